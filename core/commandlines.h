@@ -1,0 +1,24 @@
+#pragma once
+
+#include "padstate.h"
+
+#include <QString>
+
+// How the started program's window is to be shown.
+enum class WindowState { Normal = 1, Minimized = 2, Maximized = 3 };
+
+// A command line for the sampler or the editor, with the window state it is started in.
+struct CommandLine
+{
+    QString text;
+    WindowState windowState;
+
+    bool operator==(const CommandLine &) const = default;
+};
+
+// Each line is its pieces run together: the tokens bring their own leading blanks, nothing is added.
+CommandLine playCommandLine(const PadState &state);
+CommandLine sampleCommandLine(const PadState &state);
+CommandLine editCommandLine(const PadState &state);
+CommandLine sampleScreenCommandLine(const PadState &state);
+CommandLine helpCommandLine();

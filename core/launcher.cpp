@@ -1,0 +1,45 @@
+#include "launcher.h"
+
+#include <QDir>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QStringList>
+
+namespace {
+
+const QString editor = QStringLiteral("notepad.exe");
+const QString desktopOpener = QStringLiteral("xdg-open");
+
+QString startDetached(const QString &program, const QStringList &arguments)
+{
+    const QString path = QStandardPaths::findExecutable(program);
+    if (path.isEmpty())
+        return QStringLiteral("%1: there is no program of that name on the PATH").arg(program);
+
+    QProcess process;
+    process.setProgram(path);
+    process.setArguments(arguments);
+    process.setWorkingDirectory(QDir::currentPath());
+    process.setStandardInputFile(QProcess::nullDevice());
+    if (!process.startDetached())
+        return QStringLiteral("%1: %2").arg(program, process.errorString());
+    return {};
+}
+
+} // namespace
+
+QString ProcessLauncher::launch(const CommandLine &commandLine)
+{
+    QStringList words = commandLine.text.split(u' ', Qt::SkipEmptyParts);
+    if (words.isEmpty())
+        return QStringLiteral("the command line is empty");
+    const QString program = words.takeFirst();
+
+    if (program == editor && QStandardPaths::findExecutable(editor).isEmpty() && words.size() == 1) {
+        const QString error = startDetached(desktopOpener, {QDir::current().absoluteFilePath(words.first())});
+        if (!error.isEmpty())
+            return QStringLiteral("%1 is not on the PATH, and %2").arg(editor, error);
+        return {};
+    }
+    return startDetached(program, words);
+}

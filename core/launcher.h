@@ -1,0 +1,28 @@
+#pragma once
+
+#include "commandlines.h"
+
+#include <QString>
+
+// Starts a command line and returns at once, without waiting for the program.
+class Launcher
+{
+public:
+    virtual ~Launcher() = default;
+
+    // Returns an empty text when the program was started, otherwise what went wrong, naming the program.
+    virtual QString launch(const CommandLine &commandLine) = 0;
+};
+
+// Starts programs as separate processes in the current folder. The command line is split into words at
+// blanks, with no quoting and never through a shell: the first word is the program, looked up on the
+// PATH, and the rest are its arguments, taken literally. Linux has no portable way to ask for a window
+// state, so it is accepted and not applied.
+//
+// The editor named in edit command lines rarely exists here: when it is not on the PATH, the file it
+// would open goes to the desktop's default application through xdg-open instead.
+class ProcessLauncher : public Launcher
+{
+public:
+    QString launch(const CommandLine &commandLine) override;
+};

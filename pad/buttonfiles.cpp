@@ -1,0 +1,74 @@
+#include "buttonfiles.h"
+
+#include "core/numbertext.h"
+#include "fieldreader.h"
+#include "padview.h"
+
+namespace {
+
+constexpr qsizetype captionLength = 9;
+
+QString trimBlanks(const QString &text)
+{
+    qsizetype first = 0;
+    qsizetype last = text.size();
+    while (first < last && text.at(first) == u' ')
+        ++first;
+    while (last > first && text.at(last - 1) == u' ')
+        --last;
+    return text.sliced(first, last - first);
+}
+
+// Where the character after the first `count` characters begins. Positions count characters, not
+// UTF-16 units: an emoji is one character of the caption column.
+qsizetype afterCharacters(const QString &text, qsizetype count)
+{
+    qsizetype position = 0;
+    for (; count > 0 && position < text.size(); --count) {
+        const bool pair = text.at(position).isHighSurrogate() && position + 1 < text.size()
+                && text.at(position + 1).isLowSurrogate();
+        position += pair ? 2 : 1;
+    }
+    return position;
+}
+
+} // namespace
+
+QString buttonFileName(int buttonNumber)
+{
+    // The number's text form has a leading blank that the file name leaves out.
+    return QStringLiteral("butt") + numberToText(buttonNumber).mid(1) + QStringLiteral(".but");
+}
+
+QString notSetToolTip(int buttonNumber)
+{
+    return QStringLiteral("command button number") + numberToText(buttonNumber)
+            + QStringLiteral(" is not set - shift-leftmousebutton to sample");
+}
+
+void LoadButton(int index, PadState &state, PadView &view)
+{
+    const int buttonNumber = index + 1;
+    view.setPadCaption(index, {});
+    view.setPadToolTip(index, notSetToolTip(buttonNumber));
+    state.buttonset.at(index) = 0;
+    state.buttonfile = buttonFileName(buttonNumber);
+
+    const std::optional<QString> field = readFirstField(state.buttonfile);
+    if (!field)
+        return;
+
+    const qsizetype captionEnd = afterCharacters(*field, captionLength);
+    if (captionEnd == field->size())
+        view.setPadToolTip(index, noToolTipNotice);
+    else
+        view.setPadToolTip(index, field->sliced(captionEnd));
+    view.setPadCaption(index, trimBlanks(field->first(captionEnd)));
+    state.buttonset.at(index) = 1;
+}
+
+void RefreshCaptions(PadState &state, PadView &view)
+{
+    for (int index = 0; index < padButtonCount; ++index)
+        LoadButton(index, state, view);
+}

@@ -1,0 +1,87 @@
+#include "fieldreader.h"
+
+#include <QFile>
+#include <QIODevice>
+#include <QStringDecoder>
+
+#include <array>
+
+namespace {
+
+constexpr qint64 chunkSize = 4096;
+const QByteArray byteOrderMark = QByteArrayLiteral("\xEF\xBB\xBF");
+
+// Windows-1252 differs from Latin-1 only in 0x80 to 0x9F; its five unassigned bytes keep their value.
+constexpr std::array<char16_t, 32> windows1252High = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
+};
+
+QString decode(const QByteArray &bytes)
+{
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString text = utf8.decode(bytes);
+    if (!utf8.hasError())
+        return text;
+
+    text.resize(bytes.size());
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(bytes.at(i));
+        text[i] = (byte >= 0x80 && byte < 0xA0) ? QChar(windows1252High[byte - 0x80]) : QChar(byte);
+    }
+    return text;
+}
+
+// Where the field ends, searching from `from`; -1 when it goes on past the bytes read so far.
+qsizetype fieldEnd(const QByteArray &bytes, qsizetype from, bool quoted)
+{
+    for (qsizetype i = from; i < bytes.size(); ++i) {
+        const char c = bytes.at(i);
+        if (quoted ? c == '"' : (c == ',' || c == '\n' || c == '\r'))
+            return i;
+    }
+    return -1;
+}
+
+} // namespace
+
+std::optional<QString> readFirstField(QIODevice &device)
+{
+    QByteArray bytes;
+    qsizetype start = -1; // where the field begins, once the bytes ahead of it are known
+    bool quoted = false;
+    qsizetype scanFrom = 0;
+    for (;;) {
+        const QByteArray chunk = device.read(chunkSize);
+        const bool atEnd = chunk.isEmpty();
+        if (atEnd && !device.atEnd())
+            return std::nullopt; // a read error
+        bytes += chunk;
+
+        if (start < 0) {
+            if (!atEnd && bytes.size() <= byteOrderMark.size() && byteOrderMark.startsWith(bytes))
+                continue;
+            start = bytes.startsWith(byteOrderMark) ? byteOrderMark.size() : 0;
+            if (bytes.size() <= start)
+                return std::nullopt; // nothing in the file, or only a byte-order mark
+            quoted = bytes.at(start) == '"';
+            scanFrom = quoted ? start + 1 : start;
+        }
+
+        const qsizetype end = fieldEnd(bytes, scanFrom, quoted);
+        if (end >= 0 || atEnd) {
+            const qsizetype first = quoted ? start + 1 : start;
+            return decode(bytes.mid(first, (end < 0 ? bytes.size() : end) - first));
+        }
+        scanFrom = bytes.size();
+    }
+}
+
+std::optional<QString> readFirstField(const QString &fileName)
+{
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    return readFirstField(file);
+}

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "core/padstate.h"
+
+#include <QString>
+
+class Launcher;
+class PadView;
+
+// The mouse buttons and modifier keys of a mouse-up, as the pad compares them.
+namespace MouseButton {
+constexpr int left = 1;
+constexpr int right = 2;
+constexpr int middle = 4;
+} // namespace MouseButton
+
+namespace ModifierKey {
+constexpr int shift = 1;
+constexpr int ctrl = 2;
+constexpr int alt = 4;
+} // namespace ModifierKey
+
+// A mouse button released on pad button `index`: a left click plays a set button, shift+left records
+// into any button's file and a right click edits a set button's file, the last two only while the
+// samples lock is off. Returns the launcher's error when a launch failed, otherwise an empty text.
+QString Command1_MouseUp(int index, int Button, int Shift, PadState &state, PadView &view, Launcher &launcher);
