@@ -3,6 +3,7 @@
 #include "core/launcher.h"
 
 #include <QList>
+#include <QTest>
 
 // Records every command line it is given instead of starting anything; fails while `failure` is set.
 class RecordingLauncher : public Launcher

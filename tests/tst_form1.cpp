@@ -1,0 +1,302 @@
+#include "form1fixture.h"
+#include "window/twips.h"
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QTest>
+
+class TestForm1 : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void windowIsCaptionedAndCannotBeMaximized();
+    void padButtonsLieInTheirGrids_data();
+    void padButtonsLieInTheirGrids();
+    void panelControlsLieInPlace_data();
+    void panelControlsLieInPlace();
+    void slidersHaveTheirRangesAndSteps_data();
+    void slidersHaveTheirRangesAndSteps();
+    void tabOrderFollowsTheDesign();
+    void loadingFillsThePadBeforeTheWindowIsShown();
+    void closingSavesTheSettings();
+
+    void leftClickPlaysASetButton();
+    void releaseGoesToTheButtonWhereThePressBegan();
+    void lockGuardsSamplingAndEditing();
+    void middleClickDoesNothing();
+    void keyboardDoesNotActivateAPadButton_data();
+    void keyboardDoesNotActivateAPadButton();
+    void launchErrorShowsAWarningAndThePadGoesOn();
+    void captionIsShownAsItStands();
+
+private:
+    QRect pixels(int left, int top, int width, int height) const;
+
+    std::unique_ptr<Form1Fixture> m_fixture;
+};
+
+void TestForm1::init()
+{
+    m_fixture = std::make_unique<Form1Fixture>();
+    m_fixture->folder.write(1, "TV on    Television power");
+    m_fixture->folder.write(7, "Vol +");
+}
+
+void TestForm1::cleanup()
+{
+    m_fixture.reset();
+}
+
+QRect TestForm1::pixels(int left, int top, int width, int height) const
+{
+    const qreal x = m_fixture->form->logicalDpiX();
+    const qreal y = m_fixture->form->logicalDpiY();
+    return QRect(twipsToPixels(left, x), twipsToPixels(top, y), twipsToPixels(width, x), twipsToPixels(height, y));
+}
+
+void TestForm1::windowIsCaptionedAndCannotBeMaximized()
+{
+    Form1 &form = m_fixture->open();
+    QCOMPARE(form.windowTitle(), "remote control 50-button demo");
+    QVERIFY(!form.windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
+    QVERIFY(form.windowFlags().testFlag(Qt::WindowMinimizeButtonHint));
+    QVERIFY(!form.windowIcon().isNull());
+}
+
+void TestForm1::padButtonsLieInTheirGrids_data()
+{
+    QTest::addColumn<int>("index");
+    QTest::addColumn<QRect>("twips");
+
+    QTest::newRow("first large") << 0 << QRect(120, 120, 492, 492);
+    QTest::newRow("second large row") << 5 << QRect(120, 720, 492, 492);
+    QTest::newRow("last large") << 19 << QRect(2520, 1920, 492, 492);
+    QTest::newRow("first small") << 20 << QRect(3240, 120, 492, 375);
+    QTest::newRow("end of first small row") << 25 << QRect(6240, 120, 492, 375);
+    QTest::newRow("second small row") << 26 << QRect(3240, 600, 492, 375);
+    QTest::newRow("last small") << 49 << QRect(6240, 2040, 492, 375);
+}
+
+void TestForm1::padButtonsLieInTheirGrids()
+{
+    QFETCH(int, index);
+    QFETCH(QRect, twips);
+    m_fixture->open();
+    QCOMPARE(m_fixture->padButton(index)->geometry(), pixels(twips.x(), twips.y(), twips.width(), twips.height()));
+}
+
+void TestForm1::panelControlsLieInPlace_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("parent");
+    QTest::addColumn<QRect>("twips");
+    QTest::addColumn<QString>("text");
+
+    QTest::newRow("Command2") << "Command2" << "Form1" << QRect(120, 2520, 2895, 255)
+                              << "20 buttons / 50 buttons / 50 + controls";
+    QTest::newRow("Label6") << "Label6" << "Form1" << QRect(3360, 2520, 3375, 255)
+                            << "another 30 buttons if first 20 not enough";
+    QTest::newRow("Label5") << "Label5" << "Form1" << QRect(2040, 2880, 4695, 255)
+                            << "remember to hit 'refresh captions' after grabbing each sample";
+    QTest::newRow("Frame1") << "Frame1" << "Form1" << QRect(240, 3240, 1572, 1812) << "Select COM Port";
+    QTest::newRow("Option4") << "Option4" << "Frame1" << QRect(120, 1320, 975, 372) << "COM4";
+    QTest::newRow("HScroll2") << "HScroll2" << "Form1" << QRect(2160, 3960, 2052, 252) << "";
+    QTest::newRow("Text1") << "Text1" << "Form1" << QRect(4320, 4560, 372, 288) << "100";
+    QTest::newRow("Command7") << "Command7" << "Form1" << QRect(5880, 3360, 852, 492) << "Sample Screen";
+    QTest::newRow("Check1") << "Check1" << "Form1" << QRect(4920, 4560, 1575, 255) << "Samples locked";
+    QTest::newRow("Label4") << "Label4" << "Form1" << QRect(2160, 4920, 2532, 252) << "read the docs before changing";
+}
+
+void TestForm1::panelControlsLieInPlace()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, parent);
+    QFETCH(QRect, twips);
+    QFETCH(QString, text);
+    m_fixture->open();
+    QWidget *control = m_fixture->control(name);
+    QCOMPARE(control->parentWidget()->objectName(), parent);
+    QCOMPARE(control->geometry(), pixels(twips.x(), twips.y(), twips.width(), twips.height()));
+    const QVariant shown = control->property(control->inherits("QGroupBox") ? "title" : "text");
+    QCOMPARE(shown.toString(), text);
+}
+
+void TestForm1::slidersHaveTheirRangesAndSteps_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("minimum");
+    QTest::addColumn<int>("maximum");
+    QTest::addColumn<int>("smallStep");
+    QTest::addColumn<int>("largeStep");
+
+    QTest::newRow("silent count") << "HScroll1" << 50 << 200 << 1 << 10;
+    QTest::newRow("timeout cursor position") << "HScroll2" << 700 << 4898 << 20 << 200;
+    QTest::newRow("sample size") << "HScroll3" << 1500 << 5000 << 20 << 200;
+}
+
+void TestForm1::slidersHaveTheirRangesAndSteps()
+{
+    QFETCH(QString, name);
+    QFETCH(int, minimum);
+    QFETCH(int, maximum);
+    QFETCH(int, smallStep);
+    QFETCH(int, largeStep);
+    m_fixture->open();
+    const auto *slider = m_fixture->control<QScrollBar>(name);
+    QCOMPARE(slider->orientation(), Qt::Horizontal);
+    QCOMPARE(slider->minimum(), minimum);
+    QCOMPARE(slider->maximum(), maximum);
+    QCOMPARE(slider->singleStep(), smallStep);
+    QCOMPARE(slider->pageStep(), largeStep);
+    QVERIFY(!slider->hasTracking());
+}
+
+void TestForm1::tabOrderFollowsTheDesign()
+{
+    m_fixture->open();
+    QStringList expected = {"Command1_0", "Command7", "Command8", "Option1", "Option2", "Option3", "Option4",
+                            "HScroll1", "Text1", "HScroll2", "HScroll3", "Text2", "Text3", "Command9", "Command4"};
+    for (int index = 1; index <= 19; ++index)
+        expected << QStringLiteral("Command1_%1").arg(index);
+    expected << "Command2" << "Check1";
+    for (int index = 20; index <= 49; ++index)
+        expected << QStringLiteral("Command1_%1").arg(index);
+
+    QStringList chain;
+    QWidget *first = m_fixture->padButton(0);
+    QWidget *widget = first;
+    do {
+        if (widget->focusPolicy() & Qt::TabFocus)
+            chain << widget->objectName();
+        widget = widget->nextInFocusChain();
+    } while (widget != first && chain.size() <= expected.size());
+    QCOMPARE(chain, expected);
+}
+
+void TestForm1::loadingFillsThePadBeforeTheWindowIsShown()
+{
+    Form1 &form = m_fixture->open();
+    QVERIFY(!form.isVisible());
+    QCOMPARE(m_fixture->control<QPushButton>("Command1_0")->text(), "TV on");
+    QCOMPARE(m_fixture->padButton(0)->toolTip(), "Television power");
+    QCOMPARE(m_fixture->control<QPushButton>("Command1_1")->text(), QString());
+    QCOMPARE(form.state().buttonfile, "butt50.but");
+}
+
+void TestForm1::closingSavesTheSettings()
+{
+    Form1 &form = m_fixture->show();
+    QVERIFY(form.close());
+    QCOMPARE(m_fixture->storedSetting("port"), " C2");
+    QCOMPARE(m_fixture->storedSetting("silentcount"), " !100");
+    QCOMPARE(m_fixture->storedSetting("samplesize"), " =2560");
+    QCOMPARE(m_fixture->storedSetting("timeoutcursorposition"), " +1500");
+    QCOMPARE(m_fixture->storedSetting("formsize"), " 0");
+}
+
+void TestForm1::leftClickPlaysASetButton()
+{
+    m_fixture->show();
+    m_fixture->click(m_fixture->padButton(6));
+    m_fixture->click(m_fixture->padButton(1)); // not set: nothing
+    QCOMPARE(m_fixture->launcher->launched,
+             QList<CommandLine>({{"pulsrec.exe butt7.but C2", WindowState::Minimized}}));
+    QCOMPARE(m_fixture->form->state().buttonfile, "butt2.but");
+}
+
+void TestForm1::releaseGoesToTheButtonWhereThePressBegan()
+{
+    Form1 &form = m_fixture->show();
+    QTest::mousePress(form.windowHandle(), Qt::LeftButton, {}, m_fixture->centreOf(m_fixture->padButton(6)));
+    QTest::mouseRelease(form.windowHandle(), Qt::LeftButton, {}, m_fixture->centreOf(m_fixture->padButton(9)));
+    QTest::mousePress(form.windowHandle(), Qt::RightButton, {}, m_fixture->centreOf(m_fixture->padButton(9)));
+    QTest::mouseRelease(form.windowHandle(), Qt::RightButton, {}, m_fixture->centreOf(m_fixture->padButton(6)));
+    QCOMPARE(m_fixture->launcher->launched,
+             QList<CommandLine>({{"pulsrec.exe butt7.but C2", WindowState::Minimized}}));
+    QCOMPARE(form.state().buttonfile, "butt10.but");
+}
+
+void TestForm1::lockGuardsSamplingAndEditing()
+{
+    m_fixture->show();
+    QWidget *notSet = m_fixture->padButton(2);
+    QWidget *set = m_fixture->padButton(6);
+    m_fixture->click(notSet, Qt::LeftButton, Qt::ShiftModifier);
+    m_fixture->click(set, Qt::RightButton);
+    QCOMPARE(m_fixture->launcher->launched, QList<CommandLine>());
+
+    m_fixture->click(m_fixture->control("Check1"));
+    m_fixture->click(notSet, Qt::LeftButton, Qt::ShiftModifier);
+    m_fixture->click(set, Qt::RightButton, Qt::ControlModifier);
+    m_fixture->click(notSet); // sampled, but not set until the next refresh
+    QCOMPARE(m_fixture->launcher->launched,
+             QList<CommandLine>({{"pulsrec.exe butt3.but q C2 !100 =2560 +1500", WindowState::Minimized},
+                                 {"notepad.exe butt7.but", WindowState::Normal}}));
+}
+
+void TestForm1::middleClickDoesNothing()
+{
+    m_fixture->show();
+    m_fixture->click(m_fixture->control("Check1"));
+    m_fixture->click(m_fixture->padButton(6), Qt::MiddleButton);
+    QCOMPARE(m_fixture->launcher->launched, QList<CommandLine>());
+    QCOMPARE(m_fixture->form->state().buttonfile, "butt7.but");
+}
+
+void TestForm1::keyboardDoesNotActivateAPadButton_data()
+{
+    QTest::addColumn<Qt::Key>("key");
+
+    QTest::newRow("space") << Qt::Key_Space;
+    QTest::newRow("enter") << Qt::Key_Return;
+}
+
+void TestForm1::keyboardDoesNotActivateAPadButton()
+{
+    QFETCH(Qt::Key, key);
+    Form1 &form = m_fixture->show();
+    QWidget *button = m_fixture->padButton(6);
+    button->setFocus();
+    QTRY_VERIFY(button->hasFocus());
+    QTest::keyClick(form.windowHandle(), key);
+    QCOMPARE(m_fixture->launcher->launched, QList<CommandLine>());
+}
+
+void TestForm1::launchErrorShowsAWarningAndThePadGoesOn()
+{
+    m_fixture->show();
+    m_fixture->launcher->failure = "pulsrec.exe: there is no program of that name on the PATH";
+    m_fixture->click(m_fixture->padButton(6));
+
+    auto *warning = m_fixture->form->findChild<QMessageBox *>("launchWarning");
+    QVERIFY(warning);
+    QTRY_VERIFY(warning->isVisible());
+    QVERIFY(!warning->isModal());
+    QCOMPARE(warning->informativeText(), m_fixture->launcher->failure);
+
+    m_fixture->launcher->failure.clear();
+    m_fixture->click(m_fixture->padButton(0));
+    QCOMPARE(m_fixture->launcher->launched.size(), 2);
+    QCOMPARE(m_fixture->launcher->launched.last().text, "pulsrec.exe butt1.but C2");
+    QVERIFY(m_fixture->form->close());
+    QCOMPARE(m_fixture->storedSetting("port"), " C2");
+}
+
+void TestForm1::captionIsShownAsItStands()
+{
+    m_fixture->folder.write(2, "Rock&Roll");
+    m_fixture->open();
+    auto *button = m_fixture->control<QPushButton>("Command1_1");
+    QCOMPARE(button->text(), "Rock&&Roll");
+}
+
+QTEST_MAIN(TestForm1)
+#include "tst_form1.moc"

@@ -1,0 +1,226 @@
+#include "controls.h"
+
+#include "padbutton.h"
+#include "twips.h"
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QScrollBar>
+
+#include <algorithm>
+#include <map>
+
+namespace {
+
+enum class Kind { PushButton, Label, Frame, OptionButton, Slider, TextBox, CheckBox };
+enum class Align { Default, Left, Centred };
+
+// Places and sizes in twips, within the client area of the parent: the form, or the frame named.
+struct ControlSpec
+{
+    const char *name;
+    Kind kind;
+    int left, top, width, height;
+    const char *text;
+    const char *toolTip;
+    int tab;
+    Align align = Align::Default;
+    const char *frame = nullptr;
+};
+
+const ControlSpec controlTable[] = {
+    {"Command2", Kind::PushButton, 120, 2520, 2895, 255, "20 buttons / 50 buttons / 50 + controls",
+     "Show more or less screen junk and access sample controls", 39},
+    {"Label6", Kind::Label, 3360, 2520, 3375, 255, "another 30 buttons if first 20 not enough", "", 72, Align::Centred},
+    {"Label5", Kind::Label, 2040, 2880, 4695, 255, "remember to hit 'refresh captions' after grabbing each sample", "",
+     71, Align::Left},
+    {"Frame1", Kind::Frame, 240, 3240, 1572, 1812, "Select COM Port",
+     "select a valid COM port to tell the sampler software where your sample or playback hardware lives", 3},
+    {"Option1", Kind::OptionButton, 120, 240, 975, 372, "COM1", "", 4, Align::Default, "Frame1"},
+    {"Option2", Kind::OptionButton, 120, 600, 975, 372, "COM2", "", 5, Align::Default, "Frame1"},
+    {"Option3", Kind::OptionButton, 120, 960, 975, 372, "COM3", "", 6, Align::Default, "Frame1"},
+    {"Option4", Kind::OptionButton, 120, 1320, 975, 372, "COM4", "", 7, Align::Default, "Frame1"},
+    {"Label3", Kind::Label, 2280, 3120, 1812, 252, "sample size", "", 16, Align::Centred},
+    {"HScroll3", Kind::Slider, 2160, 3360, 2052, 252, "", "", 12},
+    {"Text3", Kind::TextBox, 4320, 3360, 492, 288, "Text3", "", 14, Align::Centred},
+    {"Command4", Kind::PushButton, 4920, 3360, 852, 492, "Refresh Captions",
+     "you must click this after collecting or changing sample to make changes visible", 19},
+    {"Command7", Kind::PushButton, 5880, 3360, 852, 492, "Sample Screen",
+     "bring up sampler software in dos screen - diagnostic mode", 1},
+    {"Label2", Kind::Label, 2280, 3720, 1812, 252, "position of timeout cursor", "", 15, Align::Centred},
+    {"HScroll2", Kind::Slider, 2160, 3960, 2052, 252, "", "", 11},
+    {"Text2", Kind::TextBox, 4320, 3960, 492, 288, "Text2", "", 13, Align::Centred},
+    {"Command9", Kind::PushButton, 4920, 3960, 852, 492, "Restore Defaults",
+     "restores the three sliders to factory defaults", 18},
+    {"Command8", Kind::PushButton, 5880, 3960, 852, 492, "Help Screen", "bring up dos mode help screen", 2},
+    {"Label1", Kind::Label, 2280, 4320, 1812, 252, "chars for sample timeout", "", 10, Align::Centred},
+    {"HScroll1", Kind::Slider, 2160, 4560, 2052, 252, "", "", 8},
+    {"Text1", Kind::TextBox, 4320, 4560, 372, 288, "Text1", "", 9, Align::Centred},
+    {"Check1", Kind::CheckBox, 4920, 4560, 1575, 255, "Samples locked",
+     "you must uncheck this to collect or change samples - prevents accidental modification", 40},
+    {"Label4", Kind::Label, 2160, 4920, 2532, 252, "read the docs before changing", "", 17, Align::Centred},
+};
+
+struct SliderSpec
+{
+    const char *name;
+    int minimum, maximum, smallStep, largeStep, value;
+};
+
+const SliderSpec sliderTable[] = {
+    {"HScroll1", 50, 200, 1, 10, SliderDefault::silentCount},
+    {"HScroll2", 700, 4898, 20, 200, SliderDefault::timeoutCursorPosition},
+    {"HScroll3", 1500, 5000, 20, 200, SliderDefault::sampleSize},
+};
+
+// The pad: 20 large buttons in 5 columns and 4 rows, then 30 small ones in 6 columns and 5 rows.
+struct PadPlace
+{
+    int left, top, width, height, tab;
+};
+
+PadPlace padPlace(int index)
+{
+    if (index < 20)
+        return {120 + 600 * (index % 5), 120 + 600 * (index / 5), 492, 492, index == 0 ? 0 : index + 19};
+    const int small = index - 20;
+    return {3240 + 600 * (small % 6), 120 + 480 * (small / 6), 492, 375, index + 21};
+}
+
+void place(QWidget *widget, int left, int top, int width, int height, const QWidget *form)
+{
+    const qreal x = form->logicalDpiX();
+    const qreal y = form->logicalDpiY();
+    widget->setGeometry(twipsToPixels(left, x), twipsToPixels(top, y), twipsToPixels(width, x),
+                        twipsToPixels(height, y));
+}
+
+Qt::Alignment alignment(Align align, Kind kind)
+{
+    const Qt::Alignment vertical = kind == Kind::Label ? Qt::AlignTop : Qt::AlignVCenter;
+    switch (align) {
+    case Align::Left:
+        return Qt::AlignLeft | vertical;
+    case Align::Centred:
+        return Qt::AlignHCenter | vertical;
+    case Align::Default:
+        break;
+    }
+    return {};
+}
+
+QWidget *createControl(const ControlSpec &spec, QWidget *parent)
+{
+    const QString text = QString::fromUtf8(spec.text);
+    switch (spec.kind) {
+    case Kind::PushButton:
+        return new PushButton(text, parent);
+    case Kind::Label: {
+        auto *label = new QLabel(text, parent);
+        label->setAlignment(alignment(spec.align, spec.kind));
+        // A text wider than its label goes on below, out of sight, rather than being cut at both ends.
+        label->setWordWrap(true);
+        return label;
+    }
+    case Kind::Frame:
+        return new QGroupBox(text, parent);
+    case Kind::OptionButton:
+        return new QRadioButton(text, parent);
+    case Kind::Slider: {
+        auto *slider = new QScrollBar(Qt::Horizontal, parent);
+        slider->setFocusPolicy(Qt::StrongFocus);
+        // Dragging the thumb changes the value only when it is released.
+        slider->setTracking(false);
+        return slider;
+    }
+    case Kind::TextBox: {
+        auto *textBox = new QLineEdit(text, parent);
+        textBox->setAlignment(alignment(spec.align, spec.kind));
+        return textBox;
+    }
+    case Kind::CheckBox: {
+        auto *checkBox = new QCheckBox(text, parent);
+        checkBox->setChecked(true);
+        return checkBox;
+    }
+    }
+    return nullptr;
+}
+
+template<typename T>
+T *find(QWidget *form, const char *name)
+{
+    return form->findChild<T *>(QString::fromLatin1(name));
+}
+
+} // namespace
+
+Form1Controls createControls(QWidget *form)
+{
+    // Controls in the order of the tab chain.
+    std::map<int, QWidget *> tabOrder;
+
+    Form1Controls controls;
+    for (int index = 0; index < int(controls.Command1.size()); ++index) {
+        auto *button = new PadButton(index, form);
+        button->setObjectName(QStringLiteral("Command1_%1").arg(index));
+        const PadPlace at = padPlace(index);
+        place(button, at.left, at.top, at.width, at.height, form);
+        controls.Command1[index] = button;
+        tabOrder[at.tab] = button;
+    }
+
+    for (const ControlSpec &spec : controlTable) {
+        QWidget *parent = spec.frame ? find<QWidget>(form, spec.frame) : form;
+        QWidget *control = createControl(spec, parent);
+        control->setObjectName(QString::fromLatin1(spec.name));
+        control->setToolTip(QString::fromUtf8(spec.toolTip));
+        place(control, spec.left, spec.top, spec.width, spec.height, form);
+        tabOrder[spec.tab] = control;
+    }
+
+    for (const SliderSpec &spec : sliderTable) {
+        auto *slider = find<QScrollBar>(form, spec.name);
+        slider->setRange(spec.minimum, spec.maximum);
+        slider->setSingleStep(spec.smallStep);
+        slider->setPageStep(spec.largeStep);
+        slider->setValue(spec.value);
+    }
+
+    QWidget *previous = nullptr;
+    for (const auto &[tab, control] : tabOrder) {
+        if (control->focusPolicy() == Qt::NoFocus)
+            continue;
+        if (previous)
+            QWidget::setTabOrder(previous, control);
+        previous = control;
+    }
+
+    controls.Command2 = find<QPushButton>(form, "Command2");
+    controls.Command4 = find<QPushButton>(form, "Command4");
+    controls.Command7 = find<QPushButton>(form, "Command7");
+    controls.Command8 = find<QPushButton>(form, "Command8");
+    controls.Command9 = find<QPushButton>(form, "Command9");
+    controls.Check1 = find<QCheckBox>(form, "Check1");
+    controls.Frame1 = find<QGroupBox>(form, "Frame1");
+    controls.Option1 = find<QRadioButton>(form, "Option1");
+    controls.Option2 = find<QRadioButton>(form, "Option2");
+    controls.Option3 = find<QRadioButton>(form, "Option3");
+    controls.Option4 = find<QRadioButton>(form, "Option4");
+    controls.HScroll1 = find<QScrollBar>(form, "HScroll1");
+    controls.HScroll2 = find<QScrollBar>(form, "HScroll2");
+    controls.HScroll3 = find<QScrollBar>(form, "HScroll3");
+    controls.Text1 = find<QLineEdit>(form, "Text1");
+    controls.Text2 = find<QLineEdit>(form, "Text2");
+    controls.Text3 = find<QLineEdit>(form, "Text3");
+    controls.Label1 = find<QLabel>(form, "Label1");
+    controls.Label2 = find<QLabel>(form, "Label2");
+    controls.Label3 = find<QLabel>(form, "Label3");
+    controls.Label4 = find<QLabel>(form, "Label4");
+    controls.Label5 = find<QLabel>(form, "Label5");
+    controls.Label6 = find<QLabel>(form, "Label6");
+    return controls;
+}

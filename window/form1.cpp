@@ -1,0 +1,153 @@
+#include "form1.h"
+
+#include "core/launcher.h"
+#include "core/settings.h"
+#include "pad/buttonfiles.h"
+#include "pad/mouseactions.h"
+#include "padbutton.h"
+#include "twips.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QMessageBox>
+#include <QRadioButton>
+#include <QScreen>
+#include <QScrollBar>
+#include <QSettings>
+
+namespace {
+
+const QString caption = QStringLiteral("remote control 50-button demo");
+
+// The client area as designed, in twips.
+constexpr int designWidth = 6816;
+constexpr int designHeight = 5208;
+
+} // namespace
+
+Form1::Form1(std::unique_ptr<QSettings> store, std::unique_ptr<Launcher> launcher, QWidget *parent)
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                      | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
+      m_store(std::move(store)),
+      m_launcher(std::move(launcher)),
+      ui(createControls(this))
+{
+    setObjectName(QStringLiteral("Form1"));
+    // The fixed layout was made for an 8-point font: the toolkit's larger default would cut most captions.
+    QFont designFont = font();
+    designFont.setPointSize(8);
+    setFont(designFont);
+    setWindowTitle(caption);
+    setWindowIcon(QIcon(QStringLiteral(":/quorvane.ico")));
+    resize(twipsToPixels(designWidth, logicalDpiX()), twipsToPixels(designHeight, logicalDpiY()));
+
+    // Connected only now, so that creating the controls with their design values runs no handler.
+    connectHandlers();
+    Form_Load();
+    centreOnScreen();
+}
+
+Form1::~Form1() = default;
+
+void Form1::connectHandlers()
+{
+    for (PadButton *button : ui.Command1)
+        connect(button, &PadButton::mouseUp, this, &Form1::Command1_MouseUp);
+    connect(ui.Command2, &QPushButton::clicked, this, &Form1::Command2_Click);
+    connect(ui.Command4, &QPushButton::clicked, this, &Form1::Command4_Click);
+    connect(ui.Command7, &QPushButton::clicked, this, &Form1::Command7_Click);
+    connect(ui.Command8, &QPushButton::clicked, this, &Form1::Command8_Click);
+    connect(ui.Command9, &QPushButton::clicked, this, &Form1::Command9_Click);
+    connect(ui.Check1, &QCheckBox::toggled, this, &Form1::Check1_Click);
+
+    // An option's handler runs when it becomes selected, also when selected from code.
+    const std::pair<QRadioButton *, void (Form1::*)()> options[] = {
+        {ui.Option1, &Form1::Option1_Click},
+        {ui.Option2, &Form1::Option2_Click},
+        {ui.Option3, &Form1::Option3_Click},
+        {ui.Option4, &Form1::Option4_Click},
+    };
+    for (const auto &[option, handler] : options) {
+        connect(option, &QRadioButton::toggled, this, [this, handler](bool selected) {
+            if (selected)
+                (this->*handler)();
+        });
+    }
+
+    // A slider's handler runs on every change of its value, also when written from code, but not when
+    // the value written is the one it holds, nor while its thumb is dragged.
+    connect(ui.HScroll1, &QScrollBar::valueChanged, this, &Form1::HScroll1_Change);
+    connect(ui.HScroll2, &QScrollBar::valueChanged, this, &Form1::HScroll2_Change);
+    connect(ui.HScroll3, &QScrollBar::valueChanged, this, &Form1::HScroll3_Change);
+}
+
+void Form1::Form_Load()
+{
+    LoadSettings(m_state, *m_store);
+    sizeStep();
+    portStep();
+    parameterStep();
+    RefreshCaptions(m_state, *this);
+}
+
+void Form1::Form_Unload()
+{
+    SaveSettings(m_state, *m_store);
+}
+
+void Form1::closeEvent(QCloseEvent *event)
+{
+    Form_Unload();
+    event->accept();
+}
+
+void Form1::centreOnScreen()
+{
+    const QScreen *screen = this->screen();
+    if (!screen)
+        return;
+    const QMargins margins = frame();
+    QRect outer(QPoint(), size().grownBy(margins));
+    outer.moveCenter(screen->availableGeometry().center());
+    move(outer.topLeft());
+}
+
+void Form1::Command1_MouseUp(int index, int Button, int Shift)
+{
+    showLaunchError(::Command1_MouseUp(index, Button, Shift, m_state, *this, *m_launcher));
+}
+
+void Form1::setPadCaption(int index, const QString &caption)
+{
+    // The caption is shown as it stands: an ampersand is no access key.
+    ui.Command1.at(index)->setText(QString(caption).replace(u'&', QStringLiteral("&&")));
+}
+
+void Form1::setPadToolTip(int index, const QString &toolTip)
+{
+    ui.Command1.at(index)->setToolTip(toolTip);
+}
+
+int Form1::samplesLockValue() const
+{
+    return ui.Check1->isChecked() ? 1 : 0;
+}
+
+void Form1::launch(const CommandLine &commandLine)
+{
+    showLaunchError(m_launcher->launch(commandLine));
+}
+
+void Form1::showLaunchError(const QString &error)
+{
+    if (error.isEmpty())
+        return;
+    // Not modal: the pad goes on working while the warning is shown.
+    auto *box = new QMessageBox(QMessageBox::Warning, caption, QStringLiteral("A program could not be started."),
+                                QMessageBox::Ok, this);
+    box->setObjectName(QStringLiteral("launchWarning"));
+    box->setInformativeText(error);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setModal(false);
+    box->show();
+}
