@@ -132,6 +132,8 @@ QWidget *createControl(const ControlSpec &spec, QWidget *parent)
     case Kind::Slider: {
         auto *slider = new QScrollBar(Qt::Horizontal, parent);
         slider->setFocusPolicy(Qt::StrongFocus);
+        // A scroll bar's keys run backwards by default; the right arrow should raise the value.
+        slider->setInvertedControls(false);
         // Dragging the thumb changes the value only when it is released.
         slider->setTracking(false);
         return slider;
