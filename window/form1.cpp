@@ -13,6 +13,7 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QScrollBar>
+#include <QWindow>
 #include <QSettings>
 
 namespace {
@@ -101,6 +102,23 @@ void Form1::closeEvent(QCloseEvent *event)
     event->accept();
 }
 
+void Form1::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    // The frame is known once the window is first exposed.
+    if (m_sizedBeforeShown)
+        windowHandle()->installEventFilter(this);
+}
+
+bool Form1::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == windowHandle() && event->type() == QEvent::Expose && windowHandle()->isExposed()) {
+        windowHandle()->removeEventFilter(this);
+        fitStartUpSizeToFrame();
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
 void Form1::centreOnScreen()
 {
     const QScreen *screen = this->screen();
@@ -143,8 +161,8 @@ void Form1::showLaunchError(const QString &error)
     if (error.isEmpty())
         return;
     // Not modal: the pad goes on working while the warning is shown.
-    auto *box = new QMessageBox(QMessageBox::Warning, caption, QStringLiteral("A program could not be started."),
-                                QMessageBox::Ok, this);
+    auto *box = new QMessageBox(QMessageBox::Warning, QStringLiteral("Program not started"),
+                                QStringLiteral("A program could not be started."), QMessageBox::Ok, this);
     box->setObjectName(QStringLiteral("launchWarning"));
     box->setInformativeText(error);
     box->setAttribute(Qt::WA_DeleteOnClose);

@@ -29,6 +29,8 @@ public:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void connectHandlers();
@@ -67,9 +69,12 @@ private:
     void setOuterWidth(float twips);
     void setOuterHeight(float twips);
     QMargins frame() const;
+    QMargins designFrame() const;
+    void fitStartUpSizeToFrame();
 
     PadState m_state;
     std::unique_ptr<QSettings> m_store;
     std::unique_ptr<Launcher> m_launcher;
     Form1Controls ui;
+    bool m_sizedBeforeShown = false;
 };

@@ -6,6 +6,7 @@
 #include "sizemodes.h"
 #include "twips.h"
 
+#include <QEvent>
 #include <QWindow>
 
 namespace {
@@ -41,22 +42,42 @@ void Form1::Command2_Click()
     sizeStep();
 }
 
-QMargins Form1::frame() const
+QMargins Form1::designFrame() const
 {
-    if (windowHandle() && windowHandle()->isVisible())
-        return windowHandle()->frameMargins();
     const int side = twipsToPixels(designFrameSide, logicalDpiX());
     return {side, twipsToPixels(designFrameTop, logicalDpiY()), side, twipsToPixels(designFrameSide, logicalDpiY())};
 }
 
+QMargins Form1::frame() const
+{
+    if (windowHandle() && windowHandle()->isVisible())
+        return windowHandle()->frameMargins();
+    return designFrame();
+}
+
+void Form1::fitStartUpSizeToFrame()
+{
+    // A size set before the window was first shown assumed the design's frame; now that the window
+    // manager has framed the window, the client area makes up the difference.
+    if (!m_sizedBeforeShown)
+        return;
+    m_sizedBeforeShown = false;
+    const QMargins guessed = designFrame();
+    const QMargins actual = windowHandle()->frameMargins();
+    resize(width() + guessed.left() + guessed.right() - actual.left() - actual.right(),
+           height() + guessed.top() + guessed.bottom() - actual.top() - actual.bottom());
+}
+
 void Form1::setOuterWidth(float twips)
 {
+    m_sizedBeforeShown = !isVisible();
     const QMargins margins = frame();
     resize(twipsToPixels(twips, logicalDpiX()) - margins.left() - margins.right(), height());
 }
 
 void Form1::setOuterHeight(float twips)
 {
+    m_sizedBeforeShown = !isVisible();
     const QMargins margins = frame();
     resize(width(), twipsToPixels(twips, logicalDpiY()) - margins.top() - margins.bottom());
 }

@@ -1,0 +1,200 @@
+#!/usr/bin/env bash
+# Drives the real program from outside, as a user does: a virtual X server with a window manager, real
+# pointer and keyboard input through xdotool, stand-in sampler and editor programs on the PATH that log
+# their arguments, and a settings file of its own. Usage: e2e.sh PATH-TO-quorvane
+set -euo pipefail
+program=$(realpath "$1")
+caption='remote control 50-button demo'
+failures=0
+checks=0
+
+work=$(mktemp -d)
+mkdir -p "$work/pad" "$work/config" "$work/bin" "$work/runtime"
+chmod 700 "$work/runtime"
+export XDG_CONFIG_HOME="$work/config" XDG_RUNTIME_DIR="$work/runtime"
+unset QT_QPA_PLATFORM WAYLAND_DISPLAY
+settings="$work/config/quorvane/quorvane.conf"
+pids=()
+cleanup() {
+  kill "${pids[@]}" 2>/dev/null || true
+  wait 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+# The stand-ins append a line: the folder they run in, then each argument in brackets.
+for name in pulsrec.exe notepad.exe; do
+  printf '#!/bin/sh\n{ printf "%%s" "$PWD"; printf " [%%s]" "$@"; echo; } >> "%s/%s.log"\n' "$work" "$name" \
+    > "$work/bin/$name"
+  chmod +x "$work/bin/$name"
+done
+printf 'Power    Turns the television on and off\r\n' > "$work/pad/butt1.but"
+printf 'Mute\r\n' > "$work/pad/butt7.but"
+
+check() { # check DESCRIPTION EXPECTED ACTUAL
+  checks=$((checks + 1))
+  if [ "$2" == "$3" ]; then
+    echo "PASS: $1"
+  else
+    echo "FAIL: $1"
+    echo "   expected: $2"
+    echo "   actual:   $3"
+    failures=$((failures + 1))
+  fi
+}
+
+# Waits, for at most 5 seconds, until the log holds the given number of lines; prints the last.
+last_line() { # last_line LOG COUNT
+  for _ in $(seq 50); do
+    [ -f "$1" ] && [ "$(wc -l < "$1")" -ge "$2" ] && break
+    sleep 0.1
+  done
+  [ -f "$1" ] && sed -n "${2}p" "$1"
+}
+
+lines() { [ -f "$1" ] && wc -l < "$1" || echo 0; }
+
+exec {displayfd}<> <(:)
+Xvfb -displayfd "$displayfd" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+pids+=($!)
+read -r -t 10 -u "$displayfd" number
+export DISPLAY=":$number"
+openbox >/dev/null 2>&1 &
+pids+=($!)
+for _ in $(seq 50); do
+  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+  sleep 0.1
+done
+
+start() { # start PATH: starts the program in the pad folder and waits for its window
+  (cd "$work/pad" && PATH="$1" exec "$program") >"$work/program.log" 2>&1 &
+  app=$!
+  pids+=("$app")
+  window=$(timeout 20 xdotool search --sync --onlyvisible --name "^$caption\$" | head -n 1)
+  for _ in $(seq 50); do # until the window manager has framed it
+    frame=$(xwininfo -id "$window" -children | awk '/Parent window id/ { print $4 }')
+    [ "$(xwininfo -id "$frame" | awk '/Height:/ { print $2 }')" -gt "$(xwininfo -id "$window" | awk '/Height:/ { print $2 }')" ] && break
+    sleep 0.1
+  done
+  sleep 0.3
+}
+
+# Places in the window's client area, in pixels at 96 dots per inch (15 twips to the pixel).
+pad() { # pad INDEX: the centre of a pad button
+  if [ "$1" -lt 20 ]; then echo $(((366 + 600 * ($1 % 5)) / 15)) $(((366 + 600 * ($1 / 5)) / 15))
+  else echo $(((3486 + 600 * (($1 - 20) % 6)) / 15)) $(((307 + 480 * (($1 - 20) / 6)) / 15)); fi
+}
+Command2="104 176"
+Command7="420 240"
+Command8="420 280"
+Check1="380 312"
+Option1="56 244"
+Option3="56 292"
+HScroll1_right_arrow="276 312"
+
+click() { # click X Y [BUTTON [MODIFIER]]
+  local x=$1 y=$2 button=${3:-1} modifier=${4:-}
+  if [ -n "$modifier" ]; then
+    xdotool mousemove --window "$window" "$x" "$y" keydown "$modifier" click "$button" keyup "$modifier"
+  else
+    xdotool mousemove --window "$window" "$x" "$y" click "$button"
+  fi
+  sleep 0.2
+}
+
+outer_size() {
+  xwininfo -id "$frame" | awk '/Width:/ { w = $2 } /Height:/ { h = $2 } END { print w "x" h }'
+}
+
+# Waits until the window's outer size is within 2 pixels of WIDTHxHEIGHT; prints it either way.
+size_near() { # size_near WIDTH HEIGHT
+  local size
+  for _ in $(seq 30); do
+    size=$(outer_size)
+    local w=${size%x*} h=${size#*x}
+    if [ $((w - $1)) -le 2 ] && [ $(($1 - w)) -le 2 ] && [ $((h - $2)) -le 2 ] && [ $(($2 - h)) -le 2 ]; then
+      echo "near ${1}x$2"
+      return
+    fi
+    sleep 0.1
+  done
+  echo "$size"
+}
+
+close_window() { # with the close button at the right end of the frame's title bar
+  local width
+  width=$(xwininfo -id "$frame" | awk '/Width:/ { print $2 }')
+  xdotool mousemove --window "$frame" $((width - 12)) 10 click 1
+  for _ in $(seq 50); do kill -0 "$app" 2>/dev/null || return 0; sleep 0.1; done
+  echo "the program did not end"
+}
+
+stored() { grep -E "^$1=" "$settings" 2>/dev/null | cut -d= -f2-; }
+
+pulsrec="$work/pulsrec.exe.log"
+notepad="$work/notepad.exe.log"
+
+echo "First run: an empty settings store"
+start "$work/bin:$PATH"
+check "the window opens at the full size" "near 462x374" "$(size_near 462 374)"
+click $(pad 0)
+check "left click on a set button plays it" "$work/pad [butt1.but] [C2]" "$(last_line "$pulsrec" 1)"
+click $(pad 4) 1 shift
+click $Check1
+click $(pad 4) 1 shift
+check "shift+left while locked does nothing; unlocked, it samples a button that is not set" \
+  "$work/pad [butt5.but] [q] [C2] [!100] [=2560] [+1500]" "$(last_line "$pulsrec" 2)"
+click $(pad 6) 3 ctrl
+check "right click with Ctrl on a set button edits it" "$work/pad [butt7.but]" "$(last_line "$notepad" 1)"
+click $Command7
+check "Sample Screen" "$work/pad [C2] [!100] [=2560] [+1500]" "$(last_line "$pulsrec" 3)"
+click $Command8
+check "Help Screen" "$work/pad [?]" "$(last_line "$pulsrec" 4)"
+click $HScroll1_right_arrow
+click $Command7
+check "an arrow click on a slider reaches the sampler" "$work/pad [C2] [!101] [=2560] [+1500]" "$(last_line "$pulsrec" 5)"
+click $Option3
+click $Command7
+check "a port option reaches the sampler" "$work/pad [C3] [!101] [=2560] [+1500]" "$(last_line "$pulsrec" 6)"
+click $Command2
+check "first size click: the 20 large buttons" "near 214x216" "$(size_near 214 216)"
+click $Command2
+check "second size click: all 50 buttons" "near 462x216" "$(size_near 462 216)"
+click $Command2
+check "third size click: everything" "near 462x374" "$(size_near 462 374)"
+click $Command2
+check "fourth size click: the 20 large buttons again" "near 214x216" "$(size_near 214 216)"
+sleep 0.5
+check "nothing else was launched" "6 1" "$(lines "$pulsrec") $(lines "$notepad")"
+check "the close button ends the program" "" "$(close_window)"
+check "closing stores the five settings" \
+  'port=" C3"|silentcount=" !101"|samplesize=" =2560"|timeoutcursorposition=" +1500"|formsize=" 1"' \
+  "port=$(stored port)|silentcount=$(stored silentcount)|samplesize=$(stored samplesize)|timeoutcursorposition=$(stored timeoutcursorposition)|formsize=$(stored formsize)"
+
+echo "Second run: from the stored settings"
+start "$work/bin:$PATH"
+check "the window opens at the stored size" "near 214x216" "$(size_near 214 216)"
+click $Command2
+click $Command2
+check "two clicks later everything is in view" "near 462x374" "$(size_near 462 374)"
+click $Command7
+check "the stored port and parameters reach the sampler" "$work/pad [C3] [!101] [=2560] [+1500]" \
+  "$(last_line "$pulsrec" 7)"
+check "the close button ends the program" "" "$(close_window)"
+
+echo "Third run: no sampler on the PATH"
+mkdir "$work/editor-only"
+cp "$work/bin/notepad.exe" "$work/editor-only/"
+start "$work/editor-only:/usr/bin:/bin"
+click $(pad 0)
+warning=$(timeout 5 xdotool search --sync --onlyvisible --name '^Program not started$' | head -n 1 || true)
+check "a sampler that cannot be started shows a warning" "yes" "$([ -n "$warning" ] && echo yes || echo no)"
+click $Check1
+click $(pad 0) 3
+check "the pad goes on working" "$work/pad [butt1.but]" "$(last_line "$notepad" 2)"
+click $Option1
+check "the close button ends the program" "" "$(close_window)"
+check "closing still stores the settings" '" C1"' "$(stored port)"
+
+echo "$((checks - failures)) passed, $failures failed"
+[ "$failures" -eq 0 ]
