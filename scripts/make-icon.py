@@ -1,7 +1,9 @@
 #!/usr/bin/env python3
-"""Draws the program's icon, a remote control sending a signal, as a 32x32 16-colour .ico file."""
+"""Draws the program's icon, a remote control sending a signal: a 32x32 16-colour .ico file for the
+window and the same image as a PNG for the desktop. Usage: make-icon.py [ICO [PNG]]"""
 import struct
 import sys
+import zlib
 
 # The 16 standard VGA colours, as (red, green, blue).
 PALETTE = [
@@ -59,8 +61,22 @@ def ico(pixels):
     return directory + body
 
 
+def png(pixels):
+    def chunk(kind, data):
+        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
+
+    raw = b"".join(
+        b"\0" + b"".join(bytes(PALETTE[p]) + b"\xff" if p is not None else b"\0\0\0\0" for p in row)
+        for row in pixels)
+    header = struct.pack(">IIBBBBB", SIZE, SIZE, 8, 6, 0, 0, 0)
+    return b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b"")
+
+
 if __name__ == "__main__":
-    data = ico(draw())
+    image = draw()
+    data = ico(image)
     assert len(data) == 766, len(data)
     with open(sys.argv[1] if len(sys.argv) > 1 else "window/quorvane.ico", "wb") as out:
         out.write(data)
+    with open(sys.argv[2] if len(sys.argv) > 2 else "app/quorvane.png", "wb") as out:
+        out.write(png(image))

@@ -1,0 +1,62 @@
+// The program as it starts, or an empty Qt window for comparison: shows the window and, once it has
+// been painted, writes one byte to the file descriptor named in QUORVANE_PAINTED_FD and ends.
+// Usage: startup_probe quorvane|empty
+
+#include "core/launcher.h"
+#include "window/form1.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QSettings>
+#include <QTimer>
+
+#include <cstring>
+#include <unistd.h>
+
+namespace {
+
+class PaintedSignal : public QObject
+{
+public:
+    explicit PaintedSignal(int fd) : m_fd(fd) {}
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint && !m_done) {
+            m_done = true;
+            // Queued, so that the paint it follows has finished.
+            QTimer::singleShot(0, [fd = m_fd] {
+                const char byte = 1;
+                [[maybe_unused]] const auto written = write(fd, &byte, 1);
+                _exit(0);
+            });
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    int m_fd;
+    bool m_done = false;
+};
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    const bool empty = argc > 1 && std::strcmp(argv[1], "empty") == 0;
+    PaintedSignal painted(qEnvironmentVariableIntValue("QUORVANE_PAINTED_FD"));
+
+    std::unique_ptr<QWidget> window;
+    if (empty) {
+        window = std::make_unique<QWidget>();
+    } else {
+        auto store = std::make_unique<QSettings>(QDir::temp().filePath("quorvane-startup-probe.conf"),
+                                                 QSettings::IniFormat);
+        window = std::make_unique<Form1>(std::move(store), std::make_unique<ProcessLauncher>());
+    }
+    window->installEventFilter(&painted);
+    window->show();
+    return app.exec();
+}
