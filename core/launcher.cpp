@@ -10,6 +10,7 @@ namespace {
 const QString editor = QStringLiteral("notepad.exe");
 const QString desktopOpener = QStringLiteral("xdg-open");
 
+// The program inherits the current folder, where the button files lie, even one deleted meanwhile.
 QString startDetached(const QString &program, const QStringList &arguments)
 {
     const QString path = QStandardPaths::findExecutable(program);
@@ -19,7 +20,6 @@ QString startDetached(const QString &program, const QStringList &arguments)
     QProcess process;
     process.setProgram(path);
     process.setArguments(arguments);
-    process.setWorkingDirectory(QDir::currentPath());
     process.setStandardInputFile(QProcess::nullDevice());
     if (!process.startDetached())
         return QStringLiteral("%1: %2").arg(program, process.errorString());

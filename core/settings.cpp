@@ -3,6 +3,8 @@
 #include "numbertext.h"
 #include "tokens.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 #include <QSettings>
 
@@ -20,7 +22,21 @@ QString readText(const QSettings &store, const QString &key, const QString &defa
     const QVariant stored = store.value(key);
     if (stored.typeId() == QMetaType::QStringList)
         return stored.toStringList().join(u',');
+    // A hand-written "@Invalid()" or "@Variant(...)" holds no text.
+    if (!stored.canConvert<QString>())
+        return defaultText;
     return stored.toString();
+}
+
+// Why the store's file, when there is one, cannot be read; empty when it can.
+QString whyUnreadable(const QString &fileName)
+{
+    if (!QFileInfo::exists(fileName))
+        return {};
+    QFile file(fileName);
+    if (file.open(QIODevice::ReadOnly))
+        return {};
+    return file.errorString();
 }
 
 // The store knows only that it failed; the file system knows why.
@@ -36,8 +52,19 @@ QString whyUnwritable(const QString &fileName)
 
 } // namespace
 
-void LoadSettings(PadState &state, QSettings &store)
+bool LoadSettings(PadState &state, QSettings &store)
 {
+    const QString unreadable = whyUnreadable(store.fileName());
+    if (!unreadable.isEmpty()) {
+        qWarning().noquote() << QStringLiteral("quorvane: could not read the settings from %1: %2; using the "
+                                               "defaults and leaving the file as it is")
+                                        .arg(store.fileName(), unreadable);
+    } else if (store.status() == QSettings::FormatError) {
+        qWarning().noquote() << QStringLiteral("quorvane: the settings file %1 is damaged; using what could be "
+                                               "read of it and the defaults for the rest")
+                                        .arg(store.fileName());
+    }
+
     store.beginGroup(group);
     state.port = readText(store, QStringLiteral("port"), Token::defaultPort);
     state.silentcount = readText(store, QStringLiteral("silentcount"), Token::defaultSilentCount);
@@ -46,10 +73,18 @@ void LoadSettings(PadState &state, QSettings &store)
             readText(store, QStringLiteral("timeoutcursorposition"), Token::defaultTimeoutCursorPosition);
     state.formsize = textToNumber(readText(store, QStringLiteral("formsize"), QStringLiteral("0")));
     store.endGroup();
+    return unreadable.isEmpty();
 }
 
 bool SaveSettings(const PadState &state, QSettings &store)
 {
+    const QString unreadable = whyUnreadable(store.fileName());
+    if (!unreadable.isEmpty()) {
+        qWarning().noquote() << QStringLiteral("quorvane: not saving the settings to %1, which cannot be read: %2")
+                                        .arg(store.fileName(), unreadable);
+        return false;
+    }
+
     store.beginGroup(group);
     store.setValue(QStringLiteral("port"), state.port);
     store.setValue(QStringLiteral("silentcount"), state.silentcount);
@@ -58,8 +93,9 @@ bool SaveSettings(const PadState &state, QSettings &store)
     store.setValue(QStringLiteral("formsize"), numberToText(state.formsize));
     store.endGroup();
 
+    // A format error is the store's verdict on what it read at start; a failed write is an access error.
     store.sync();
-    if (store.status() == QSettings::NoError)
+    if (store.status() != QSettings::AccessError)
         return true;
     qWarning().noquote() << QStringLiteral("quorvane: could not save the settings to %1: %2")
                                     .arg(store.fileName(), whyUnwritable(store.fileName()));

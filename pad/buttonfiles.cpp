@@ -46,6 +46,13 @@ QString notSetToolTip(int buttonNumber)
             + QStringLiteral(" is not set - shift-leftmousebutton to sample");
 }
 
+Caption captionOf(const QString &firstField)
+{
+    const qsizetype captionEnd = afterCharacters(firstField, captionLength);
+    return {trimBlanks(firstField.first(captionEnd)),
+            captionEnd == firstField.size() ? noToolTipNotice : firstField.sliced(captionEnd)};
+}
+
 void LoadButton(int index, PadState &state, PadView &view)
 {
     const int buttonNumber = index + 1;
@@ -58,12 +65,9 @@ void LoadButton(int index, PadState &state, PadView &view)
     if (!field)
         return;
 
-    const qsizetype captionEnd = afterCharacters(*field, captionLength);
-    if (captionEnd == field->size())
-        view.setPadToolTip(index, noToolTipNotice);
-    else
-        view.setPadToolTip(index, field->sliced(captionEnd));
-    view.setPadCaption(index, trimBlanks(field->first(captionEnd)));
+    const Caption shown = captionOf(*field);
+    view.setPadToolTip(index, shown.toolTip);
+    view.setPadCaption(index, shown.caption);
     state.buttonset.at(index) = 1;
 }
 

@@ -17,9 +17,17 @@ QString notSetToolTip(int buttonNumber);
 // The tooltip of a set pad button whose first field has no tooltip part.
 inline const QString noToolTipNotice = QStringLiteral("no tooltip set - rightmousebutton to edit");
 
-// Loads pad button `index` (0 to 49) from its button file in the current folder: characters 1 to 9 of
-// the first field are the caption (blanks at both ends removed), 10 on the tooltip. Any failure leaves
-// the button not set, silently.
+// What a first field shows: characters 1 to 9 the caption, blanks at both ends removed; 10 on the
+// tooltip, unchanged, or the notice when there are none.
+struct Caption
+{
+    QString caption;
+    QString toolTip;
+};
+Caption captionOf(const QString &firstField);
+
+// Loads pad button `index` (0 to 49) from the first field of its button file in the current folder.
+// Any failure leaves the button not set, silently.
 void LoadButton(int index, PadState &state, PadView &view);
 
 // Loads all 50 pad buttons, in order.

@@ -84,7 +84,7 @@ void Form1::connectHandlers()
 
 void Form1::Form_Load()
 {
-    LoadSettings(m_state, *m_store);
+    m_settingsReadable = LoadSettings(m_state, *m_store);
     sizeStep();
     portStep();
     parameterStep();
@@ -93,7 +93,9 @@ void Form1::Form_Load()
 
 void Form1::Form_Unload()
 {
-    SaveSettings(m_state, *m_store);
+    // A settings file that could not be read at start is not replaced by what this run knows.
+    if (m_settingsReadable)
+        SaveSettings(m_state, *m_store);
 }
 
 void Form1::closeEvent(QCloseEvent *event)

@@ -77,4 +77,5 @@ private:
     std::unique_ptr<Launcher> m_launcher;
     Form1Controls ui;
     bool m_sizedBeforeShown = false;
+    bool m_settingsReadable = true;
 };

@@ -17,7 +17,7 @@ public:
     RecordingLauncher *launcher = nullptr;
     std::unique_ptr<Form1> form;
 
-    QString settingsPath() const { return m_config.filePath("quorvane.conf"); }
+    QString settingsPath() const { return settingsFile; }
 
     void storeSetting(const QString &key, const QString &text) const
     {
@@ -71,6 +71,6 @@ public:
         QTest::mouseClick(form->windowHandle(), button, modifiers, centreOf(widget));
     }
 
-private:
-    QTemporaryDir m_config;
+    QTemporaryDir config;
+    QString settingsFile = config.filePath("quorvane.conf");
 };
