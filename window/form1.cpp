@@ -68,8 +68,8 @@ void Form1::connectHandlers()
         {ui.Option3, &Form1::Option3_Click},
         {ui.Option4, &Form1::Option4_Click},
     };
-    for (const auto &[option, handler] : options) {
-        connect(option, &QRadioButton::toggled, this, [this, handler](bool selected) {
+    for (const auto &option : options) {
+        connect(option.first, &QRadioButton::toggled, this, [this, handler = option.second](bool selected) {
             if (selected)
                 (this->*handler)();
         });

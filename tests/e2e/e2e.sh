@@ -70,7 +70,11 @@ start() { # start PATH: starts the program in the pad folder and waits for its w
   (cd "$work/pad" && PATH="$1" exec "$program") >"$work/program.log" 2>&1 &
   app=$!
   pids+=("$app")
-  window=$(timeout 20 xdotool search --sync --onlyvisible --name "^$caption\$" | head -n 1)
+  window=$(timeout 20 xdotool search --sync --onlyvisible --name "^$caption\$" | head -n 1) || {
+    echo "FAIL: the window did not appear; the program said:"
+    cat "$work/program.log"
+    exit 1
+  }
   for _ in $(seq 50); do # until the window manager has framed it
     frame=$(xwininfo -id "$window" -children | awk '/Parent window id/ { print $4 }')
     [ "$(xwininfo -id "$frame" | awk '/Height:/ { print $2 }')" -gt "$(xwininfo -id "$window" | awk '/Height:/ { print $2 }')" ] && break
@@ -121,12 +125,18 @@ size_near() { # size_near WIDTH HEIGHT
   echo "$size"
 }
 
-close_window() { # with the close button at the right end of the frame's title bar
+close_window() { # with the close button at the right end of the frame's title bar; sets `closed`
   local width
   width=$(xwininfo -id "$frame" | awk '/Width:/ { print $2 }')
   xdotool mousemove --window "$frame" $((width - 12)) 10 click 1
-  for _ in $(seq 50); do kill -0 "$app" 2>/dev/null || return 0; sleep 0.1; done
-  echo "the program did not end"
+  closed="the program did not end"
+  for _ in $(seq 50); do
+    if ! kill -0 "$app" 2>/dev/null; then
+      if wait "$app"; then closed=""; else closed="the program ended with status $?: $(cat "$work/program.log")"; fi
+      return
+    fi
+    sleep 0.1
+  done
 }
 
 stored() { grep -E "^$1=" "$settings" 2>/dev/null | cut -d= -f2-; }
@@ -166,7 +176,8 @@ click $Command2
 check "fourth size click: the 20 large buttons again" "near 214x216" "$(size_near 214 216)"
 sleep 0.5
 check "nothing else was launched" "6 1" "$(lines "$pulsrec") $(lines "$notepad")"
-check "the close button ends the program" "" "$(close_window)"
+close_window
+check "the close button ends the program cleanly" "" "$closed"
 check "closing stores the five settings" \
   'port=" C3"|silentcount=" !101"|samplesize=" =2560"|timeoutcursorposition=" +1500"|formsize=" 1"' \
   "port=$(stored port)|silentcount=$(stored silentcount)|samplesize=$(stored samplesize)|timeoutcursorposition=$(stored timeoutcursorposition)|formsize=$(stored formsize)"
@@ -180,7 +191,8 @@ check "two clicks later everything is in view" "near 462x374" "$(size_near 462 3
 click $Command7
 check "the stored port and parameters reach the sampler" "$work/pad [C3] [!101] [=2560] [+1500]" \
   "$(last_line "$pulsrec" 7)"
-check "the close button ends the program" "" "$(close_window)"
+close_window
+check "the close button ends the program cleanly" "" "$closed"
 
 echo "Third run: no sampler on the PATH"
 mkdir "$work/editor-only"
@@ -193,7 +205,8 @@ click $Check1
 click $(pad 0) 3
 check "the pad goes on working" "$work/pad [butt1.but]" "$(last_line "$notepad" 2)"
 click $Option1
-check "the close button ends the program" "" "$(close_window)"
+close_window
+check "the close button ends the program cleanly" "" "$closed"
 check "closing still stores the settings" '" C1"' "$(stored port)"
 
 echo "$((checks - failures)) passed, $failures failed"

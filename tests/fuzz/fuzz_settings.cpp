@@ -1,0 +1,65 @@
+// Arbitrary bytes as the settings file: loading gives texts and a finite size mode, and what is saved
+// loads again unchanged.
+
+#include "core/settings.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QSettings>
+#include <QTemporaryDir>
+
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+
+namespace {
+
+void require(bool condition)
+{
+    if (!condition)
+        std::abort();
+}
+
+void ignoreMessages(QtMsgType, const QMessageLogContext &, const QString &) {}
+
+QTemporaryDir *folder;
+int runs = 0;
+
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
+{
+    static QCoreApplication app(*argc, *argv);
+    qInstallMessageHandler(ignoreMessages);
+    folder = new QTemporaryDir;
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    // A new name each time: the store caches files by name.
+    const QString path = folder->filePath(QStringLiteral("quorvane-%1.conf").arg(runs++));
+    {
+        QFile file(path);
+        require(file.open(QIODevice::WriteOnly));
+        file.write(reinterpret_cast<const char *>(data), qint64(size));
+    }
+
+    PadState loaded;
+    {
+        QSettings store(path, QSettings::IniFormat);
+        require(LoadSettings(loaded, store));
+        require(std::isfinite(loaded.formsize));
+        SaveSettings(loaded, store);
+    }
+    PadState again;
+    {
+        QSettings store(path, QSettings::IniFormat);
+        LoadSettings(again, store);
+    }
+    require(again.port == loaded.port && again.silentcount == loaded.silentcount
+            && again.samplesize == loaded.samplesize && again.timeoutcursorposition == loaded.timeoutcursorposition
+            && again.formsize == loaded.formsize);
+    QFile::remove(path);
+    return 0;
+}
