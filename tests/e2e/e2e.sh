@@ -75,9 +75,11 @@ start() { # start PATH: starts the program in the pad folder and waits for its w
     cat "$work/program.log"
     exit 1
   }
-  for _ in $(seq 50); do # until the window manager has framed it
+  local root
+  root=$(xwininfo -root | awk '/Window id:/ { print $4 }')
+  for _ in $(seq 100); do # until the window manager has framed it
     frame=$(xwininfo -id "$window" -children | awk '/Parent window id/ { print $4 }')
-    [ "$(xwininfo -id "$frame" | awk '/Height:/ { print $2 }')" -gt "$(xwininfo -id "$window" | awk '/Height:/ { print $2 }')" ] && break
+    [ "$frame" != "$root" ] && break
     sleep 0.1
   done
   sleep 0.3
