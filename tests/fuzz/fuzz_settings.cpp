@@ -5,6 +5,7 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QSettings>
 #include <QTemporaryDir>
 
@@ -31,14 +32,18 @@ extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
 {
     static QCoreApplication app(*argc, *argv);
     qInstallMessageHandler(ignoreMessages);
-    folder = new QTemporaryDir;
+    // Saving flushes the file to disk; on a memory file system that costs nothing.
+    const QString shm = QStringLiteral("/dev/shm");
+    folder = new QTemporaryDir(QFileInfo(shm).isWritable() ? shm + QStringLiteral("/quorvane-fuzz-XXXXXX")
+                                                            : QString());
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    // A new name each time: the store caches files by name.
-    const QString path = folder->filePath(QStringLiteral("quorvane-%1.conf").arg(runs++));
+    // The store caches files by name and notices a change by size and time: a few names in turn keep the
+    // cache small (a growing cache would look like a leak after every input) and each file fresh.
+    const QString path = folder->filePath(QStringLiteral("quorvane-%1.conf").arg(runs++ % 64));
     {
         QFile file(path);
         require(file.open(QIODevice::WriteOnly));

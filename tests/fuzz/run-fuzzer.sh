@@ -1,14 +1,15 @@
 #!/usr/bin/env bash
-# run-fuzzer.sh FUZZER SEED-FOLDER SECONDS: runs a fuzzer from its seeds for a bounded time, leaving the
-# seeds as they are, and prints its speed and coverage. Fails on any crash or report.
+# run-fuzzer.sh FUZZER SEED-FOLDER SECONDS [OPTION...]: runs a fuzzer from its seeds for a bounded time,
+# leaving the seeds as they are, and prints its speed and coverage. Fails on any crash or report.
 set -euo pipefail
 fuzzer=$1 seeds=$2 seconds=$3
+shift 3
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 mkdir "$work/corpus"
 status=0
 "$fuzzer" -max_total_time="$seconds" -max_len=20000 -timeout=10 -rss_limit_mb=4096 -print_final_stats=1 \
-  -artifact_prefix="$work/" "$work/corpus" "$seeds" > "$work/log" 2>&1 || status=$?
+  -artifact_prefix="$work/" "$@" "$work/corpus" "$seeds" > "$work/log" 2>&1 || status=$?
 grep -E '^#[0-9]+[[:space:]]+DONE|stat::number_of_executed_units|stat::average_exec_per_sec|^==[0-9]+==|ERROR|SUMMARY' \
   "$work/log" || true
 if [ "$status" -ne 0 ]; then
