@@ -36,6 +36,7 @@ private slots:
     void screenLaunchErrorShowsAWarning();
 
 private:
+    void verifyDefaultParameters() const;
     QScrollBar *slider(const char *name) const { return m_fixture->control<QScrollBar>(name); }
     QString text(const char *name) const { return m_fixture->control<QLineEdit>(name)->text(); }
     const PadState &state() const { return m_fixture->form->state(); }
@@ -57,20 +58,26 @@ void TestParameterPanel::cleanup()
     m_fixture.reset();
 }
 
-void TestParameterPanel::emptyStoreShowsTheDefaults()
+// The sliders, their text boxes and their tokens at 100, 1500 and 2560.
+void TestParameterPanel::verifyDefaultParameters() const
 {
-    m_fixture->open();
-    QVERIFY(m_fixture->control<QRadioButton>("Option2")->isChecked());
     QCOMPARE(text("Text1"), "100");
     QCOMPARE(text("Text2"), "1500");
     QCOMPARE(text("Text3"), "2560");
     QCOMPARE(slider("HScroll1")->value(), 100);
     QCOMPARE(slider("HScroll2")->value(), 1500);
     QCOMPARE(slider("HScroll3")->value(), 2560);
-    QCOMPARE(state().port, " C2");
     QCOMPARE(state().silentcount, " !100");
     QCOMPARE(state().timeoutcursorposition, " +1500");
     QCOMPARE(state().samplesize, " =2560");
+}
+
+void TestParameterPanel::emptyStoreShowsTheDefaults()
+{
+    m_fixture->open();
+    QVERIFY(m_fixture->control<QRadioButton>("Option2")->isChecked());
+    verifyDefaultParameters();
+    QCOMPARE(state().port, " C2");
 }
 
 void TestParameterPanel::startUpShowsTheStoredParameters_data()
@@ -264,15 +271,7 @@ void TestParameterPanel::restoreDefaultsPutsTheSlidersBack()
     QCOMPARE(text("Text1"), "60");
 
     m_fixture->click(m_fixture->control("Command9"));
-    QCOMPARE(text("Text1"), "100");
-    QCOMPARE(text("Text2"), "1500");
-    QCOMPARE(text("Text3"), "2560");
-    QCOMPARE(slider("HScroll1")->value(), 100);
-    QCOMPARE(slider("HScroll2")->value(), 1500);
-    QCOMPARE(slider("HScroll3")->value(), 2560);
-    QCOMPARE(state().silentcount, " !100");
-    QCOMPARE(state().timeoutcursorposition, " +1500");
-    QCOMPARE(state().samplesize, " =2560");
+    verifyDefaultParameters();
 }
 
 void TestParameterPanel::restoreDefaultsLeavesATokenWhoseSliderHoldsItsDefault()
