@@ -1,5 +1,6 @@
 #include "controls.h"
 
+#include "label.h"
 #include "padbutton.h"
 #include "twips.h"
 
@@ -10,7 +11,7 @@
 #include <QRadioButton>
 #include <QScrollBar>
 
-#include <algorithm>
+#include <limits>
 #include <map>
 
 namespace {
@@ -118,13 +119,8 @@ QWidget *createControl(const ControlSpec &spec, QWidget *parent)
     switch (spec.kind) {
     case Kind::PushButton:
         return new PushButton(text, parent);
-    case Kind::Label: {
-        auto *label = new QLabel(text, parent);
-        label->setAlignment(alignment(spec.align, spec.kind));
-        // A text wider than its label goes on below, out of sight, rather than being cut at both ends.
-        label->setWordWrap(true);
-        return label;
-    }
+    case Kind::Label:
+        return new Label(text, alignment(spec.align, spec.kind), parent);
     case Kind::Frame:
         return new QGroupBox(text, parent);
     case Kind::OptionButton:
@@ -141,6 +137,8 @@ QWidget *createControl(const ControlSpec &spec, QWidget *parent)
     case Kind::TextBox: {
         auto *textBox = new QLineEdit(text, parent);
         textBox->setAlignment(alignment(spec.align, spec.kind));
+        // No limit: a long value from the store must reach the slider whole.
+        textBox->setMaxLength(std::numeric_limits<int>::max());
         return textBox;
     }
     case Kind::CheckBox: {
@@ -181,6 +179,9 @@ Form1Controls createControls(QWidget *form)
         control->setObjectName(QString::fromLatin1(spec.name));
         control->setToolTip(QString::fromUtf8(spec.toolTip));
         place(control, spec.left, spec.top, spec.width, spec.height, form);
+        // Labels lie beneath every other control; a few reach into the slider below them.
+        if (spec.kind == Kind::Label)
+            control->lower();
         tabOrder[spec.tab] = control;
     }
 

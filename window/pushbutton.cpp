@@ -1,5 +1,7 @@
 #include "pushbutton.h"
 
+#include "fittedtext.h"
+
 #include <QStyleOptionButton>
 #include <QStylePainter>
 
@@ -10,22 +12,14 @@ void PushButton::paintEvent(QPaintEvent *event)
     QStyleOptionButton option;
     initStyleOption(&option);
     const QRect textArea = style()->subElementRect(QStyle::SE_PushButtonContents, &option, this);
-    int flags = Qt::AlignCenter | Qt::TextShowMnemonic;
-    if (fontMetrics().horizontalAdvance(option.text) <= textArea.width()) {
+    const FittedText fitted = fitText(fontMetrics(), textArea, option.text, Qt::AlignCenter | Qt::TextShowMnemonic);
+    if (fitted.text == option.text && fitted.flags == (Qt::AlignCenter | Qt::TextShowMnemonic)) {
         QPushButton::paintEvent(event);
         return;
     }
 
-    // Too wide: on further lines where they fit, otherwise cut short with an ellipsis.
-    QString text = option.text;
-    const QRect wrapped = fontMetrics().boundingRect(textArea, flags | Qt::TextWordWrap, text);
-    if (wrapped.height() <= textArea.height())
-        flags |= Qt::TextWordWrap;
-    else
-        text = fontMetrics().elidedText(text, Qt::ElideRight, textArea.width(), Qt::TextShowMnemonic);
-
     QStylePainter painter(this);
     option.text.clear();
     painter.drawControl(QStyle::CE_PushButton, option);
-    painter.drawItemText(textArea, flags, palette(), isEnabled(), text, QPalette::ButtonText);
+    painter.drawItemText(textArea, fitted.flags, palette(), isEnabled(), fitted.text, QPalette::ButtonText);
 }

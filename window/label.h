@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QLabel>
+
+// A label of plain text fitted to it (see fitText), so that no line is shown cut in half.
+class Label : public QLabel
+{
+    Q_OBJECT
+
+public:
+    Label(const QString &text, Qt::Alignment alignment, QWidget *parent);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+};
