@@ -102,6 +102,8 @@ void TestParameterPanel::startUpShowsTheStoredParameters_data()
     QTest::newRow("other prefix, 100") << s << "xy100" << "HScroll1" << "Text1" << 100 << "100" << "xy100";
     QTest::newRow("top of the timeout range") << "timeoutcursorposition" << " +4898" << "HScroll2" << "Text2" << 4898
                                               << "4898" << " +4898";
+    QTest::newRow("longer than a text box's usual limit") << s << " !" + QString(40000, u'0') + "150" << "HScroll1"
+                                                          << "Text1" << 150 << "150" << " !150";
     QTest::newRow("sample size") << "samplesize" << " =3000" << "HScroll3" << "Text3" << 3000 << "3000" << " =3000";
 
     // No slider takes a value outside its range: such a stored value is clamped to the nearest end.
