@@ -13,7 +13,6 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QScrollBar>
-#include <QWindow>
 #include <QSettings>
 
 namespace {
@@ -102,23 +101,6 @@ void Form1::closeEvent(QCloseEvent *event)
 {
     Form_Unload();
     event->accept();
-}
-
-void Form1::showEvent(QShowEvent *event)
-{
-    QWidget::showEvent(event);
-    // The frame is known once the window is first exposed.
-    if (m_sizedBeforeShown)
-        windowHandle()->installEventFilter(this);
-}
-
-bool Form1::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == windowHandle() && event->type() == QEvent::Expose && windowHandle()->isExposed()) {
-        windowHandle()->removeEventFilter(this);
-        fitStartUpSizeToFrame();
-    }
-    return QWidget::eventFilter(watched, event);
 }
 
 void Form1::centreOnScreen()

@@ -68,6 +68,23 @@ void Form1::fitStartUpSizeToFrame()
            height() + guessed.top() + guessed.bottom() - actual.top() - actual.bottom());
 }
 
+void Form1::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    // The frame is known once the window is first exposed.
+    if (m_sizedBeforeShown)
+        windowHandle()->installEventFilter(this);
+}
+
+bool Form1::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == windowHandle() && event->type() == QEvent::Expose && windowHandle()->isExposed()) {
+        windowHandle()->removeEventFilter(this);
+        fitStartUpSizeToFrame();
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
 void Form1::setOuterWidth(float twips)
 {
     m_sizedBeforeShown = !isVisible();
