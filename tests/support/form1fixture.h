@@ -13,6 +13,9 @@
 class Form1Fixture
 {
 public:
+    // Declared first, so that they outlive the window and its settings store.
+    QTemporaryDir config;
+    QString settingsFile = config.filePath("quorvane.conf");
     ButtonFolder folder;
     RecordingLauncher *launcher = nullptr;
     std::unique_ptr<Form1> form;
@@ -70,7 +73,4 @@ public:
     {
         QTest::mouseClick(form->windowHandle(), button, modifiers, centreOf(widget));
     }
-
-    QTemporaryDir config;
-    QString settingsFile = config.filePath("quorvane.conf");
 };
