@@ -15,7 +15,7 @@ QString startDetached(const QString &program, const QStringList &arguments)
 {
     const QString path = QStandardPaths::findExecutable(program);
     if (path.isEmpty())
-        return QStringLiteral("%1: there is no program of that name on the PATH").arg(program);
+        return QStringLiteral("%1: no executable program of that name is on the PATH").arg(program);
 
     QProcess process;
     process.setProgram(path);

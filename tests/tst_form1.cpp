@@ -273,7 +273,7 @@ void TestForm1::keyboardDoesNotActivateAPadButton()
 void TestForm1::launchErrorShowsAWarningAndThePadGoesOn()
 {
     m_fixture->show();
-    m_fixture->launcher->failure = "pulsrec.exe: there is no program of that name on the PATH";
+    m_fixture->launcher->failure = "pulsrec.exe: no executable program of that name is on the PATH";
     m_fixture->click(m_fixture->padButton(6));
 
     auto *warning = m_fixture->form->findChild<QMessageBox *>("launchWarning");

@@ -135,7 +135,7 @@ void TestMouseActions::launchErrorIsHandedBack()
     state.buttonset[0] = 1;
     FakePadView view;
     RecordingLauncher launcher;
-    launcher.failure = "pulsrec.exe: there is no program of that name on the PATH";
+    launcher.failure = "pulsrec.exe: no executable program of that name is on the PATH";
     QCOMPARE(Command1_MouseUp(0, MouseButton::left, 0, state, view, launcher), launcher.failure);
 }
 

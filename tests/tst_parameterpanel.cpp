@@ -330,7 +330,7 @@ void TestParameterPanel::refreshShowsNewCaptions()
 void TestParameterPanel::screenLaunchErrorShowsAWarning()
 {
     m_fixture->show();
-    m_fixture->launcher->failure = "pulsrec.exe: there is no program of that name on the PATH";
+    m_fixture->launcher->failure = "pulsrec.exe: no executable program of that name is on the PATH";
     m_fixture->click(m_fixture->control("Command8"));
     auto *warning = m_fixture->form->findChild<QMessageBox *>("launchWarning");
     QVERIFY(warning);
