@@ -1,0 +1,54 @@
+#pragma once
+
+#include "failure.h"
+
+#include <span>
+#include <string>
+#include <string_view>
+#include <variant>
+
+namespace sampler {
+
+// What the three parameters mean to the sampler.
+struct RecordParameters
+{
+    unsigned silentMilliseconds = 100;  // "!s": a silence this long ends a recording
+    unsigned sampleSize = 2560;         // "=n": at most this many pulse and space values are kept
+    unsigned waitCentiseconds = 1500;   // "+w": how long to wait for the first pulse
+};
+
+struct PlayCommand
+{
+    std::string file;
+    unsigned port = 0; // n of "Cn"
+};
+
+struct RecordCommand
+{
+    std::string file;
+    unsigned port = 0;
+    RecordParameters parameters;
+};
+
+struct ScreenCommand
+{
+    unsigned port = 0;
+    RecordParameters parameters;
+};
+
+struct HelpCommand
+{
+};
+
+using Command = std::variant<PlayCommand, RecordCommand, ScreenCommand, HelpCommand>;
+
+// The words after the program name, exactly as the pad sends them:
+//   FILE PORT | FILE q PORT !s =n +w | PORT !s =n +w | ?
+// Anything else is EX_USAGE with a line that names the offending word. FILE is a plain file name in the
+// current folder: a word with a slash, or "." or "..", is a usage error.
+std::variant<Command, Failure> parseCommandWords(std::span<const std::string_view> words);
+
+// The four forms in a few lines, for usage errors and the help screen.
+std::string usageSummary();
+
+} // namespace sampler
