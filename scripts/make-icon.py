@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Draws the program's icon, a remote control sending a signal: a 32x32 16-colour .ico file for the
-window and the same image as a PNG for the desktop. Usage: make-icon.py [ICO [PNG]]"""
+window, and PNGs for the desktop in the usual hicolor sizes. Usage: make-icon.py [ICO [HICOLOR-FOLDER]]"""
+import os
 import struct
 import sys
 import zlib
@@ -61,14 +62,35 @@ def ico(pixels):
     return directory + body
 
 
-def png(pixels):
+def scaled(pixels, size):
+    """The image at another size: each target pixel averages a 4x4 grid of samples, so that sizes that are
+    whole multiples of 32 stay sharp and the others are smoothed evenly. Colours are averaged with their
+    opacity, so that transparent pixels do not darken edges."""
+    grid = 4
+    rows = []
+    for y in range(size):
+        row = []
+        for x in range(size):
+            total, red, green, blue = 0, 0, 0, 0
+            for sy in range(grid):
+                for sx in range(grid):
+                    p = pixels[(y * grid + sy) * SIZE // (size * grid)][(x * grid + sx) * SIZE // (size * grid)]
+                    if p is not None:
+                        total += 1
+                        red, green, blue = red + PALETTE[p][0], green + PALETTE[p][1], blue + PALETTE[p][2]
+            samples = grid * grid
+            row.append((0, 0, 0, 0) if total == 0 else
+                       (red // total, green // total, blue // total, 255 * total // samples))
+        rows.append(row)
+    return rows
+
+
+def png(rows):
     def chunk(kind, data):
         return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
 
-    raw = b"".join(
-        b"\0" + b"".join(bytes(PALETTE[p]) + b"\xff" if p is not None else b"\0\0\0\0" for p in row)
-        for row in pixels)
-    header = struct.pack(">IIBBBBB", SIZE, SIZE, 8, 6, 0, 0, 0)
+    raw = b"".join(b"\0" + b"".join(bytes(rgba) for rgba in row) for row in rows)
+    header = struct.pack(">IIBBBBB", len(rows), len(rows), 8, 6, 0, 0, 0)
     return b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b"")
 
 
@@ -78,5 +100,9 @@ if __name__ == "__main__":
     assert len(data) == 766, len(data)
     with open(sys.argv[1] if len(sys.argv) > 1 else "window/quorvane.ico", "wb") as out:
         out.write(data)
-    with open(sys.argv[2] if len(sys.argv) > 2 else "app/quorvane.png", "wb") as out:
-        out.write(png(image))
+    hicolor = sys.argv[2] if len(sys.argv) > 2 else "app/icons/hicolor"
+    for size in (16, 24, 32, 48, 64, 128, 256):
+        folder = os.path.join(hicolor, f"{size}x{size}", "apps")
+        os.makedirs(folder, exist_ok=True)
+        with open(os.path.join(folder, "quorvane.png"), "wb") as out:
+            out.write(png(scaled(image, size)))
