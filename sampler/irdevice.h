@@ -1,0 +1,56 @@
+#pragma once
+
+#include "failure.h"
+
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <variant>
+
+namespace sampler {
+
+// What a read from the device gave: some MODE2 samples, nothing yet, or the errno of a failed read.
+struct ReadResult
+{
+    std::size_t count = 0; // samples placed in the buffer
+    int error = 0;         // 0, or the errno of a read that failed for another reason than "nothing yet"
+};
+
+// An infrared device as the kernel's LIRC interface offers it. The only code that issues ioctl, read
+// and write on a device lives behind this interface, so that the runs above it are tested with a fake.
+class IrDevice
+{
+public:
+    virtual ~IrDevice() = default;
+
+    virtual const std::string &path() const = 0;
+    virtual std::uint32_t features() const = 0; // LIRC_CAN_* bits
+
+    // Each is one ioctl; false when the device refuses it.
+    virtual bool setReceiveMode2() = 0;
+    virtual std::optional<std::uint32_t> receiveTimeout() = 0; // microseconds
+    virtual std::optional<std::uint32_t> minimumTimeout() = 0;
+    virtual std::optional<std::uint32_t> maximumTimeout() = 0;
+    virtual bool setReceiveTimeout(std::uint32_t microseconds) = 0;
+    virtual bool setMeasureCarrier(bool on) = 0;
+    virtual bool setWideband(bool on) = 0;
+    virtual bool setSendCarrier(std::uint32_t hertz) = 0;
+
+    // Never blocks: what the device holds now, at most buffer.size() samples.
+    virtual ReadResult read(std::span<std::uint32_t> buffer) = 0;
+    // Waits at most `limit` for the device to become readable. May return early or late by a little,
+    // and may never see the device readable at all: callers read again and check their own clock.
+    virtual void waitReadable(std::chrono::milliseconds limit) = 0;
+    // Sends one piece of pulse and space values, starting and ending with a pulse; 0 or an errno.
+    virtual int write(std::span<const std::uint32_t> values) = 0;
+};
+
+// Opens a LIRC character device for reading and writing, without blocking reads. A failure names the
+// device and the port word it was reached through.
+std::variant<std::unique_ptr<IrDevice>, Failure> openLircDevice(const std::string &path,
+                                                                 std::string_view port);
+
+} // namespace sampler

@@ -1,0 +1,179 @@
+#include "portmap.h"
+
+#include "textfile.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <memory>
+#include <string_view>
+
+#include <dirent.h>
+
+namespace sampler {
+
+namespace {
+
+// The number behind `prefix` in a name like "rc12"; nothing for any other name.
+std::optional<unsigned long> numberBehind(std::string_view name, std::string_view prefix)
+{
+    if (!name.starts_with(prefix) || name.size() == prefix.size() || name.size() > prefix.size() + 9)
+        return std::nullopt;
+    unsigned long number = 0;
+    for (const char c : name.substr(prefix.size())) {
+        if (c < '0' || c > '9')
+            return std::nullopt;
+        number = number * 10 + static_cast<unsigned long>(c - '0');
+    }
+    return number;
+}
+
+std::vector<std::string> folderEntries(const std::string &folder)
+{
+    std::vector<std::string> names;
+    const std::unique_ptr<DIR, int (*)(DIR *)> directory(opendir(folder.c_str()), closedir);
+    if (!directory)
+        return names;
+    while (const dirent *entry = readdir(directory.get()))
+        names.emplace_back(entry->d_name);
+    return names;
+}
+
+std::string trimmed(std::string_view text)
+{
+    const auto first = text.find_first_not_of(" \t\r\n");
+    if (first == std::string_view::npos)
+        return {};
+    return std::string(text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1));
+}
+
+std::string fileText(const std::string &path)
+{
+    auto content = readWholeFile(path);
+    return std::holds_alternative<std::string>(content) ? std::get<std::string>(std::move(content))
+                                                        : std::string();
+}
+
+std::string ueventValue(std::string_view uevent, std::string_view key)
+{
+    std::size_t start = 0;
+    while (start < uevent.size()) {
+        const auto end = std::min(uevent.find('\n', start), uevent.size());
+        const std::string_view line = uevent.substr(start, end - start);
+        if (line.starts_with(key) && line.size() > key.size() && line[key.size()] == '=')
+            return trimmed(line.substr(key.size() + 1));
+        start = end + 1;
+    }
+    return {};
+}
+
+std::string describe(const IrDeviceEntry &device)
+{
+    return device.lircPath + " (" + (device.driver.empty() ? "unknown driver" : device.driver)
+           + (device.name.empty() ? "" : ", " + device.name) + ")";
+}
+
+} // namespace
+
+std::vector<IrDeviceEntry> listIrDevices(const std::string &classFolder, const std::string &deviceFolder)
+{
+    std::vector<std::pair<unsigned long, IrDeviceEntry>> found;
+    for (const std::string &rcName : folderEntries(classFolder)) {
+        const auto rcNumber = numberBehind(rcName, "rc");
+        if (!rcNumber)
+            continue;
+        const std::string folder = classFolder + "/" + rcName;
+        std::optional<unsigned long> lircNumber;
+        for (const std::string &child : folderEntries(folder))
+            if (const auto number = numberBehind(child, "lirc"); number && (!lircNumber || *number < *lircNumber))
+                lircNumber = number;
+        if (!lircNumber)
+            continue;
+        const std::string uevent = fileText(folder + "/uevent");
+        found.emplace_back(*rcNumber, IrDeviceEntry{rcName, deviceFolder + "/lirc" + std::to_string(*lircNumber),
+                                                    ueventValue(uevent, "DRV_NAME"),
+                                                    ueventValue(uevent, "DEV_NAME"),
+                                                    trimmed(fileText(folder + "/protocols"))});
+    }
+    std::sort(found.begin(), found.end(),
+              [](const auto &left, const auto &right) { return left.first < right.first; });
+    std::vector<IrDeviceEntry> devices;
+    for (auto &entry : found)
+        devices.push_back(std::move(entry.second));
+    return devices;
+}
+
+std::string samplerSettingsPath()
+{
+    const char *configHome = std::getenv("XDG_CONFIG_HOME");
+    if (configHome && *configHome == '/')
+        return std::string(configHome) + "/quorvane/sampler.conf";
+    const char *home = std::getenv("HOME");
+    return std::string(home ? home : "") + "/.config/quorvane/sampler.conf";
+}
+
+PortPins readPortPins(const std::string &settingsPath)
+{
+    PortPins pins;
+    const std::string text = fileText(settingsPath);
+    bool inPorts = false;
+    std::size_t start = 0;
+    for (unsigned lineNumber = 1; start < text.size(); ++lineNumber) {
+        const auto end = std::min(text.find('\n', start), text.size());
+        const std::string line = trimmed(std::string_view(text).substr(start, end - start));
+        start = end + 1;
+        auto damaged = [&](std::string_view why) {
+            pins.warnings.push_back(settingsPath + " line " + std::to_string(lineNumber) + ": " + std::string(why)
+                                    + ", line ignored: " + line);
+        };
+        if (line.empty() || line.front() == '#' || line.front() == ';')
+            continue;
+        if (line.front() == '[') {
+            if (line.back() != ']')
+                damaged("a group name without its closing bracket");
+            else
+                inPorts = line == "[ports]";
+            continue;
+        }
+        const auto equals = line.find('=');
+        if (equals == std::string::npos) {
+            damaged("no \"=\"");
+            continue;
+        }
+        if (!inPorts)
+            continue;
+        const std::string key = trimmed(std::string_view(line).substr(0, equals));
+        const std::string value = trimmed(std::string_view(line).substr(equals + 1));
+        const auto port = numberBehind(key, "C");
+        if (!port || *port < 1 || *port > pins.paths.size())
+            damaged("not a port C1 to C4");
+        else if (value.empty() || value.front() != '/')
+            damaged("not a device path beginning with /");
+        else
+            pins.paths[*port - 1] = value;
+    }
+    return pins;
+}
+
+std::variant<std::string, Failure> devicePathForPort(unsigned port, const std::vector<IrDeviceEntry> &devices,
+                                                     const PortPins &pins, const std::string &settingsPath)
+{
+    if (port >= 1 && port <= pins.paths.size() && pins.paths[port - 1])
+        return *pins.paths[port - 1];
+    if (port >= 1 && port <= devices.size())
+        return devices[port - 1].lircPath;
+
+    const std::string portWord = "C" + std::to_string(port);
+    std::string message = portWord + ": no infrared device for this port; ";
+    if (devices.empty()) {
+        message += "no device with a LIRC character device was found under /sys/class/rc.";
+    } else {
+        message += "devices found:";
+        for (std::size_t i = 0; i < devices.size(); ++i)
+            message += "\n  C" + std::to_string(i + 1) + " " + describe(devices[i]);
+    }
+    message += "\nTo pin a port to a device, write in " + settingsPath + ":\n  [ports]\n  " + portWord
+               + "=/dev/lirc0";
+    return Failure{EX_NOINPUT, message};
+}
+
+} // namespace sampler

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "failure.h"
+
+#include <array>
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+namespace sampler {
+
+// An infrared device that has a LIRC character device.
+struct IrDeviceEntry
+{
+    std::string rcName;    // "rc0"
+    std::string lircPath;  // "/dev/lirc0"
+    std::string driver;    // uevent DRV_NAME
+    std::string name;      // uevent DEV_NAME
+    std::string protocols; // the kernel decoders as the "protocols" attribute lists them
+};
+
+// The entries of `/sys/class/rc` in their number order (rc2 before rc10), each with its lircN child.
+std::vector<IrDeviceEntry> listIrDevices(const std::string &classFolder = "/sys/class/rc",
+                                         const std::string &deviceFolder = "/dev");
+
+// Ports C1..C4 pinned to a device path in the sampler's settings file.
+struct PortPins
+{
+    std::array<std::optional<std::string>, 4> paths;
+    std::vector<std::string> warnings; // one line per damaged line, naming the file and the line
+};
+
+// $XDG_CONFIG_HOME/quorvane/sampler.conf, ~/.config/quorvane/sampler.conf when that is unset.
+std::string samplerSettingsPath();
+
+// Reads the [ports] group; a missing file pins nothing.
+PortPins readPortPins(const std::string &settingsPath);
+
+// The device path for port n (1 for C1): the pinned path, else the n-th device found. A failure is
+// EX_NOINPUT naming the port, the devices found and how to pin one.
+std::variant<std::string, Failure> devicePathForPort(unsigned port, const std::vector<IrDeviceEntry> &devices,
+                                                     const PortPins &pins, const std::string &settingsPath);
+
+} // namespace sampler
