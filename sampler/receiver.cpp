@@ -106,8 +106,8 @@ std::variant<ReceivedSignal, Failure> receiveSignal(IrDevice &device, Clock &clo
                     signal.carrier = value;
                 break;
             case LIRC_MODE2_OVERFLOW:
-                return Failure{EX_IOERR, std::string(where)
-                                             + ": the receiver overflowed; the signal is incomplete"};
+                signal.overflowed = true;
+                return finished();
             }
             if (signal.durations.size() >= maximumValues)
                 return finished();

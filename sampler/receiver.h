@@ -26,13 +26,15 @@ struct ReceivedSignal
 {
     Durations durations;
     std::optional<std::uint32_t> carrier; // Hz, when the device measured it
+    bool overflowed = false;              // the receiver lost values: the signal is incomplete
 };
 
 // Reads MODE2 samples until one signal has ended: leading spaces skipped, then pulses and spaces until a
-// space or a quiet time of `silence`, a timeout report at least that long, or `maximumValues`. Reads
-// without blocking and waits in short bounded steps between reads, so that it works whether or not the
-// device ever reports itself readable. Failures: no pulse in time (EX_TEMPFAIL), an overflow or a failed
-// read (EX_IOERR), a stop signal (128 + its number). `where` names the port and device in messages.
+// space or a quiet time of `silence`, a timeout report at least that long, `maximumValues`, or an
+// overflow report. Reads without blocking and waits in short bounded steps between reads, so that it
+// works whether or not the device ever reports itself readable. Failures: no pulse in time
+// (EX_TEMPFAIL), a failed read (EX_IOERR), a stop signal (128 + its number). `where` names the port and
+// device in messages.
 std::variant<ReceivedSignal, Failure> receiveSignal(IrDevice &device, Clock &clock, const StopFlag &stop,
                                                      const ReceiveLimits &limits, std::string_view where);
 

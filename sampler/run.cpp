@@ -1,0 +1,92 @@
+#include "run.h"
+
+#include "help.h"
+#include "irdevice.h"
+#include "play.h"
+#include "portmap.h"
+#include "record.h"
+#include "screen.h"
+
+#include <cstdio>
+#include <memory>
+
+namespace sampler {
+
+namespace {
+
+void printNotices(const std::vector<std::string> &notices)
+{
+    for (const std::string &notice : notices)
+        std::fprintf(stderr, "%s\n", notice.c_str());
+}
+
+std::variant<std::unique_ptr<IrDevice>, Failure> openPort(unsigned port, const std::vector<IrDeviceEntry> &devices)
+{
+    const std::string settingsPath = samplerSettingsPath();
+    const PortPins pins = readPortPins(settingsPath);
+    printNotices(pins.warnings);
+    auto path = devicePathForPort(port, devices, pins, settingsPath);
+    if (auto *failure = std::get_if<Failure>(&path))
+        return std::move(*failure);
+    return openLircDevice(std::get<std::string>(path), "C" + std::to_string(port));
+}
+
+struct Runner
+{
+    const StopFlag &stop;
+    SteadyClock clock;
+
+    std::optional<Failure> operator()(const PlayCommand &command)
+    {
+        // The file first: a bad file is reported whether or not the device is there.
+        auto sample = loadSample(command.file);
+        if (auto *failure = std::get_if<Failure>(&sample))
+            return std::move(*failure);
+        auto device = openPort(command.port, listIrDevices());
+        if (auto *failure = std::get_if<Failure>(&device))
+            return std::move(*failure);
+        IrDevice &opened = *std::get<std::unique_ptr<IrDevice>>(device);
+        std::vector<std::string> notices;
+        auto failure = playSample(std::get<Sample>(sample), opened, clock, stop,
+                                  "C" + std::to_string(command.port) + ": " + opened.path(), notices);
+        printNotices(notices);
+        return failure;
+    }
+
+    std::optional<Failure> operator()(const RecordCommand &command)
+    {
+        auto device = openPort(command.port, listIrDevices());
+        if (auto *failure = std::get_if<Failure>(&device))
+            return std::move(*failure);
+        auto summary = recordIntoFile(command, *std::get<std::unique_ptr<IrDevice>>(device), clock, stop,
+                                      localMinute());
+        if (auto *failure = std::get_if<Failure>(&summary))
+            return std::move(*failure);
+        std::printf("%s\n", std::get<std::string>(summary).c_str());
+        return std::nullopt;
+    }
+
+    std::optional<Failure> operator()(const ScreenCommand &command)
+    {
+        const auto devices = listIrDevices();
+        auto device = openPort(command.port, devices);
+        if (auto *failure = std::get_if<Failure>(&device))
+            return std::move(*failure);
+        return runSampleScreen(command, devices, *std::get<std::unique_ptr<IrDevice>>(device), clock, stop, stdout);
+    }
+
+    std::optional<Failure> operator()(const HelpCommand &)
+    {
+        std::fputs(helpText().c_str(), stdout);
+        return std::nullopt;
+    }
+};
+
+} // namespace
+
+std::optional<Failure> runCommand(const Command &command, const StopFlag &stop)
+{
+    return std::visit(Runner{stop, {}}, command);
+}
+
+} // namespace sampler
