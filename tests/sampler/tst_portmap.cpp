@@ -1,0 +1,121 @@
+#include "portmap.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+void put(const QString &path, const QByteArray &content)
+{
+    QVERIFY(QDir().mkpath(QFileInfo(path).path()));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(content);
+}
+
+} // namespace
+
+// The port map on a folder laid out like /sys/class/rc.
+class TestPortMap : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void devicesComeInNumberOrder();
+    void portsMapToDevicesOrPins_data();
+    void portsMapToDevicesOrPins();
+    void damagedSettingsLinesAreNamed();
+    void noDeviceNamesThePortAndTheDevicesFound();
+
+private:
+    std::vector<sampler::IrDeviceEntry> devices() const
+    {
+        return sampler::listIrDevices(m_folder.filePath("rc").toStdString(), "/dev");
+    }
+
+    QTemporaryDir m_folder;
+};
+
+void TestPortMap::init()
+{
+    QVERIFY(m_folder.isValid());
+    put(m_folder.filePath("rc/rc10/lirc3/dev"), "241:3\n");
+    put(m_folder.filePath("rc/rc10/uevent"), "DRV_NAME=mceusb\nDEV_NAME=Media Center Ed. eHome Infrared Remote Transceiver\n");
+    put(m_folder.filePath("rc/rc10/protocols"), "lirc [rc-6]\n");
+    put(m_folder.filePath("rc/rc2/lirc0/dev"), "241:0\n");
+    put(m_folder.filePath("rc/rc2/uevent"), "DRV_NAME=gpio_ir_recv\nDEV_NAME=gpio_ir_recv\n");
+    put(m_folder.filePath("rc/rc1/input5/name"), "a receiver whose LIRC device is switched off\n");
+    put(m_folder.filePath("rc/rcx/lirc9/dev"), "not an rc device\n");
+}
+
+void TestPortMap::devicesComeInNumberOrder()
+{
+    const auto found = devices();
+    QCOMPARE(found.size(), std::size_t(2));
+    QCOMPARE(found[0].rcName, "rc2");
+    QCOMPARE(found[0].lircPath, "/dev/lirc0");
+    QCOMPARE(found[0].driver, "gpio_ir_recv");
+    QCOMPARE(found[1].rcName, "rc10");
+    QCOMPARE(found[1].lircPath, "/dev/lirc3");
+    QCOMPARE(found[1].name, "Media Center Ed. eHome Infrared Remote Transceiver");
+    QCOMPARE(found[1].protocols, "lirc [rc-6]");
+}
+
+void TestPortMap::portsMapToDevicesOrPins_data()
+{
+    QTest::addColumn<QByteArray>("settings");
+    QTest::addColumn<unsigned>("port");
+    QTest::addColumn<QString>("path");
+
+    QTest::newRow("C1 is the first device") << QByteArray() << 1u << "/dev/lirc0";
+    QTest::newRow("C2 is the second device") << QByteArray() << 2u << "/dev/lirc3";
+    QTest::newRow("a pin wins") << QByteArray("[ports]\nC1 = /dev/ir/by-path/usb-1\n") << 1u << "/dev/ir/by-path/usb-1";
+    QTest::newRow("a pin beyond the devices found")
+        << QByteArray("# mine\r\n[ports]\r\nC4=/dev/lirc7\r\n") << 4u << "/dev/lirc7";
+    QTest::newRow("another group's keys pin nothing") << QByteArray("[other]\nC1=/dev/lirc9\n") << 1u << "/dev/lirc0";
+}
+
+void TestPortMap::portsMapToDevicesOrPins()
+{
+    QFETCH(QByteArray, settings);
+    QFETCH(unsigned, port);
+    QFETCH(QString, path);
+
+    const QString settingsPath = m_folder.filePath("sampler.conf");
+    put(settingsPath, settings);
+    const auto pins = sampler::readPortPins(settingsPath.toStdString());
+    QCOMPARE(pins.warnings, std::vector<std::string>{});
+    const auto found = sampler::devicePathForPort(port, devices(), pins, settingsPath.toStdString());
+    QCOMPARE(QString::fromStdString(std::get<std::string>(found)), path);
+}
+
+void TestPortMap::damagedSettingsLinesAreNamed()
+{
+    const QString settingsPath = m_folder.filePath("sampler.conf");
+    put(settingsPath, "[ports]\nC1\nC5=/dev/lirc1\nC2=lirc1\n[ports\nC3=/dev/lirc2\n");
+    const auto pins = sampler::readPortPins(settingsPath.toStdString());
+    QCOMPARE(pins.warnings.size(), std::size_t(4));
+    for (const auto &[index, line] : {std::pair{0, 2}, {1, 3}, {2, 4}, {3, 5}})
+        QVERIFY2(pins.warnings[index].starts_with(settingsPath.toStdString() + " line " + std::to_string(line) + ": "),
+                 pins.warnings[index].c_str());
+    QCOMPARE(pins.paths[2], std::optional<std::string>("/dev/lirc2"));
+    QVERIFY(!pins.paths[0] && !pins.paths[1]);
+}
+
+void TestPortMap::noDeviceNamesThePortAndTheDevicesFound()
+{
+    const auto found = sampler::devicePathForPort(3, devices(), {}, "/home/u/.config/quorvane/sampler.conf");
+    const auto &failure = std::get<sampler::Failure>(found);
+    QCOMPARE(failure.status, EX_NOINPUT);
+    const QString message = QString::fromStdString(failure.message);
+    QVERIFY(message.startsWith("C3: no infrared device for this port"));
+    for (const char *expected : {"C1 /dev/lirc0 (gpio_ir_recv", "C2 /dev/lirc3 (mceusb", "[ports]",
+                                 "/home/u/.config/quorvane/sampler.conf", "C3=/dev/lirc0"})
+        QVERIFY2(message.contains(expected), qPrintable(message));
+}
+
+QTEST_APPLESS_MAIN(TestPortMap)
+#include "tst_portmap.moc"

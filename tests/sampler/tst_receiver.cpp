@@ -1,0 +1,221 @@
+#include "fakedevice.h"
+#include "receiver.h"
+
+#include <QTest>
+
+using namespace std::chrono_literals;
+using sampler::Durations;
+
+Q_DECLARE_METATYPE(std::chrono::microseconds)
+
+namespace {
+
+struct Arrival
+{
+    std::chrono::microseconds at;
+    std::vector<std::uint32_t> samples;
+};
+using Arrivals = std::vector<Arrival>;
+
+constexpr std::uint32_t receives = LIRC_CAN_REC_MODE2 | LIRC_CAN_SET_REC_TIMEOUT | LIRC_CAN_MEASURE_CARRIER
+                                   | LIRC_CAN_USE_WIDEBAND_RECEIVER;
+
+sampler::ReceiveLimits limits(std::size_t maximumValues = 2560)
+{
+    return {100ms, maximumValues, 1500ms};
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Arrivals)
+
+// Every case runs twice: with a device that wakes a waiter when samples arrive, as the kernel's do, and
+// with one that is never reported readable, as under umockdev.
+class TestReceiver : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void signalEnds_data();
+    void signalEnds();
+    void failures_data();
+    void failures();
+    void carrierAndOverflow();
+    void settingsArePutBack_data();
+    void settingsArePutBack();
+
+private:
+    void addBothWakings(const char *name, const Arrivals &arrivals, std::size_t maximumValues, const Durations &kept,
+                        std::chrono::microseconds endsBy);
+};
+
+void TestReceiver::addBothWakings(const char *name, const Arrivals &arrivals, std::size_t maximumValues,
+                                  const Durations &kept, std::chrono::microseconds endsBy)
+{
+    for (const bool wakes : {true, false})
+        QTest::addRow("%s, %s", name, wakes ? "wakes" : "never readable")
+            << arrivals << wakes << maximumValues << kept << endsBy;
+}
+
+void TestReceiver::signalEnds_data()
+{
+    QTest::addColumn<Arrivals>("arrivals");
+    QTest::addColumn<bool>("wakes");
+    QTest::addColumn<std::size_t>("maximumValues");
+    QTest::addColumn<Durations>("kept");
+    QTest::addColumn<std::chrono::microseconds>("endsBy"); // on the fake clock, from the start
+
+    addBothWakings("a timeout report as long as the silence ends it",
+                   {{20ms, {pulse(9000), space(4500), pulse(560), timeoutReport(100000)}}}, 2560, {9000, 4500, 560},
+                   31ms);
+    addBothWakings("a quiet time as long as the silence ends it when no report comes",
+                   {{20ms, {pulse(9000), space(4500), pulse(560)}}}, 2560, {9000, 4500, 560}, 131ms);
+    addBothWakings("a space as long as the silence ends it",
+                   {{0ms, {pulse(560), space(150000), pulse(560), timeoutReport(100000)}}}, 2560, {560}, 11ms);
+    addBothWakings("a held key's repeats closer than the silence stay in",
+                   {{0ms, {pulse(9000), space(4500), pulse(560)}}, {60ms, {space(40000), pulse(9000), space(2250)}},
+                    {120ms, {pulse(560), timeoutReport(100000)}}},
+                   2560, {9000, 4500, 560, 40000, 9000, 2250, 560}, 131ms);
+    addBothWakings("a timeout report shorter than the silence does not end it",
+                   {{0ms, {pulse(560), timeoutReport(50000)}}, {70ms, {space(70000), pulse(600), timeoutReport(100000)}}},
+                   2560, {560, 70000, 600}, 81ms);
+    addBothWakings("leading spaces and reports are skipped",
+                   {{0ms, {space(20000), timeoutReport(100000), space(300), pulse(500), timeoutReport(100000)}}}, 2560,
+                   {500}, 11ms);
+    addBothWakings("values of a kind add up",
+                   {{0ms, {pulse(300), pulse(200), space(100), space(50), pulse(10), timeoutReport(100000)}}}, 2560,
+                   {500, 150, 10}, 11ms);
+    addBothWakings("the sample size caps the values",
+                   {{0ms, {pulse(1), space(2), pulse(3), space(4), pulse(5), timeoutReport(100000)}}}, 3, {1, 2, 3},
+                   11ms);
+    addBothWakings("a cap on a space keeps the pulse before it",
+                   {{0ms, {pulse(1), space(2), pulse(3), space(4), pulse(5), timeoutReport(100000)}}}, 4, {1, 2, 3},
+                   11ms);
+}
+
+void TestReceiver::signalEnds()
+{
+    QFETCH(Arrivals, arrivals);
+    QFETCH(bool, wakes);
+    QFETCH(std::size_t, maximumValues);
+    QFETCH(Durations, kept);
+    QFETCH(std::chrono::microseconds, endsBy);
+
+    FakeClock clock;
+    FakeIrDevice device(clock, receives);
+    device.wakesOnArrival = wakes;
+    for (const Arrival &arrival : arrivals)
+        device.arrive(arrival.at, arrival.samples);
+    const sampler::StopFlag stop = 0;
+
+    auto received = sampler::receiveSignal(device, clock, stop, limits(maximumValues), "C1: /dev/lirc0");
+    QVERIFY(std::holds_alternative<sampler::ReceivedSignal>(received));
+    const auto &signal = std::get<sampler::ReceivedSignal>(received);
+    QCOMPARE(signal.durations, kept);
+    QVERIFY(!signal.overflowed);
+    QVERIFY2(clock.elapsed() <= endsBy, std::to_string(clock.elapsed().count()).c_str());
+}
+
+void TestReceiver::failures_data()
+{
+    QTest::addColumn<Arrivals>("arrivals");
+    QTest::addColumn<int>("readError");
+    QTest::addColumn<int>("stopSignal");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<std::chrono::microseconds>("endsBy");
+
+    QTest::newRow("no pulse in time") << Arrivals{{1600ms, {pulse(560)}}} << 0 << 0 << int(EX_TEMPFAIL)
+                                      << "C1: /dev/lirc0: no signal within 1.5 s" << std::chrono::microseconds(1510ms);
+    QTest::newRow("only spaces in time") << Arrivals{{10ms, {space(500), timeoutReport(100000)}}} << 0 << 0
+                                         << int(EX_TEMPFAIL) << "C1: /dev/lirc0: no signal within 1.5 s"
+                                         << std::chrono::microseconds(1510ms);
+    QTest::newRow("the device goes away") << Arrivals{{10ms, {pulse(560)}}} << ENODEV << 0 << int(EX_IOERR)
+                                          << "C1: /dev/lirc0: the device went away" << std::chrono::microseconds(20ms);
+    QTest::newRow("a read fails") << Arrivals{} << EIO << 0 << int(EX_IOERR)
+                                  << "C1: /dev/lirc0: cannot read: Input/output error" << std::chrono::microseconds(0);
+    QTest::newRow("a stop signal") << Arrivals{{10ms, {pulse(560)}}} << 0 << SIGTERM << 128 + SIGTERM
+                                   << "C1: /dev/lirc0: stopped by Terminated" << std::chrono::microseconds(0);
+}
+
+void TestReceiver::failures()
+{
+    QFETCH(Arrivals, arrivals);
+    QFETCH(int, readError);
+    QFETCH(int, stopSignal);
+    QFETCH(int, status);
+    QFETCH(QString, message);
+    QFETCH(std::chrono::microseconds, endsBy);
+
+    for (const bool wakes : {true, false}) {
+        FakeClock clock;
+        FakeIrDevice device(clock, receives);
+        device.wakesOnArrival = wakes;
+        device.readError = readError;
+        for (const Arrival &arrival : arrivals)
+            device.arrive(arrival.at, arrival.samples);
+        const sampler::StopFlag stop = stopSignal;
+
+        auto received = sampler::receiveSignal(device, clock, stop, limits(), "C1: /dev/lirc0");
+        QVERIFY(std::holds_alternative<sampler::Failure>(received));
+        const auto &failure = std::get<sampler::Failure>(received);
+        QCOMPARE(failure.status, status);
+        QCOMPARE(QString::fromStdString(failure.message), message);
+        QVERIFY2(clock.elapsed() <= endsBy, std::to_string(clock.elapsed().count()).c_str());
+    }
+}
+
+void TestReceiver::carrierAndOverflow()
+{
+    FakeClock clock;
+    FakeIrDevice device(clock, receives);
+    device.arrive(0ms, {pulse(9000), space(4500), pulse(560), LIRC_FREQUENCY(38200), timeoutReport(100000)});
+    device.arrive(300ms, {pulse(9000), LIRC_OVERFLOW(0)});
+    const sampler::StopFlag stop = 0;
+
+    auto first = sampler::receiveSignal(device, clock, stop, limits(), "C1");
+    QCOMPARE(std::get<sampler::ReceivedSignal>(first).carrier, std::optional<std::uint32_t>(38200));
+    auto second = sampler::receiveSignal(device, clock, stop, limits(), "C1");
+    QVERIFY(std::get<sampler::ReceivedSignal>(second).overflowed);
+}
+
+void TestReceiver::settingsArePutBack_data()
+{
+    QTest::addColumn<std::uint32_t>("features");
+    QTest::addColumn<std::uint32_t>("wanted");
+    QTest::addColumn<QStringList>("calls");
+
+    QTest::newRow("within the range") << receives << 100000u
+                                      << QStringList{"SET_REC_TIMEOUT 100000", "SET_MEASURE_CARRIER_MODE 1",
+                                                     "SET_WIDEBAND_RECEIVER 1", "SET_REC_TIMEOUT 125000",
+                                                     "SET_MEASURE_CARRIER_MODE 0", "SET_WIDEBAND_RECEIVER 0"};
+    QTest::newRow("clamped to the largest") << receives << 5000000u
+                                            << QStringList{"SET_REC_TIMEOUT 1250000", "SET_MEASURE_CARRIER_MODE 1",
+                                                           "SET_WIDEBAND_RECEIVER 1", "SET_REC_TIMEOUT 125000",
+                                                           "SET_MEASURE_CARRIER_MODE 0", "SET_WIDEBAND_RECEIVER 0"};
+    QTest::newRow("clamped to the smallest") << std::uint32_t(LIRC_CAN_REC_MODE2 | LIRC_CAN_SET_REC_TIMEOUT) << 10u
+                                             << QStringList{"SET_REC_TIMEOUT 1000", "SET_REC_TIMEOUT 125000"};
+    QTest::newRow("nothing the device cannot do") << std::uint32_t(LIRC_CAN_REC_MODE2) << 100000u << QStringList{};
+}
+
+void TestReceiver::settingsArePutBack()
+{
+    QFETCH(std::uint32_t, features);
+    QFETCH(std::uint32_t, wanted);
+    QFETCH(QStringList, calls);
+
+    FakeClock clock;
+    FakeIrDevice device(clock, features);
+    {
+        sampler::ReceiveSettings settings(device);
+        settings.setTimeout(wanted);
+        settings.measureCarrier();
+    }
+    QStringList made;
+    for (const std::string &call : device.calls)
+        made << QString::fromStdString(call);
+    QCOMPARE(made, calls);
+}
+
+QTEST_APPLESS_MAIN(TestReceiver)
+#include "tst_receiver.moc"
