@@ -1,14 +1,21 @@
 #include "form1fixture.h"
+#include "window/label.h"
+#include "window/pushbutton.h"
 #include "window/twips.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QScrollBar>
+#include <QStyleOptionButton>
 #include <QTest>
+#include <QTextDocument>
+#include <QToolTip>
 
 class TestForm1 : public QObject
 {
@@ -36,9 +43,19 @@ private slots:
     void keyboardDoesNotActivateAPadButton();
     void launchErrorShowsAWarningAndThePadGoesOn();
     void captionIsShownAsItStands();
+    void windowTextsFitTheirBoxes_data();
+    void windowTextsFitTheirBoxes();
+    void captionsTooWideAreCutAtTheirEnd_data();
+    void captionsTooWideAreCutAtTheirEnd();
+    void toolTipIsShownAsPlainText_data();
+    void toolTipIsShownAsPlainText();
+    void longToolTipIsLaidOutAsAPlainOne_data();
+    void longToolTipIsLaidOutAsAPlainOne();
 
 private:
     QRect pixels(int left, int top, int width, int height) const;
+    void hover(const QWidget *widget) const;
+    static const QLabel *shownToolTip();
 
     std::unique_ptr<Form1Fixture> m_fixture;
 };
@@ -52,6 +69,7 @@ void TestForm1::init()
 
 void TestForm1::cleanup()
 {
+    QToolTip::hideText();
     m_fixture.reset();
 }
 
@@ -296,6 +314,172 @@ void TestForm1::captionIsShownAsItStands()
     m_fixture->open();
     auto *button = m_fixture->control<QPushButton>("Command1_1");
     QCOMPARE(button->text(), "Rock&&Roll");
+}
+
+void TestForm1::windowTextsFitTheirBoxes_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("checkBoxClicks");
+
+    for (const char *name : {"Command2", "Command4", "Command7", "Command8", "Command9", "Label1", "Label2", "Label3",
+                             "Label4", "Label5", "Label6", "Frame1", "Option1", "Option2", "Option3", "Option4"})
+        QTest::newRow(name) << name << 0;
+    QTest::newRow("Check1 as designed") << "Check1" << 0;
+    QTest::newRow("Check1 unlocked") << "Check1" << 1;
+    QTest::newRow("Check1 locked again") << "Check1" << 2;
+}
+
+// The window's own texts are shown whole at 96 dots per inch: on one line, or broken at blanks where the
+// box holds more lines, never cut short.
+void TestForm1::windowTextsFitTheirBoxes()
+{
+    QFETCH(QString, name);
+    QFETCH(int, checkBoxClicks);
+    Form1 &form = m_fixture->show();
+    QCOMPARE(form.logicalDpiX(), 96);
+    for (int click = 0; click < checkBoxClicks; ++click)
+        m_fixture->click(m_fixture->control("Check1"));
+
+    QWidget *control = m_fixture->control(name);
+    const QString font = QFontInfo(control->font()).family();
+    if (const auto *button = qobject_cast<PushButton *>(control)) {
+        QCOMPARE(button->shownCaption().replace(u'\n', u' '), button->text());
+    } else if (const auto *label = qobject_cast<Label *>(control)) {
+        QCOMPARE(label->shownText().replace(u'\n', u' '), label->text());
+    } else if (const auto *frame = qobject_cast<QGroupBox *>(control)) {
+        QVERIFY2(frame->fontMetrics().horizontalAdvance(frame->title()) <= frame->contentsRect().width(),
+                 qPrintable(font));
+    } else {
+        const auto *box = qobject_cast<QAbstractButton *>(control);
+        QStyleOptionButton option;
+        option.initFrom(box);
+        const bool isCheckBox = qobject_cast<const QCheckBox *>(box);
+        const QRect room = box->style()->subElementRect(
+                isCheckBox ? QStyle::SE_CheckBoxContents : QStyle::SE_RadioButtonContents, &option, box);
+        QVERIFY2(box->fontMetrics().horizontalAdvance(box->text()) <= room.width(),
+                 qPrintable(QStringLiteral("\"%1\" in %2").arg(box->text(), font)));
+    }
+}
+
+void TestForm1::captionsTooWideAreCutAtTheirEnd_data()
+{
+    QTest::addColumn<int>("index");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<bool>("lastWordWhole");
+
+    // A large pad button holds two lines, a small one one.
+    QTest::newRow("fits") << 0 << "Power" << true;
+    QTest::newRow("two words, large") << 0 << "Volume Up" << true;
+    QTest::newRow("word and digit, large") << 0 << "Channel 1" << true;
+    QTest::newRow("ampersand, large") << 0 << "Rec&Play" << false;
+    QTest::newRow("one long word, large") << 0 << "muteToolt" << false;
+    QTest::newRow("wide letters, large") << 0 << "WWWW WWWW" << false;
+    QTest::newRow("two words, small") << 20 << "Volume Up" << false;
+    QTest::newRow("word and digit, small") << 20 << "Channel 1" << false;
+    QTest::newRow("ampersand, small") << 20 << "Rec&Play" << false;
+}
+
+void TestForm1::captionsTooWideAreCutAtTheirEnd()
+{
+    QFETCH(int, index);
+    QFETCH(QString, caption);
+    QFETCH(bool, lastWordWhole);
+    m_fixture->folder.write(index + 1, caption.toUtf8());
+    m_fixture->open();
+    const auto *button = qobject_cast<PushButton *>(m_fixture->padButton(index));
+    const QString shown = button->shownCaption().replace(QStringLiteral("&&"), QStringLiteral("&"));
+
+    const QStringList lines = shown.split(u'\n');
+    for (const QString &line : lines) {
+        QVERIFY2(button->fontMetrics().horizontalAdvance(line) <= button->contentsRect().width(), qPrintable(line));
+        // Each line shows the beginning of a word; a line cut short ends with an ellipsis.
+        const QString kept = line.endsWith(u'…') ? line.chopped(1) : line;
+        QVERIFY2(!kept.isEmpty(), qPrintable(shown));
+        const qsizetype at = caption.indexOf(kept);
+        QVERIFY2(at == 0 || (at > 0 && caption.at(at - 1) == u' '), qPrintable(shown));
+    }
+    QVERIFY2(QString(shown).replace(u'\n', u' ') == caption || shown.contains(u'…'), qPrintable(shown));
+    QCOMPARE(lines.last() == caption.section(u' ', -1), lastWordWhole);
+}
+
+void TestForm1::hover(const QWidget *widget) const
+{
+    QWindow *window = m_fixture->form->windowHandle();
+    QTest::mouseMove(window, QPoint(1, 1));
+    QTest::mouseMove(window, m_fixture->centreOf(widget));
+}
+
+const QLabel *TestForm1::shownToolTip()
+{
+    for (const QWidget *candidate : QApplication::topLevelWidgets())
+        if (candidate->objectName() == "qtooltip_label" && candidate->isVisible())
+            return qobject_cast<const QLabel *>(candidate);
+    return nullptr;
+}
+
+void TestForm1::toolTipIsShownAsPlainText_data()
+{
+    QTest::addColumn<QByteArray>("field");
+    QTest::addColumn<QString>("toolTip");
+
+    QTest::newRow("bold tag") << QByteArray("Vol +    <b>louder</b>") << "<b>louder</b>";
+    QTest::newRow("line break tag") << QByteArray("Vol +    a<br>b") << "a<br>b";
+    QTest::newRow("entity after a tag") << QByteArray("Vol +    <i>fish</i> &amp; chips") << "<i>fish</i> &amp; chips";
+    QTest::newRow("escaped angle bracket") << QByteArray("Vol +    &lt;b&gt; is bold") << "&lt;b&gt; is bold";
+    QTest::newRow("blanks kept") << QByteArray("Vol +      <u>two</u>  blanks") << "  <u>two</u>  blanks";
+    QTest::newRow("plain") << QByteArray("Vol +    Volume up") << "Volume up";
+}
+
+void TestForm1::toolTipIsShownAsPlainText()
+{
+    QFETCH(QByteArray, field);
+    QFETCH(QString, toolTip);
+    m_fixture->folder.write(1, field);
+    m_fixture->show();
+    QCOMPARE(m_fixture->padButton(0)->toolTip(), toolTip);
+
+    hover(m_fixture->padButton(0));
+    const QLabel *tip = nullptr;
+    QTRY_VERIFY((tip = shownToolTip()));
+    QString shown = tip->text();
+    if (Qt::mightBeRichText(shown)) {
+        QTextDocument rendered;
+        rendered.setHtml(shown);
+        shown = rendered.toPlainText();
+    }
+    QCOMPARE(shown, toolTip);
+}
+
+void TestForm1::longToolTipIsLaidOutAsAPlainOne_data()
+{
+    QTest::addColumn<int>("repeats");
+    QTest::addColumn<bool>("wrapped");
+
+    // Qt keeps a plain tooltip on one line, unless it is wider than the screen.
+    QTest::newRow("narrower than the screen") << 5 << false;
+    QTest::newRow("wider than the screen") << 60 << true;
+}
+
+void TestForm1::longToolTipIsLaidOutAsAPlainOne()
+{
+    QFETCH(int, repeats);
+    QFETCH(bool, wrapped);
+    m_fixture->folder.write(1, "Vol +    " + QByteArray("<b>louder</b> ").repeated(repeats));
+    Form1 &form = m_fixture->show();
+
+    hover(m_fixture->control("Command4")); // a plain tooltip of one line
+    const QLabel *plain = nullptr;
+    QTRY_VERIFY((plain = shownToolTip()));
+    QVERIFY(!Qt::mightBeRichText(plain->text()));
+    const int oneLine = plain->height();
+    QToolTip::hideText();
+    QTRY_VERIFY(!shownToolTip());
+
+    hover(m_fixture->padButton(0));
+    const QLabel *tip = nullptr;
+    QTRY_VERIFY((tip = shownToolTip()));
+    QVERIFY(tip->width() <= form.screen()->geometry().width());
+    QCOMPARE(tip->height() > oneLine, wrapped);
 }
 
 QTEST_MAIN(TestForm1)

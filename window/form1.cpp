@@ -2,6 +2,7 @@
 
 #include "core/launcher.h"
 #include "core/settings.h"
+#include "designfont.h"
 #include "pad/buttonfiles.h"
 #include "pad/mouseactions.h"
 #include "padbutton.h"
@@ -33,10 +34,7 @@ Form1::Form1(std::unique_ptr<QSettings> store, std::unique_ptr<Launcher> launche
       ui(createControls(this))
 {
     setObjectName(QStringLiteral("Form1"));
-    // The fixed layout was made for an 8-point font: the toolkit's larger default would cut most captions.
-    QFont designFont = font();
-    designFont.setPointSize(8);
-    setFont(designFont);
+    setFont(designFont());
     setWindowTitle(caption);
     setWindowIcon(QIcon(QStringLiteral(":/quorvane.ico")));
     resize(twipsToPixels(designWidth, logicalDpiX()), twipsToPixels(designHeight, logicalDpiY()));

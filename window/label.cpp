@@ -10,6 +10,11 @@ Label::Label(const QString &text, Qt::Alignment alignment, QWidget *parent) : QL
     setAlignment(alignment);
 }
 
+QString Label::shownText() const
+{
+    return fitText(fontMetrics(), contentsRect(), text(), int(alignment())).text;
+}
+
 void Label::paintEvent(QPaintEvent *)
 {
     const FittedText fitted = fitText(fontMetrics(), contentsRect(), text(), int(alignment()));

@@ -10,6 +10,9 @@ class Label : public QLabel
 public:
     Label(const QString &text, Qt::Alignment alignment, QWidget *parent);
 
+    // The text as drawn, its lines separated by line breaks.
+    QString shownText() const;
+
 protected:
     void paintEvent(QPaintEvent *event) override;
 };

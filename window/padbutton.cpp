@@ -2,7 +2,14 @@
 
 #include "pad/mouseactions.h"
 
+#include <QFontMetrics>
+#include <QGuiApplication>
+#include <QHelpEvent>
 #include <QMouseEvent>
+#include <QScreen>
+#include <QToolTip>
+
+#include <algorithm>
 
 namespace {
 
@@ -27,9 +34,33 @@ int shiftCode(Qt::KeyboardModifiers modifiers)
             | (modifiers.testFlag(Qt::AltModifier) ? ModifierKey::alt : 0);
 }
 
+// Qt shows a tooltip that looks like HTML (Qt::mightBeRichText) as rich text. This markup shows the text
+// exactly: escaped, with every blank and line break kept. Like a plain tooltip, it stays on one line
+// unless that line is wider than the screen, where Qt wraps a plain tooltip at blanks.
+QString plainTextMarkup(const QString &text, const QScreen *screen)
+{
+    const QFontMetrics metrics(QToolTip::font());
+    const QStringList lines = text.split(u'\n');
+    const bool wide = screen && std::any_of(lines.begin(), lines.end(), [&](const QString &line) {
+                          return metrics.horizontalAdvance(line) > screen->geometry().width();
+                      });
+    return QStringLiteral("<qt style=\"white-space:%1\">%2</qt>")
+            .arg(wide ? QLatin1String("pre-wrap") : QLatin1String("pre"), text.toHtmlEscaped());
+}
+
 } // namespace
 
 PadButton::PadButton(int index, QWidget *parent) : PushButton(QString(), parent), m_index(index) {}
+
+bool PadButton::event(QEvent *event)
+{
+    if (event->type() != QEvent::ToolTip || toolTip().isEmpty())
+        return PushButton::event(event);
+    const QPoint at = static_cast<QHelpEvent *>(event)->globalPos();
+    const QScreen *screen = QGuiApplication::screenAt(at);
+    QToolTip::showText(at, plainTextMarkup(toolTip(), screen ? screen : this->screen()), this, {}, toolTipDuration());
+    return true;
+}
 
 void PadButton::mousePressEvent(QMouseEvent *event)
 {
