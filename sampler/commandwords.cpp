@@ -1,1 +1,171 @@
 #include "commandwords.h"
+
+#include "quoted.h"
+
+#include <array>
+#include <limits>
+
+namespace sampler {
+namespace {
+
+enum class Slot { File, Record, Port, SilentCount, SampleSize, Wait };
+
+constexpr std::array playForm{Slot::File, Slot::Port};
+constexpr std::array recordForm{Slot::File, Slot::Record, Slot::Port, Slot::SilentCount, Slot::SampleSize, Slot::Wait};
+constexpr std::array screenForm{Slot::Port, Slot::SilentCount, Slot::SampleSize, Slot::Wait};
+
+// What belongs in a slot, as the usage line and a message say it.
+std::string_view shortName(Slot slot)
+{
+    constexpr std::array<std::string_view, 6> names{"FILE", "q", "PORT", "!s", "=n", "+w"};
+    return names[std::size_t(slot)];
+}
+
+std::string expected(Slot slot)
+{
+    switch (slot) {
+    case Slot::File:
+        return "the button file, a plain file name in the current folder such as butt7.but";
+    case Slot::Record:
+        return "q";
+    case Slot::Port:
+        return "the port, C and a number from 1 such as C2";
+    case Slot::SilentCount:
+        return "the silent count, ! and milliseconds from 1 to " + std::to_string(maxSilentMilliseconds)
+             + " such as !100";
+    case Slot::SampleSize:
+        return "the sample size, = and a number of values from 1 to " + std::to_string(maxSampleSize)
+             + " such as =2560";
+    case Slot::Wait:
+        return "the timeout cursor position, + and hundredths of a second from 1 to "
+             + std::to_string(maxWaitCentiseconds) + " such as +1500";
+    }
+    return {};
+}
+
+Failure usageError(std::string message)
+{
+    return Failure{EX_USAGE, std::move(message)};
+}
+
+// Decimal digits only, within [1, max]; nothing for anything else.
+std::optional<unsigned> positiveNumber(std::string_view digits, unsigned max, bool leadingZeros)
+{
+    if (digits.empty() || (!leadingZeros && digits.front() == '0'))
+        return std::nullopt;
+    std::uint64_t value = 0;
+    for (const char digit : digits) {
+        if (digit < '0' || digit > '9')
+            return std::nullopt;
+        value = value * 10 + unsigned(digit - '0');
+        if (value > max)
+            return std::nullopt;
+    }
+    if (value == 0)
+        return std::nullopt;
+    return unsigned(value);
+}
+
+bool isPlainFileName(std::string_view word)
+{
+    return !word.empty() && word != "." && word != ".." && word.find_first_of(std::string_view("/\0", 2))
+        == std::string_view::npos;
+}
+
+struct Filled
+{
+    std::string file;
+    unsigned port = 0;
+    RecordParameters parameters;
+};
+
+// A marker and its number, such as "!100".
+bool fillNumber(std::string_view word, char marker, unsigned max, bool leadingZeros, unsigned &value)
+{
+    if (word.empty() || word.front() != marker)
+        return false;
+    const std::optional<unsigned> number = positiveNumber(word.substr(1), max, leadingZeros);
+    value = number.value_or(value);
+    return number.has_value();
+}
+
+// Whether `word` fills `slot`; what it says goes into `filled`.
+bool fill(Slot slot, std::string_view word, Filled &filled)
+{
+    switch (slot) {
+    case Slot::File:
+        filled.file = word;
+        return isPlainFileName(word);
+    case Slot::Record:
+        return word == "q";
+    case Slot::Port:
+        return fillNumber(word, 'C', std::numeric_limits<unsigned>::max(), false, filled.port);
+    case Slot::SilentCount:
+        return fillNumber(word, '!', maxSilentMilliseconds, true, filled.parameters.silentMilliseconds);
+    case Slot::SampleSize:
+        return fillNumber(word, '=', maxSampleSize, true, filled.parameters.sampleSize);
+    case Slot::Wait:
+        return fillNumber(word, '+', maxWaitCentiseconds, true, filled.parameters.waitCentiseconds);
+    }
+    return false;
+}
+
+std::variant<Filled, Failure> fillForm(std::span<const std::string_view> words, std::span<const Slot> form)
+{
+    Filled filled;
+    for (std::size_t i = 0; i < form.size(); ++i) {
+        if (i == words.size())
+            return usageError("after " + quoted(words.back()) + ": missing " + expected(form[i]));
+        if (!fill(form[i], words[i], filled))
+            return usageError("word " + quoted(words[i]) + ": expected " + expected(form[i]));
+    }
+    if (words.size() > form.size()) {
+        std::string line;
+        for (const Slot slot : form)
+            line += (line.empty() ? "" : " ") + std::string(shortName(slot));
+        return usageError("word " + quoted(words[form.size()]) + ": one word too many for " + line);
+    }
+    return filled;
+}
+
+} // namespace
+
+std::variant<Command, Failure> parseCommandWords(std::span<const std::string_view> words)
+{
+    if (words.empty())
+        return usageError("no words: give a button file and a port to play, or ? for help");
+    if (words[0] == "?") {
+        if (words.size() > 1)
+            return usageError("word " + quoted(words[1]) + ": nothing may follow ?");
+        return HelpCommand{};
+    }
+    // The form is told by its second word, "q" for a recording, or by a first word that is a port.
+    if (words.size() > 1 && words[1] == "q") {
+        auto filled = fillForm(words, recordForm);
+        if (auto *given = std::get_if<Filled>(&filled))
+            return RecordCommand{std::move(given->file), given->port, given->parameters};
+        return std::get<Failure>(std::move(filled));
+    }
+    if (words.size() == screenForm.size() || (words.size() != playForm.size() && words[0].starts_with('C'))) {
+        auto filled = fillForm(words, screenForm);
+        if (auto *given = std::get_if<Filled>(&filled))
+            return ScreenCommand{given->port, given->parameters};
+        return std::get<Failure>(std::move(filled));
+    }
+    auto filled = fillForm(words, playForm);
+    if (auto *given = std::get_if<Filled>(&filled))
+        return PlayCommand{std::move(given->file), given->port};
+    return std::get<Failure>(std::move(filled));
+}
+
+std::string usageSummary()
+{
+    return "usage: quorvane-sampler FILE PORT            play the sample stored in FILE\n"
+           "       quorvane-sampler FILE q PORT !s =n +w record a new sample into FILE\n"
+           "       quorvane-sampler PORT !s =n +w        the sample screen\n"
+           "       quorvane-sampler ?                    the help screen\n"
+           "(the pad starts it as pulsrec.exe; PORT is C1, C2, ...; !s silence in ms, =n values kept,\n"
+           " +w wait in 1/100 s)\n";
+}
+
+} // namespace sampler

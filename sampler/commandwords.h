@@ -1,6 +1,7 @@
 #pragma once
 
 #include "failure.h"
+#include "samplefile.h"
 
 #include <span>
 #include <string>
@@ -42,10 +43,19 @@ struct HelpCommand
 
 using Command = std::variant<PlayCommand, RecordCommand, ScreenCommand, HelpCommand>;
 
+// The ranges that the parameter words accept. A silence, a sample or a wait of zero would end a run
+// before it begins, so each starts at 1; the tops are far beyond the pad's sliders and keep a recording
+// within what a sample file may hold.
+constexpr unsigned maxSilentMilliseconds = 60000;  // a minute
+constexpr unsigned maxSampleSize = maxSampleValues; // as many values as a sample file may hold
+constexpr unsigned maxWaitCentiseconds = 360000;    // an hour
+
 // The words after the program name, exactly as the pad sends them:
 //   FILE PORT | FILE q PORT !s =n +w | PORT !s =n +w | ?
 // Anything else is EX_USAGE with a line that names the offending word. FILE is a plain file name in the
-// current folder: a word with a slash, or "." or "..", is a usage error.
+// current folder: a word with a slash, or "." or "..", is a usage error. PORT is "C" and a decimal number
+// from 1 without a sign or leading zeros; each parameter is its marker and decimal digits (leading zeros
+// allowed, as a hand-edited setting may have them) within the ranges above.
 std::variant<Command, Failure> parseCommandWords(std::span<const std::string_view> words);
 
 // The four forms in a few lines, for usage errors and the help screen.

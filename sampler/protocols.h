@@ -16,6 +16,8 @@ struct Scancode
 {
     std::string protocol;
     std::uint32_t code = 0;
+
+    friend bool operator==(const Scancode &, const Scancode &) = default;
 };
 
 struct Decoded
@@ -37,5 +39,26 @@ std::optional<Durations> encode(const Scancode &scancode);
 
 // The protocol's usual carrier in Hz; nothing for an unknown protocol.
 std::optional<std::uint32_t> protocolCarrier(std::string_view protocol);
+
+// Microseconds from the start of one frame to the start of the next while a key is held; nothing for an
+// unknown protocol.
+std::optional<std::uint32_t> protocolPeriod(std::string_view protocol);
+
+// The protocols above, by name.
+std::vector<std::string_view> protocolNames();
+
+// "nec:0x408", as Linux's IR tools write a scancode, and back; reading accepts only a known protocol
+// and a hexadecimal code with "0x" that fits in 32 bits (whether it fits the protocol is encode's call).
+std::string scancodeText(const Scancode &scancode);
+std::optional<Scancode> parseScancodeText(std::string_view text);
+
+// A scancode for people: a short label for a button's caption ("NEC 08") and its fields
+// ("NEC address 0x04 command 0x08").
+struct Description
+{
+    std::string label;
+    std::string fields;
+};
+Description describe(const Scancode &scancode);
 
 } // namespace sampler

@@ -1,1 +1,313 @@
 #include "samplefile.h"
+
+#include "firstfield.h"
+#include "quoted.h"
+
+#include <algorithm>
+
+namespace sampler {
+namespace {
+
+constexpr std::string_view blanks = " \t";
+constexpr std::uint32_t defaultCarrier = 38000;
+constexpr std::size_t captionWidth = 9;
+constexpr std::string_view lineEnds = "\r\n";
+
+std::string_view trimmed(std::string_view text)
+{
+    const std::size_t first = text.find_first_not_of(blanks);
+    if (first == std::string_view::npos)
+        return {};
+    return text.substr(first, text.find_last_not_of(blanks) + 1 - first);
+}
+
+// Where the line that begins at `from` ends, and where the next one begins.
+std::pair<std::size_t, std::size_t> lineAt(std::string_view text, std::size_t from)
+{
+    const std::size_t end = std::min(text.find_first_of(lineEnds, from), text.size());
+    const bool crlf = text.compare(end, 2, "\r\n") == 0;
+    return {end, std::min(text.size(), end + (crlf ? 2 : 1))};
+}
+
+std::size_t linesIn(std::string_view text)
+{
+    std::size_t lines = 0;
+    for (std::size_t from = 0; from < text.size(); ++lines)
+        from = lineAt(text, from).second;
+    return lines;
+}
+
+// Decimal digits only, from 1 to `max`.
+std::optional<std::uint32_t> positiveNumber(std::string_view digits, std::uint32_t max)
+{
+    if (digits.empty())
+        return std::nullopt;
+    std::uint64_t value = 0;
+    for (const char digit : digits) {
+        if (digit < '0' || digit > '9')
+            return std::nullopt;
+        value = value * 10 + unsigned(digit - '0');
+        if (value > max)
+            return std::nullopt;
+    }
+    return value == 0 ? std::nullopt : std::optional(std::uint32_t(value));
+}
+
+std::string protocolList()
+{
+    std::string list;
+    for (const std::string_view name : protocolNames())
+        list += (list.empty() ? "" : ", ") + std::string(name);
+    return list;
+}
+
+class BodyReader
+{
+public:
+    explicit BodyReader(std::string_view fileName) : m_fileName(fileName) {}
+
+    std::optional<Failure> readLine(std::string_view line, std::size_t number);
+    Sample &finish();
+
+private:
+    std::optional<Failure> readValue(bool pulse, std::string_view digits, std::string_view word);
+    std::optional<Failure> readRaw(std::string_view line);
+    std::optional<Failure> readScancode(std::string_view text);
+    std::optional<Failure> readCarrier(std::string_view digits);
+    std::optional<Failure> append(bool pulse, std::uint32_t value);
+    Failure error(const std::string &what) const;
+
+    std::string_view m_fileName;
+    std::size_t m_line = 0;
+    Sample m_sample;
+    std::size_t m_carrierLine = 0;
+    std::optional<std::uint32_t> m_scancodeCarrier;
+};
+
+Failure BodyReader::error(const std::string &what) const
+{
+    return Failure{EX_DATAERR, printable(m_fileName) + " line " + std::to_string(m_line) + ": " + what};
+}
+
+std::optional<Failure> BodyReader::readLine(std::string_view line, std::size_t number)
+{
+    m_line = number;
+    const std::string_view text = trimmed(line);
+    if (text.empty() || text.starts_with('#') || text.starts_with("//"))
+        return std::nullopt;
+    if (text.starts_with('+') || text.starts_with('-'))
+        return readRaw(text);
+
+    const std::size_t blank = std::min(text.find_first_of(blanks), text.size());
+    const std::string_view keyword = text.substr(0, blank);
+    const std::string_view value = trimmed(text.substr(blank));
+    if (keyword == "pulse")
+        return readValue(true, value, keyword);
+    if (keyword == "space" || keyword == "timeout")
+        return readValue(false, value, keyword);
+    if (keyword == "carrier")
+        return readCarrier(value);
+    if (keyword == "scancode")
+        return readScancode(value);
+    return error(quoted(text) + " is none of carrier, pulse, space, timeout, scancode, +N -N values, "
+                 "# or // comments");
+}
+
+std::optional<Failure> BodyReader::readValue(bool pulse, std::string_view digits, std::string_view word)
+{
+    const std::optional<std::uint32_t> value = positiveNumber(digits, maxDuration);
+    if (!value)
+        return error(std::string(word) + " takes a number of microseconds from 1 to "
+                     + std::to_string(maxDuration) + ", not " + quoted(digits));
+    return append(pulse, *value);
+}
+
+std::optional<Failure> BodyReader::readRaw(std::string_view line)
+{
+    while (!line.empty()) {
+        const std::size_t blank = std::min(line.find_first_of(blanks), line.size());
+        const std::string_view word = line.substr(0, blank);
+        const std::optional<std::uint32_t> value = positiveNumber(word.substr(1), maxDuration);
+        if ((!word.starts_with('+') && !word.starts_with('-')) || !value)
+            return error(quoted(word) + " is neither a pulse +N nor a space -N of 1 to "
+                         + std::to_string(maxDuration) + " microseconds");
+        if (auto failure = append(word.starts_with('+'), *value))
+            return failure;
+        line = trimmed(line.substr(blank));
+    }
+    return std::nullopt;
+}
+
+std::optional<Failure> BodyReader::readScancode(std::string_view text)
+{
+    const std::optional<Scancode> scancode = parseScancodeText(text);
+    if (!scancode)
+        return error(quoted(text) + " is not a scancode such as nec:0x408 (protocols: " + protocolList() + ")");
+    const std::optional<Durations> frame = encode(*scancode);
+    if (!frame)
+        return error(quoted(text) + ": the code does not fit the protocol " + scancode->protocol);
+    for (std::size_t i = 0; i < frame->size(); ++i) {
+        if (auto failure = append(i % 2 == 0, (*frame)[i]))
+            return failure;
+    }
+    // The protocol's own spacing keeps this frame apart from whatever follows.
+    std::uint64_t length = 0;
+    for (const std::uint32_t value : *frame)
+        length += value;
+    if (auto failure = append(false, std::uint32_t(*protocolPeriod(scancode->protocol) - length)))
+        return failure;
+    if (!m_scancodeCarrier)
+        m_scancodeCarrier = protocolCarrier(scancode->protocol);
+    return std::nullopt;
+}
+
+std::optional<Failure> BodyReader::readCarrier(std::string_view digits)
+{
+    const std::optional<std::uint32_t> carrier = positiveNumber(digits, maxCarrier);
+    if (!carrier)
+        return error("carrier takes a number of Hz from 1 to " + std::to_string(maxCarrier) + ", not "
+                     + quoted(digits));
+    if (m_sample.carrier && m_sample.carrier != carrier)
+        return error("carrier " + std::to_string(*carrier) + " differs from carrier "
+                     + std::to_string(*m_sample.carrier) + " on line " + std::to_string(m_carrierLine));
+    m_sample.carrier = carrier;
+    m_carrierLine = m_line;
+    return std::nullopt;
+}
+
+std::optional<Failure> BodyReader::append(bool pulse, std::uint32_t value)
+{
+    Durations &durations = m_sample.durations;
+    if (durations.empty() && !pulse)
+        return std::nullopt; // a leading space is only the silence before the signal
+    if (!durations.empty() && (durations.size() % 2 == 1) == pulse) {
+        if (std::uint64_t(durations.back()) + value > maxDuration)
+            return error(std::string(pulse ? "pulses" : "spaces") + " in a row add up to more than "
+                         + std::to_string(maxDuration) + " microseconds");
+        durations.back() += value;
+        return std::nullopt;
+    }
+    if (durations.size() == maxSampleValues)
+        return error("more than " + std::to_string(maxSampleValues) + " pulses and spaces");
+    durations.push_back(value);
+    return std::nullopt;
+}
+
+Sample &BodyReader::finish()
+{
+    if (m_sample.durations.size() % 2 == 0 && !m_sample.durations.empty())
+        m_sample.durations.pop_back(); // a trailing space is only the silence after the signal
+    if (!m_sample.carrier)
+        m_sample.carrier = m_scancodeCarrier;
+    return m_sample;
+}
+
+Failure noSampleYet(std::string_view fileName)
+{
+    const std::string name = printable(fileName);
+    return Failure{EX_DATAERR, name + " holds no sample yet: record one with shift+click on its pad button "
+                                      "(samples unlocked), or with: quorvane-sampler " + name
+                                      + " q C2 !100 =2560 +1500"};
+}
+
+} // namespace
+
+std::size_t headLength(std::string_view file)
+{
+    const FirstField field = findFirstField(file, true);
+    if (field.status != FirstField::Status::Found)
+        return 0;
+    const std::size_t behindField = field.quoted ? std::min(field.end + 1, file.size()) : field.end;
+    const std::size_t lineEnd = file.find_first_of(lineEnds, behindField);
+    if (lineEnd == std::string_view::npos)
+        return file.size();
+    return lineAt(file, lineEnd).second;
+}
+
+std::variant<Sample, Failure> parseSampleFile(std::string_view file, std::string_view fileName)
+{
+    if (file.size() > maxSampleFileBytes)
+        return Failure{EX_DATAERR, printable(fileName) + " is larger than "
+                                       + std::to_string(maxSampleFileBytes / 1024 / 1024)
+                                       + " MiB, more than any sample needs"};
+    const FirstField field = findFirstField(file, true);
+    if (field.status == FirstField::Status::Missing)
+        return noSampleYet(fileName);
+    if (field.quoted && field.end == file.size())
+        return Failure{EX_DATAERR, printable(fileName) + " holds no sample: its first line opens a double "
+                                       "quote that is never closed, so the whole file is its caption"};
+
+    const std::size_t head = headLength(file);
+    BodyReader reader(fileName);
+    std::size_t number = linesIn(file.substr(0, head));
+    for (std::size_t from = head; from < file.size();) {
+        const auto [end, next] = lineAt(file, from);
+        if (auto failure = reader.readLine(file.substr(from, end - from), ++number))
+            return std::move(*failure);
+        from = next;
+    }
+    Sample &sample = reader.finish();
+    if (sample.durations.empty())
+        return noSampleYet(fileName);
+    return std::move(sample);
+}
+
+std::string formatBody(const Recording &recording)
+{
+    std::string body;
+    for (const std::string &note : recording.notes)
+        body += "# " + printable(note) + '\n';
+    const std::optional<Decoded> &decoded = recording.decoded;
+    if (decoded) {
+        body += "# decoded: " + scancodeText(decoded->scancode) + " (" + describe(decoded->scancode).fields + ")";
+        if (decoded->repeats > 0)
+            body += ", and " + std::to_string(decoded->repeats) + (decoded->repeats == 1 ? " repeat" : " repeats");
+        body += '\n';
+    } else {
+        body += "# decoded: no known protocol; kept raw\n";
+    }
+    std::uint32_t carrier = defaultCarrier;
+    if (recording.sample.carrier) {
+        carrier = *recording.sample.carrier;
+    } else if (decoded) {
+        carrier = decoded->carrier;
+        body += "# carrier not measured: " + decoded->scancode.protocol + "'s usual carrier assumed\n";
+    } else {
+        body += "# carrier not measured: " + std::to_string(defaultCarrier) + " Hz assumed\n";
+    }
+    body += "carrier " + std::to_string(carrier) + '\n';
+
+    const Durations &durations = recording.sample.durations;
+    body.reserve(body.size() + 15 * durations.size());
+    for (std::size_t i = 0; i < durations.size(); ++i)
+        body += (i % 2 == 0 ? "pulse " : "space ") + std::to_string(durations[i]) + '\n';
+    return body;
+}
+
+std::string newHeadLine(const Recording &recording, std::string_view when, std::string_view port)
+{
+    std::string caption, fields;
+    if (recording.decoded) {
+        const Description description = describe(recording.decoded->scancode);
+        caption = description.label;
+        fields = description.fields;
+    } else {
+        const std::string count = std::to_string(recording.sample.durations.size());
+        caption = "raw " + count;
+        fields = count + " pulses and spaces";
+    }
+    caption.resize(captionWidth, ' ');
+    std::string line = caption + fields + "; recorded " + std::string(when) + " from " + std::string(port);
+    // Nothing from outside may end the first field early or make it a quoted one.
+    for (char &c : line) {
+        if (c == ',')
+            c = ';';
+        else if (c == '"')
+            c = '\'';
+        else if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f)
+            c = ' ';
+    }
+    return line + '\n';
+}
+
+} // namespace sampler

@@ -12,6 +12,13 @@
 
 namespace sampler {
 
+// What a sample file may hold, so that a damaged or hostile file cannot exhaust memory. A reader need
+// not read more than maxSampleFileBytes + 1 bytes: parseSampleFile refuses any longer file.
+constexpr std::size_t maxSampleFileBytes = 4 * 1024 * 1024;
+constexpr std::size_t maxSampleValues = 65536;
+constexpr std::uint32_t maxDuration = 0xffffff;    // microseconds: the most that a LIRC sample carries
+constexpr std::uint32_t maxCarrier = 1000000;      // Hz
+
 // A sample as a button file's body holds it.
 struct Sample
 {
@@ -20,13 +27,24 @@ struct Sample
 };
 
 // The head of a button file: everything up to and including the line end of the line on which the
-// file's first field ends (the pad's field-reader rule), byte for byte. The whole file when that line
-// has no line end.
+// file's first field ends (the pad's field-reader rule), byte for byte; a line end is CR LF, LF or CR.
+// The whole file when that line has no line end, 0 when the file has no first field (it is empty or
+// holds only a byte-order mark).
 std::size_t headLength(std::string_view file);
 
-// Reads a whole button file (head and body). A failure is EX_DATAERR with "FILE line N: ..." for a line
-// that is none of the body's forms, or a message that says the file holds no sample yet and how to
-// record one. `fileName` only names the file in messages.
+// Reads a whole button file (head and body). The body's lines, ended by CR LF, LF or CR, with blanks and
+// tabs around them ignored:
+//   carrier N        the carrier in Hz, 1 to maxCarrier; at most one value per file
+//   pulse N, space N microseconds, 1 to maxDuration
+//   timeout N        a space
+//   +N -N ...        pulses and spaces on one line
+//   scancode P:0xH   one frame of a protocol, followed by the protocol's silence between frames
+//   # ..., // ...    comments; blank lines
+// Consecutive pulses (or spaces) add up, to at most maxDuration; leading and trailing spaces are dropped.
+// Without a carrier line the carrier is that of the first scancode's protocol, or none.
+// A failure is EX_DATAERR with "FILE line N: ..." (N counted from the file's first line) for a line
+// that is none of these or a value out of range, or a message that says the file holds no sample yet
+// and how to record one. `fileName` only names the file in messages.
 std::variant<Sample, Failure> parseSampleFile(std::string_view file, std::string_view fileName);
 
 // What a recording writes behind the head.

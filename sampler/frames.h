@@ -1,0 +1,42 @@
+#pragma once
+
+// One frame of each protocol family, read from timings or written as timings. protocols.cpp puts frames
+// together into whole signals: a first frame, then the frames of a held key.
+
+#include "protocols.h"
+#include "timing.h"
+
+#include <cstdint>
+#include <optional>
+
+namespace sampler {
+
+struct Frame
+{
+    std::optional<Scancode> scancode; // none for a repeat code, which only says "the same again"
+    std::size_t end = 0;              // the first value behind the frame: the silence after it, or the end
+};
+
+// Each reads one frame whose first pulse is at `at`. With `follows` set, the frame comes after another,
+// and the short forms that only ever follow a full frame are allowed too: NEC's repeat code, JVC's frame
+// without a header.
+std::optional<Frame> decodeNecFrame(Timings timings, std::size_t at, bool follows);
+std::optional<Frame> decodeSamsung32Frame(Timings timings, std::size_t at, bool follows);
+std::optional<Frame> decodeJvcFrame(Timings timings, std::size_t at, bool follows);
+std::optional<Frame> decodeSonyFrame(Timings timings, std::size_t at, bool follows);
+std::optional<Frame> decodeRc5Frame(Timings timings, std::size_t at, bool follows);
+std::optional<Frame> decodeRc6Mode0Frame(Timings timings, std::size_t at, bool follows);
+
+// Each writes one full frame, starting and ending with a pulse; nothing when the code does not fit.
+std::optional<Durations> encodeNec(std::uint32_t code);
+std::optional<Durations> encodeNecx(std::uint32_t code);
+std::optional<Durations> encodeNec32(std::uint32_t code);
+std::optional<Durations> encodeSamsung32(std::uint32_t code);
+std::optional<Durations> encodeJvc(std::uint32_t code);
+std::optional<Durations> encodeSony12(std::uint32_t code);
+std::optional<Durations> encodeSony15(std::uint32_t code);
+std::optional<Durations> encodeSony20(std::uint32_t code);
+std::optional<Durations> encodeRc5(std::uint32_t code);
+std::optional<Durations> encodeRc6Mode0(std::uint32_t code);
+
+} // namespace sampler

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+namespace sampler {
+
+// The most that one write to a LIRC device may carry: values, and microseconds of signal.
+constexpr std::size_t maxValuesPerWrite = 1024;
+constexpr std::uint64_t maxMicrosecondsPerWrite = 500000;
+
+// Splits durations (pulse, space, ..., starting with a pulse) into the pieces that are written to the
+// device one by one: each starts and ends with a pulse and holds at most maxValuesPerWrite values and
+// maxMicrosecondsPerWrite of signal. A piece ends only before a space, and that space belongs to no
+// piece: the player waits it out between the two writes. A trailing space is dropped. A single pulse
+// longer than the limit is a piece on its own, for the device to refuse.
+std::vector<std::span<const std::uint32_t>> planWrites(std::span<const std::uint32_t> durations);
+
+} // namespace sampler

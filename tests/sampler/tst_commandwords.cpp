@@ -1,0 +1,163 @@
+#include "commandwords.h"
+
+#include <QTest>
+
+#include <vector>
+
+using sampler::Command;
+using sampler::Failure;
+
+namespace {
+
+std::variant<Command, Failure> parse(const QStringList &words)
+{
+    std::vector<std::string> texts;
+    for (const QString &word : words)
+        texts.push_back(word.toStdString());
+    const std::vector<std::string_view> views(texts.begin(), texts.end());
+    return sampler::parseCommandWords(views);
+}
+
+// A command as one line of text, so that a table can say what each word list gives.
+QString describe(const Command &command)
+{
+    const auto parameters = [](const sampler::RecordParameters &given) {
+        return QStringLiteral(" silent %1 ms, %2 values, wait %3 cs")
+            .arg(given.silentMilliseconds)
+            .arg(given.sampleSize)
+            .arg(given.waitCentiseconds);
+    };
+    if (const auto *play = std::get_if<sampler::PlayCommand>(&command))
+        return QStringLiteral("play %1 on C%2").arg(QString::fromStdString(play->file)).arg(play->port);
+    if (const auto *record = std::get_if<sampler::RecordCommand>(&command))
+        return QStringLiteral("record %1 from C%2").arg(QString::fromStdString(record->file)).arg(record->port)
+             + parameters(record->parameters);
+    if (const auto *screen = std::get_if<sampler::ScreenCommand>(&command))
+        return QStringLiteral("screen on C%1").arg(screen->port) + parameters(screen->parameters);
+    return QStringLiteral("help");
+}
+
+} // namespace
+
+class TestCommandWords : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void commands_data();
+    void commands();
+    void usageErrors_data();
+    void usageErrors();
+};
+
+void TestCommandWords::commands_data()
+{
+    QTest::addColumn<QStringList>("words");
+    QTest::addColumn<QString>("command");
+
+    QTest::newRow("play") << QStringList{"butt7.but", "C2"} << "play butt7.but on C2";
+    QTest::newRow("record") << QStringList{"butt7.but", "q", "C2", "!100", "=2560", "+1500"}
+                            << "record butt7.but from C2 silent 100 ms, 2560 values, wait 1500 cs";
+    QTest::newRow("sample screen") << QStringList{"C4", "!50", "=5000", "+4898"}
+                                   << "screen on C4 silent 50 ms, 5000 values, wait 4898 cs";
+    QTest::newRow("help") << QStringList{"?"} << "help";
+    QTest::newRow("port beyond the pad's four") << QStringList{"butt50.but", "C12"} << "play butt50.but on C12";
+    QTest::newRow("largest port") << QStringList{"b", "C4294967295"} << "play b on C4294967295";
+    QTest::newRow("smallest parameters") << QStringList{"C1", "!1", "=1", "+1"}
+                                         << "screen on C1 silent 1 ms, 1 values, wait 1 cs";
+    QTest::newRow("largest parameters") << QStringList{"C1", "!60000", "=65536", "+360000"}
+                                        << "screen on C1 silent 60000 ms, 65536 values, wait 360000 cs";
+    QTest::newRow("leading zeros in a parameter, as a hand-edited setting has them")
+        << QStringList{"C1", "!0100", "=02560", "+001500"} << "screen on C1 silent 100 ms, 2560 values, wait 1500 cs";
+    QTest::newRow("a file named like a port") << QStringList{"C2", "C2"} << "play C2 on C2";
+    QTest::newRow("a file named q") << QStringList{"q", "C2"} << "play q on C2";
+    QTest::newRow("a hidden file") << QStringList{".butt7.but", "C2"} << "play .butt7.but on C2";
+}
+
+void TestCommandWords::commands()
+{
+    QFETCH(QStringList, words);
+    QFETCH(QString, command);
+    const auto parsed = parse(words);
+    if (const Failure *failure = std::get_if<Failure>(&parsed))
+        QFAIL(failure->message.c_str());
+    QCOMPARE(describe(std::get<Command>(parsed)), command);
+}
+
+void TestCommandWords::usageErrors_data()
+{
+    QTest::addColumn<QStringList>("words");
+    QTest::addColumn<QString>("message");
+
+    const QString port = QStringLiteral("the port, C and a number from 1 such as C2");
+    const QString file = QStringLiteral("the button file, a plain file name in the current folder such as butt7.but");
+    const QString silent = QStringLiteral("the silent count, ! and milliseconds from 1 to 60000 such as !100");
+    const QString size = QStringLiteral("the sample size, = and a number of values from 1 to 65536 such as =2560");
+    const QString wait =
+        QStringLiteral("the timeout cursor position, + and hundredths of a second from 1 to 360000 such as +1500");
+
+    QTest::newRow("no words") << QStringList{} << "no words: give a button file and a port to play, or ? for help";
+    QTest::newRow("help with more") << QStringList{"?", "C2"} << "word \"C2\": nothing may follow ?";
+
+    QTest::newRow("file alone") << QStringList{"butt7.but"} << "after \"butt7.but\": missing " + port;
+    QTest::newRow("play, a word too many") << QStringList{"butt7.but", "C2", "!100"}
+                                           << "word \"!100\": one word too many for FILE PORT";
+    QTest::newRow("port with a setting's leftovers") << QStringList{"butt7.but", "C2;x"}
+                                                     << "word \"C2;x\": expected " + port;
+    QTest::newRow("port in lower case") << QStringList{"butt7.but", "c2"} << "word \"c2\": expected " + port;
+    QTest::newRow("port without a number") << QStringList{"butt7.but", "C"} << "word \"C\": expected " + port;
+    QTest::newRow("port zero") << QStringList{"butt7.but", "C0"} << "word \"C0\": expected " + port;
+    QTest::newRow("port with a leading zero") << QStringList{"butt7.but", "C02"} << "word \"C02\": expected " + port;
+    QTest::newRow("port with a sign") << QStringList{"butt7.but", "C+2"} << "word \"C+2\": expected " + port;
+    QTest::newRow("port beyond 32 bits") << QStringList{"butt7.but", "C4294967296"}
+                                         << "word \"C4294967296\": expected " + port;
+    QTest::newRow("port with control characters") << QStringList{"butt7.but", "C2\x1b[31m"}
+                                                   << "word \"C2?[31m\": expected " + port;
+
+    QTest::newRow("file in a folder") << QStringList{"dir/butt7.but", "C2"} << "word \"dir/butt7.but\": expected " + file;
+    QTest::newRow("file up a folder") << QStringList{"../butt7.but", "C2"} << "word \"../butt7.but\": expected " + file;
+    QTest::newRow("absolute path") << QStringList{"/etc/passwd", "C2"} << "word \"/etc/passwd\": expected " + file;
+    QTest::newRow("the current folder") << QStringList{".", "C2"} << "word \".\": expected " + file;
+    QTest::newRow("the folder above") << QStringList{"..", "C2"} << "word \"..\": expected " + file;
+    QTest::newRow("empty file name") << QStringList{"", "C2"} << "word \"\": expected " + file;
+
+    QTest::newRow("record without a port") << QStringList{"butt7.but", "q"} << "after \"q\": missing " + port;
+    QTest::newRow("record, a parameter short") << QStringList{"butt7.but", "q", "C2", "!100", "=2560"}
+                                               << "after \"=2560\": missing " + wait;
+    QTest::newRow("record, a word too many") << QStringList{"butt7.but", "q", "C2", "!100", "=2560", "+1500", "x"}
+                                             << "word \"x\": one word too many for FILE q PORT !s =n +w";
+    QTest::newRow("record, parameters out of order") << QStringList{"butt7.but", "q", "C2", "=2560", "!100", "+1500"}
+                                                     << "word \"=2560\": expected " + silent;
+    QTest::newRow("record into a path") << QStringList{"a/b", "q", "C2", "!100", "=2560", "+1500"}
+                                        << "word \"a/b\": expected " + file;
+
+    QTest::newRow("port alone") << QStringList{"C2"} << "after \"C2\": missing " + silent;
+    QTest::newRow("screen, a parameter short") << QStringList{"C2", "!100", "=2560"} << "after \"=2560\": missing " + wait;
+    QTest::newRow("screen, a word too many") << QStringList{"C2", "!100", "=2560", "+1500", "x"}
+                                             << "word \"x\": one word too many for PORT !s =n +w";
+    QTest::newRow("screen, bad port") << QStringList{"C2;x", "!100", "=2560", "+1500"}
+                                      << "word \"C2;x\": expected " + port;
+
+    const QList<QPair<QString, QString>> badValues{
+        {"!abc", silent}, {"!", silent}, {"!-5", silent}, {"!+5", silent}, {"!0", silent}, {"!60001", silent},
+        {"!99999999999999999999", silent}, {"!1.5", silent}, {"=0", size}, {"=65537", size}, {"+0", wait},
+        {"+360001", wait}};
+    for (const auto &[word, expected] : badValues) {
+        QStringList words{"C2", "!100", "=2560", "+1500"};
+        words[QStringLiteral("!=+").indexOf(word.front()) + 1] = word;
+        QTest::addRow("value %s", qPrintable(word)) << words << "word \"" + word + "\": expected " + expected;
+    }
+}
+
+void TestCommandWords::usageErrors()
+{
+    QFETCH(QStringList, words);
+    QFETCH(QString, message);
+    const auto parsed = parse(words);
+    QVERIFY(std::holds_alternative<Failure>(parsed));
+    QCOMPARE(std::get<Failure>(parsed).status, EX_USAGE);
+    QCOMPARE(QString::fromStdString(std::get<Failure>(parsed).message), message);
+}
+
+QTEST_APPLESS_MAIN(TestCommandWords)
+#include "tst_commandwords.moc"

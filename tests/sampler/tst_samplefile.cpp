@@ -1,0 +1,394 @@
+#include "firstfield.h"
+#include "samplefile.h"
+#include "writeplan.h"
+
+#include <QTest>
+
+#include <numeric>
+
+using sampler::Durations;
+using sampler::Failure;
+using sampler::Recording;
+using sampler::Sample;
+
+namespace {
+
+std::string_view view(const QByteArray &bytes)
+{
+    return {bytes.constData(), std::size_t(bytes.size())};
+}
+
+Durations frameOf(const char *protocol, std::uint32_t code)
+{
+    return *sampler::encode({protocol, code});
+}
+
+Durations concatenated(std::initializer_list<Durations> parts)
+{
+    Durations all;
+    for (const Durations &part : parts)
+        all.insert(all.end(), part.begin(), part.end());
+    return all;
+}
+
+Recording recordingOf(Durations durations, std::optional<std::uint32_t> carrier = std::nullopt)
+{
+    Recording recording;
+    recording.decoded = sampler::decode(durations);
+    recording.sample = Sample{carrier, std::move(durations)};
+    return recording;
+}
+
+} // namespace
+
+class TestSampleFile : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void head_data();
+    void head();
+    void body_data();
+    void body();
+    void malformedBody_data();
+    void malformedBody();
+    void noSampleYet_data();
+    void noSampleYet();
+    void fileTooLarge();
+    void writtenBodyReadsBack_data();
+    void writtenBodyReadsBack();
+    void newHeadLine_data();
+    void newHeadLine();
+    void writePlan_data();
+    void writePlan();
+};
+
+void TestSampleFile::head_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QByteArray>("head");
+
+    const QByteArray bom = QByteArrayLiteral("\xEF\xBB\xBF");
+    QTest::newRow("one line") << QByteArray("TV on    Volume up\npulse 1\n") << QByteArray("TV on    Volume up\n");
+    QTest::newRow("CR LF") << QByteArray("TV on\r\npulse 1\r\n") << QByteArray("TV on\r\n");
+    QTest::newRow("CR") << QByteArray("TV on\rpulse 1\r") << QByteArray("TV on\r");
+    QTest::newRow("no line end at all") << QByteArray("TV on    Volume up") << QByteArray("TV on    Volume up");
+    QTest::newRow("byte-order mark") << bom + "TV on\npulse 1" << bom + "TV on\n";
+    QTest::newRow("field ends at a comma") << QByteArray("TV on,old,notes\npulse 1") << QByteArray("TV on,old,notes\n");
+    QTest::newRow("quoted head over two lines")
+        << QByteArray("\"TV on    Volume,\nand more\" after\npulse 1\n") << QByteArray("\"TV on    Volume,\nand more\" after\n");
+    QTest::newRow("quoted head over two lines, CR LF")
+        << QByteArray("\"TV on\r\nmore\"\r\npulse 1\r\n") << QByteArray("\"TV on\r\nmore\"\r\n");
+    QTest::newRow("quote closed at the end") << QByteArray("\"TV on\"") << QByteArray("\"TV on\"");
+    QTest::newRow("quote never closed") << QByteArray("\"TV on\npulse 1\n") << QByteArray("\"TV on\npulse 1\n");
+    QTest::newRow("blank first line") << QByteArray("\npulse 1\n") << QByteArray("\n");
+    QTest::newRow("comma first") << QByteArray(",TV on\npulse 1\n") << QByteArray(",TV on\n");
+    QTest::newRow("Windows-1252 text") << QByteArray("Caf\xE9 on\r\npulse 1") << QByteArray("Caf\xE9 on\r\n");
+    QTest::newRow("empty") << QByteArray() << QByteArray();
+    QTest::newRow("only a byte-order mark") << bom << QByteArray();
+}
+
+void TestSampleFile::head()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(QByteArray, head);
+    QCOMPARE(file.first(qsizetype(sampler::headLength(view(file)))), head);
+}
+
+void TestSampleFile::body_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<Durations>("durations");
+    QTest::addColumn<quint32>("carrier"); // 0: none
+
+    QTest::newRow("keywords") << QByteArray("TV on\ncarrier 38000\npulse 9000\nspace 4500\npulse 563\n")
+                              << Durations{9000, 4500, 563} << 38000u;
+    QTest::newRow("raw line") << QByteArray("TV on\n+9000 -4500 +563\n") << Durations{9000, 4500, 563} << 0u;
+    QTest::newRow("raw lines, tabs and blanks") << QByteArray("TV on\n+1\t -2   +3 \n-4 +5\n")
+                                                << Durations{1, 2, 3, 4, 5} << 0u;
+    QTest::newRow("values of a kind add up")
+        << QByteArray("TV on\npulse 100\npulse 50\nspace 10\ntimeout 20\n-5\npulse 5\n+1\n") << Durations{150, 35, 6}
+        << 0u;
+    QTest::newRow("leading spaces dropped") << QByteArray("TV on\nspace 500\ntimeout 9\npulse 10\n") << Durations{10} << 0u;
+    QTest::newRow("trailing space dropped") << QByteArray("TV on\npulse 10\nspace 20\npulse 30\ntimeout 125000\n")
+                                            << Durations{10, 20, 30} << 0u;
+    QTest::newRow("comments and blank lines")
+        << QByteArray("TV on\n# a comment\n  // another\n\n\t\npulse 10 \n\t  space 20\t\n# pulse 99\npulse 30")
+        << Durations{10, 20, 30} << 0u;
+    QTest::newRow("CR LF lines") << QByteArray("TV on\r\npulse 10\r\nspace 20\r\npulse 30\r\n") << Durations{10, 20, 30}
+                                 << 0u;
+    QTest::newRow("CR lines") << QByteArray("TV on\rpulse 10\rspace 20\rpulse 30\r") << Durations{10, 20, 30} << 0u;
+    QTest::newRow("carrier last") << QByteArray("TV on\npulse 10\ncarrier 36000\ncarrier 36000\n") << Durations{10}
+                                  << 36000u;
+    QTest::newRow("largest values") << QByteArray("TV on\ncarrier 1000000\npulse 16777215\nspace 16777215\npulse 1\n")
+                                    << Durations{16777215, 16777215, 1} << 1000000u;
+    QTest::newRow("quoted head with a body line in it")
+        << QByteArray("\"TV on\npulse 99\" x\npulse 10\n") << Durations{10} << 0u;
+    QTest::newRow("a head that looks like a body line") << QByteArray("pulse 99\npulse 10\n") << Durations{10} << 0u;
+
+    const Durations nec = frameOf("nec", 0x408);
+    QTest::newRow("scancode") << QByteArray("TV on\nscancode nec:0x408\n") << nec << 38000u;
+    const std::uint32_t necGap = 108000 - std::accumulate(nec.begin(), nec.end(), 0u);
+    QTest::newRow("scancode twice: frames a period apart")
+        << QByteArray("TV on\nscancode nec:0x408\nscancode nec:0x408\n") << concatenated({nec, {necGap}, nec}) << 38000u;
+    QTest::newRow("carrier line before a scancode") << QByteArray("TV on\ncarrier 40000\nscancode rc5:0x1e0c\n")
+                                                    << frameOf("rc5", 0x1e0c) << 40000u;
+    const Durations rc5 = frameOf("rc5", 0x1e0c);
+    const std::uint32_t rc5Gap = 113778 - std::accumulate(rc5.begin(), rc5.end(), 0u);
+    QTest::newRow("carrier of the first scancode")
+        << QByteArray("TV on\nscancode rc5:0x1e0c\nscancode sony12:0x10015\n")
+        << concatenated({rc5, {rc5Gap}, frameOf("sony12", 0x10015)}) << 36000u;
+}
+
+void TestSampleFile::body()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(Durations, durations);
+    QFETCH(quint32, carrier);
+    const auto parsed = sampler::parseSampleFile(view(file), "butt7.but");
+    if (const Failure *failure = std::get_if<Failure>(&parsed))
+        QFAIL(failure->message.c_str());
+    const Sample &sample = std::get<Sample>(parsed);
+    QCOMPARE(sample.durations, durations);
+    QCOMPARE(sample.carrier.value_or(0), carrier);
+}
+
+void TestSampleFile::malformedBody_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QString>("message");
+
+    QTest::newRow("unknown word") << QByteArray("TV on\npulse 1\nfoo 3\n")
+                                  << "butt7.but line 3: \"foo 3\" is none of carrier, pulse, space, timeout, scancode, "
+                                     "+N -N values, # or // comments";
+    QTest::newRow("keyword in capitals") << QByteArray("TV on\nPulse 1\n") << "butt7.but line 2: \"Pulse 1\" is none";
+    QTest::newRow("line counted behind a quoted head of two lines")
+        << QByteArray("\"TV on\nVolume\"\npulse 1\nbad\n") << "butt7.but line 4: \"bad\"";
+    QTest::newRow("line counted with CR LF") << QByteArray("TV on\r\n\r\npulse 1\r\nbad\r\n") << "butt7.but line 4:";
+    QTest::newRow("line counted with CR") << QByteArray("TV on\r\rbad\r") << "butt7.but line 3:";
+    QTest::newRow("line counted behind a byte-order mark") << QByteArray("\xEF\xBB\xBFTV\nbad") << "butt7.but line 2:";
+    QTest::newRow("zero") << QByteArray("TV on\npulse 0\n")
+                          << "butt7.but line 2: pulse takes a number of microseconds from 1 to 16777215, not \"0\"";
+    QTest::newRow("negative") << QByteArray("TV on\nspace -1\n") << "butt7.but line 2: space takes a number";
+    QTest::newRow("too large") << QByteArray("TV on\npulse 16777216\n") << "butt7.but line 2: pulse takes a number";
+    QTest::newRow("far too large") << QByteArray("TV on\ntimeout 99999999999999999999999\n")
+                                   << "butt7.but line 2: timeout takes a number";
+    QTest::newRow("fraction") << QByteArray("TV on\npulse 1.5\n") << "butt7.but line 2: pulse takes a number";
+    QTest::newRow("no value") << QByteArray("TV on\npulse\n") << "butt7.but line 2: pulse takes a number";
+    QTest::newRow("two values") << QByteArray("TV on\npulse 10 20\n") << "butt7.but line 2: pulse takes a number";
+    QTest::newRow("raw value without sign") << QByteArray("TV on\n+10 20\n")
+                                            << "butt7.but line 2: \"20\" is neither a pulse +N nor a space -N";
+    QTest::newRow("raw sign alone") << QByteArray("TV on\n+10 - 5\n") << "butt7.but line 2: \"-\" is neither";
+    QTest::newRow("raw zero") << QByteArray("TV on\n+0\n") << "butt7.but line 2: \"+0\" is neither";
+    QTest::newRow("raw letters") << QByteArray("TV on\n+10 -x\n") << "butt7.but line 2: \"-x\" is neither";
+    QTest::newRow("pulses add up beyond a sample's range")
+        << QByteArray("TV on\npulse 16777215\n+1\n")
+        << "butt7.but line 3: pulses in a row add up to more than 16777215 microseconds";
+    QTest::newRow("carrier zero") << QByteArray("TV on\ncarrier 0\npulse 1\n")
+                                  << "butt7.but line 2: carrier takes a number of Hz from 1 to 1000000, not \"0\"";
+    QTest::newRow("carrier too high") << QByteArray("TV on\ncarrier 1000001\n") << "butt7.but line 2: carrier takes";
+    QTest::newRow("two carriers") << QByteArray("TV on\ncarrier 38000\npulse 1\ncarrier 36000\n")
+                                  << "butt7.but line 4: carrier 36000 differs from carrier 38000 on line 2";
+    QTest::newRow("unknown protocol") << QByteArray("TV on\nscancode rc7:0x1\n")
+                                      << "butt7.but line 2: \"rc7:0x1\" is not a scancode such as nec:0x408 "
+                                         "(protocols: nec, necx, nec32, samsung32, jvc, sony12, sony15, sony20, rc5, "
+                                         "rc6_0)";
+    QTest::newRow("scancode without a code") << QByteArray("TV on\nscancode\n") << "butt7.but line 2: \"\" is not a scancode";
+    QTest::newRow("scancode with more words") << QByteArray("TV on\nscancode nec:0x408 x\n")
+                                              << "butt7.but line 2: \"nec:0x408 x\" is not a scancode";
+    QTest::newRow("code that does not fit") << QByteArray("TV on\nscancode nec:0x10000\n")
+                                            << "butt7.but line 2: \"nec:0x10000\": the code does not fit the protocol nec";
+    QTest::newRow("control characters shown as ?") << QByteArray("TV on\nfoo\x1b[2J\x07\n")
+                                                   << "butt7.but line 2: \"foo?[2J?\" is none";
+    QTest::newRow("long line cut short") << "TV on\n" + QByteArray(100, 'x') + "\n"
+                                         << "butt7.but line 2: \"" + QString(60, u'x') + "...\" is none";
+
+    QByteArray tooMany = "TV on\n";
+    for (std::size_t i = 0; i <= sampler::maxSampleValues; ++i)
+        tooMany += i % 2 ? "-1\n" : "+1\n";
+    QTest::newRow("too many values") << tooMany << "butt7.but line 65538: more than 65536 pulses and spaces";
+}
+
+void TestSampleFile::malformedBody()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(QString, message);
+    const auto parsed = sampler::parseSampleFile(view(file), "butt7.but");
+    QVERIFY(std::holds_alternative<Failure>(parsed));
+    const Failure &failure = std::get<Failure>(parsed);
+    QCOMPARE(failure.status, EX_DATAERR);
+    const QString written = QString::fromStdString(failure.message);
+    QVERIFY2(written.startsWith(message), qPrintable(written));
+}
+
+void TestSampleFile::noSampleYet_data()
+{
+    QTest::addColumn<QByteArray>("file");
+
+    QTest::newRow("empty") << QByteArray();
+    QTest::newRow("only a byte-order mark") << QByteArray("\xEF\xBB\xBF");
+    QTest::newRow("only a head") << QByteArray("TV on    Volume up\n");
+    QTest::newRow("a head without line end") << QByteArray("TV on    Volume up");
+    QTest::newRow("comments and a carrier") << QByteArray("TV on\n# nothing yet\n\ncarrier 38000\n");
+    QTest::newRow("only spaces") << QByteArray("TV on\nspace 100\ntimeout 200\n");
+}
+
+void TestSampleFile::noSampleYet()
+{
+    QFETCH(QByteArray, file);
+    const auto parsed = sampler::parseSampleFile(view(file), "butt7.but");
+    QVERIFY(std::holds_alternative<Failure>(parsed));
+    QCOMPARE(std::get<Failure>(parsed).status, EX_DATAERR);
+    QCOMPARE(std::get<Failure>(parsed).message,
+             "butt7.but holds no sample yet: record one with shift+click on its pad button (samples unlocked), "
+             "or with: quorvane-sampler butt7.but q C2 !100 =2560 +1500");
+}
+
+void TestSampleFile::fileTooLarge()
+{
+    QByteArray file = "TV on\npulse 1\n";
+    file += QByteArray(qsizetype(sampler::maxSampleFileBytes) - file.size(), '\n');
+    QVERIFY(std::holds_alternative<Sample>(sampler::parseSampleFile(view(file), "butt7.but")));
+
+    file += '\n';
+    const auto parsed = sampler::parseSampleFile(view(file), "butt7.but");
+    QVERIFY(std::holds_alternative<Failure>(parsed));
+    QCOMPARE(std::get<Failure>(parsed).status, EX_DATAERR);
+    QCOMPARE(std::get<Failure>(parsed).message, "butt7.but is larger than 4 MiB, more than any sample needs");
+}
+
+void TestSampleFile::writtenBodyReadsBack_data()
+{
+    QTest::addColumn<Durations>("durations");
+    QTest::addColumn<quint32>("measured"); // 0: not measured
+    QTest::addColumn<quint32>("carrier");
+    QTest::addColumn<QString>("comments");
+
+    // A recording's own values, a little off as received, not the protocol's: decoding must not change them.
+    const Durations nec{9120, 4410, 601, 540, 577, 1702, 555};
+    const Durations necHeld = concatenated({frameOf("nec", 0x408), {40001, 8999, 2251, 560}});
+    QTest::newRow("measured carrier") << frameOf("rc5", 0x1e0c) << 36100u << 36100u
+                                      << "# decoded: rc5:0x1e0c (RC-5 address 0x1E command 0x0C)\n";
+    QTest::newRow("decoded, carrier assumed")
+        << necHeld << 0u << 38000u
+        << "# decoded: nec:0x408 (NEC address 0x04 command 0x08), and 1 repeat\n"
+           "# carrier not measured: nec's usual carrier assumed\n";
+    QTest::newRow("raw, carrier assumed") << nec << 0u << 38000u
+                                          << "# decoded: no known protocol; kept raw\n"
+                                             "# carrier not measured: 38000 Hz assumed\n";
+}
+
+void TestSampleFile::writtenBodyReadsBack()
+{
+    QFETCH(Durations, durations);
+    QFETCH(quint32, measured);
+    QFETCH(quint32, carrier);
+    QFETCH(QString, comments);
+    Recording recording = recordingOf(durations, measured ? std::optional(measured) : std::nullopt);
+    recording.notes = {"recorded 2026-12-12 22:40 from C2: /dev/lirc0", "two\nlines"};
+
+    const std::string body = sampler::formatBody(recording);
+    const std::string expectedStart = "# recorded 2026-12-12 22:40 from C2: /dev/lirc0\n# two?lines\n"
+                                    + comments.toStdString() + "carrier " + std::to_string(carrier) + '\n';
+    QCOMPARE(body.substr(0, expectedStart.size()), expectedStart);
+    std::string values;
+    for (std::size_t i = 0; i < durations.size(); ++i)
+        values += (i % 2 ? "space " : "pulse ") + std::to_string(durations[i]) + '\n';
+    QCOMPARE(body.substr(expectedStart.size()), values);
+
+    const auto parsed = sampler::parseSampleFile("TV on\n" + body, "butt7.but");
+    QVERIFY(std::holds_alternative<Sample>(parsed));
+    QCOMPARE(std::get<Sample>(parsed).durations, durations);
+    QCOMPARE(std::get<Sample>(parsed).carrier, std::optional(carrier));
+}
+
+void TestSampleFile::newHeadLine_data()
+{
+    QTest::addColumn<Durations>("durations");
+    QTest::addColumn<QString>("when");
+    QTest::addColumn<QString>("line");
+
+    const QString when = QStringLiteral("2026-12-12 22:40");
+    QTest::newRow("nec") << frameOf("nec", 0x408) << when
+                         << "NEC 08   NEC address 0x04 command 0x08; recorded 2026-12-12 22:40 from C2\n";
+    QTest::newRow("necx") << frameOf("necx", 0x123408) << when
+                          << "NECX 08  NEC extended address 0x1234 command 0x08; recorded 2026-12-12 22:40 from C2\n";
+    QTest::newRow("nec32") << frameOf("nec32", 0x12345678) << when
+                           << "NEC32 78 NEC 32-bit code 0x12345678; recorded 2026-12-12 22:40 from C2\n";
+    QTest::newRow("samsung32") << frameOf("samsung32", 0x0702) << when
+                               << "SAM32 02 Samsung32 address 0x07 command 0x02; recorded 2026-12-12 22:40 from C2\n";
+    QTest::newRow("jvc") << frameOf("jvc", 0x0317) << when
+                         << "JVC 17   JVC address 0x03 command 0x17; recorded 2026-12-12 22:40 from C2\n";
+    QTest::newRow("sony20") << frameOf("sony20", 0x1a0b35) << when
+                            << "SONY 35  Sony 20-bit device 0x1A extended 0x0B command 0x35; recorded "
+                               "2026-12-12 22:40 from C2\n";
+    QTest::newRow("sony12") << frameOf("sony12", 0x10015) << when
+                            << "SONY 15  Sony 12-bit device 0x01 command 0x15; recorded 2026-12-12 22:40 from C2\n";
+    QTest::newRow("rc5") << frameOf("rc5", 0x1e4c) << when
+                         << "RC5 4C   RC-5 address 0x1E command 0x4C; recorded 2026-12-12 22:40 from C2\n";
+    QTest::newRow("rc6_0") << frameOf("rc6_0", 0x800c) << when
+                           << "RC6 0C   RC-6 mode 0 address 0x80 command 0x0C; recorded 2026-12-12 22:40 from C2\n";
+    QTest::newRow("raw") << Durations(67, 500) << when
+                         << "raw 67   67 pulses and spaces; recorded 2026-12-12 22:40 from C2\n";
+    QTest::newRow("raw, count wider than the caption")
+        << Durations(100001, 500) << when
+        << "raw 10000100001 pulses and spaces; recorded 2026-12-12 22:40 from C2\n";
+    QTest::newRow("no comma, quote or line end from outside")
+        << frameOf("nec", 0x408) << QStringLiteral("\"12,12\"\r\n")
+        << "NEC 08   NEC address 0x04 command 0x08; recorded '12;12'   from C2\n";
+}
+
+void TestSampleFile::newHeadLine()
+{
+    QFETCH(Durations, durations);
+    QFETCH(QString, when);
+    QFETCH(QString, line);
+    const std::string written = sampler::newHeadLine(recordingOf(durations), when.toStdString(), "C2");
+    QCOMPARE(QString::fromStdString(written), line);
+
+    // The pad reads the whole line as the first field: caption and tooltip, nothing cut off.
+    const FirstField field = findFirstField(written, true);
+    QCOMPARE(field.status, FirstField::Status::Found);
+    QCOMPARE(field.end, written.size() - 1);
+    QCOMPARE(sampler::headLength(written), written.size());
+}
+
+void TestSampleFile::writePlan_data()
+{
+    QTest::addColumn<Durations>("durations");
+    QTest::addColumn<QList<qsizetype>>("pieces"); // their sizes, in order
+
+    QTest::newRow("nothing") << Durations{} << QList<qsizetype>{};
+    QTest::newRow("one pulse") << Durations{560} << QList<qsizetype>{1};
+    QTest::newRow("trailing space dropped") << Durations{560, 40000} << QList<qsizetype>{1};
+    QTest::newRow("3000 values: at most 1024 in a write")
+        << Durations(3000, 100) << QList<qsizetype>{1023, 1023, 951};
+    QTest::newRow("1024 values and one more") << Durations(1025, 1) << QList<qsizetype>{1023, 1};
+    QTest::newRow("exactly 500 ms") << Durations{250000, 100, 249900} << QList<qsizetype>{3};
+    QTest::newRow("a microsecond over 500 ms") << Durations{250000, 100, 249901} << QList<qsizetype>{1, 1};
+    QTest::newRow("a pulse longer than 500 ms alone")
+        << Durations{100, 200, 600000, 300, 100, 200, 100} << QList<qsizetype>{1, 1, 3};
+    QTest::newRow("split at 500 ms of signal")
+        << Durations(1001, 1000) << QList<qsizetype>{499, 499, 1};
+}
+
+void TestSampleFile::writePlan()
+{
+    QFETCH(Durations, durations);
+    QFETCH(QList<qsizetype>, pieces);
+    const auto planned = sampler::planWrites(durations);
+    QList<qsizetype> sizes;
+    const std::uint32_t *next = durations.data();
+    for (const std::span<const std::uint32_t> piece : planned) {
+        sizes.push_back(qsizetype(piece.size()));
+        QCOMPARE(piece.data(), next); // in order, with one space, waited out, between two pieces
+        next = piece.data() + piece.size() + 1;
+        QVERIFY(piece.size() <= sampler::maxValuesPerWrite);
+        QVERIFY(piece.size() == 1
+                || std::accumulate(piece.begin(), piece.end(), std::uint64_t(0)) <= sampler::maxMicrosecondsPerWrite);
+    }
+    QCOMPARE(sizes, pieces);
+}
+
+QTEST_APPLESS_MAIN(TestSampleFile)
+#include "tst_samplefile.moc"
