@@ -2,6 +2,7 @@
 #include "window/sizemodes.h"
 #include "window/twips.h"
 
+#include <QScreen>
 #include <QTest>
 
 class TestSizeModes : public QObject
@@ -14,9 +15,12 @@ private slots:
     void smallerSizesAreSinglePrecision();
     void startUpAppliesTheStoredMode_data();
     void startUpAppliesTheStoredMode();
+    void windowOpensCentredOnItsRealFrame_data();
+    void windowOpensCentredOnItsRealFrame();
     void clicksCycleTheModes();
     void handEditedModesClickByClick_data();
     void handEditedModesClickByClick();
+    void clickSetsTheModeSizeWhateverTheSizeBefore_data();
     void clickSetsTheModeSizeWhateverTheSizeBefore();
     void modeIsStoredAtClose();
 
@@ -82,6 +86,35 @@ void TestSizeModes::startUpAppliesTheStoredMode()
     QCOMPARE(form.size(), outerPixels(width, height) - QSize(2 * side, top + bottom));
 }
 
+void TestSizeModes::windowOpensCentredOnItsRealFrame_data()
+{
+    QTest::addColumn<QString>("stored");
+
+    QTest::newRow("empty store") << QString();
+    QTest::newRow("mode 1") << "1";
+    QTest::newRow("mode 2") << "2";
+    QTest::newRow("mode 7") << "7";
+    QTest::newRow("mode 1.5") << "1.5";
+    QTest::newRow("mode -2") << "-2";
+}
+
+void TestSizeModes::windowOpensCentredOnItsRealFrame()
+{
+    QFETCH(QString, stored);
+    if (!stored.isNull())
+        m_fixture->storeSetting("formsize", stored);
+    const Form1 &form = m_fixture->show();
+
+    // Centred to the pixel: the frame's offsets from the screen's free area differ by at most one.
+    const QRect screen = form.screen()->availableGeometry();
+    const QRect outer = form.frameGeometry();
+    QTRY_VERIFY2(qAbs((outer.left() - screen.left()) - (screen.right() - outer.right())) <= 1
+                         && qAbs((outer.top() - screen.top()) - (screen.bottom() - outer.bottom())) <= 1,
+                 qPrintable(QStringLiteral("window %1,%2 %3x%4 on a screen of %5x%6")
+                                    .arg(outer.x()).arg(outer.y()).arg(outer.width()).arg(outer.height())
+                                    .arg(screen.width()).arg(screen.height())));
+}
+
 void TestSizeModes::clicksCycleTheModes()
 {
     const Form1 &form = m_fixture->show();
@@ -127,12 +160,29 @@ void TestSizeModes::handEditedModesClickByClick()
     }
 }
 
+void TestSizeModes::clickSetsTheModeSizeWhateverTheSizeBefore_data()
+{
+    QTest::addColumn<Qt::WindowState>("state");
+
+    QTest::newRow("resized by hand") << Qt::WindowNoState;
+    QTest::newRow("maximized") << Qt::WindowMaximized;
+    QTest::newRow("full screen") << Qt::WindowFullScreen;
+}
+
 void TestSizeModes::clickSetsTheModeSizeWhateverTheSizeBefore()
 {
+    QFETCH(Qt::WindowState, state);
     Form1 &form = m_fixture->show();
-    form.resize(123, 456);
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    if (state == Qt::WindowNoState)
+        form.resize(123, 456);
+    else
+        form.setWindowState(state);
+    QTRY_COMPARE(form.windowHandle()->windowStates(), Qt::WindowStates(state));
+
     clickSizeButton();
-    QCOMPARE(form.frameGeometry().size(), outerPixels(SizeMode::largePadWidth, SizeMode::padHeight));
+    QTRY_COMPARE(form.frameGeometry().size(), outerPixels(SizeMode::largePadWidth, SizeMode::padHeight));
+    QCOMPARE(form.windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen), Qt::WindowStates());
 }
 
 void TestSizeModes::modeIsStoredAtClose()

@@ -35,6 +35,7 @@ Form1::Form1(std::unique_ptr<QSettings> store, std::unique_ptr<Launcher> launche
 {
     setObjectName(QStringLiteral("Form1"));
     setFont(designFont());
+    m_frame = designFrame();
     setWindowTitle(caption);
     setWindowIcon(QIcon(QStringLiteral(":/quorvane.ico")));
     resize(twipsToPixels(designWidth, logicalDpiX()), twipsToPixels(designHeight, logicalDpiY()));
@@ -106,8 +107,7 @@ void Form1::centreOnScreen()
     const QScreen *screen = this->screen();
     if (!screen)
         return;
-    const QMargins margins = frame();
-    QRect outer(QPoint(), size().grownBy(margins));
+    QRect outer(QPoint(), size().grownBy(m_frame));
     outer.moveCenter(screen->availableGeometry().center());
     move(outer.topLeft());
 }

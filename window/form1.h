@@ -68,14 +68,17 @@ private:
     void Command2_Click();
     void setOuterWidth(float twips);
     void setOuterHeight(float twips);
-    QMargins frame() const;
+    void leaveFillingState();
     QMargins designFrame() const;
-    void fitStartUpSizeToFrame();
+    void adoptFrame();
 
     PadState m_state;
     std::unique_ptr<QSettings> m_store;
     std::unique_ptr<Launcher> m_launcher;
     Form1Controls ui;
+    // The window's frame in its normal state: the design's until the window manager has framed the window.
+    QMargins m_frame;
+    bool m_framed = false;
     bool m_sizedBeforeShown = false;
     bool m_settingsReadable = true;
 };

@@ -48,31 +48,24 @@ QMargins Form1::designFrame() const
     return {side, twipsToPixels(designFrameTop, logicalDpiY()), side, twipsToPixels(designFrameSide, logicalDpiY())};
 }
 
-QMargins Form1::frame() const
-{
-    if (windowHandle() && windowHandle()->isVisible())
-        return windowHandle()->frameMargins();
-    return designFrame();
-}
-
-void Form1::fitStartUpSizeToFrame()
+void Form1::adoptFrame()
 {
     // A size set before the window was first shown assumed the design's frame; now that the window
-    // manager has framed the window, the client area makes up the difference.
-    if (!m_sizedBeforeShown)
-        return;
+    // manager has framed the window, the client area makes up the difference. The window is centred on
+    // its real outer size, whatever the size mode.
+    const QMargins guessed = m_frame;
+    m_frame = windowHandle()->frameMargins();
+    if (m_sizedBeforeShown)
+        resize(size().grownBy(guessed).shrunkBy(m_frame));
     m_sizedBeforeShown = false;
-    const QMargins guessed = designFrame();
-    const QMargins actual = windowHandle()->frameMargins();
-    resize(width() + guessed.left() + guessed.right() - actual.left() - actual.right(),
-           height() + guessed.top() + guessed.bottom() - actual.top() - actual.bottom());
+    centreOnScreen();
 }
 
 void Form1::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
     // The frame is known once the window is first exposed.
-    if (m_sizedBeforeShown)
+    if (!m_framed)
         windowHandle()->installEventFilter(this);
 }
 
@@ -80,21 +73,31 @@ bool Form1::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == windowHandle() && event->type() == QEvent::Expose && windowHandle()->isExposed()) {
         windowHandle()->removeEventFilter(this);
-        fitStartUpSizeToFrame();
+        m_framed = true;
+        adoptFrame();
     }
     return QWidget::eventFilter(watched, event);
 }
 
+void Form1::leaveFillingState()
+{
+    // A maximized window has the frame of that state, often without borders, and would keep filling the
+    // screen: the sizes of the modes are those of the normal state, with its frame.
+    const Qt::WindowStates filling = Qt::WindowMaximized | Qt::WindowFullScreen;
+    if (windowState() & filling)
+        setWindowState(windowState() & ~filling);
+}
+
 void Form1::setOuterWidth(float twips)
 {
+    leaveFillingState();
     m_sizedBeforeShown = !isVisible();
-    const QMargins margins = frame();
-    resize(twipsToPixels(twips, logicalDpiX()) - margins.left() - margins.right(), height());
+    resize(twipsToPixels(twips, logicalDpiX()) - m_frame.left() - m_frame.right(), height());
 }
 
 void Form1::setOuterHeight(float twips)
 {
+    leaveFillingState();
     m_sizedBeforeShown = !isVisible();
-    const QMargins margins = frame();
-    resize(width(), twipsToPixels(twips, logicalDpiY()) - margins.top() - margins.bottom());
+    resize(width(), twipsToPixels(twips, logicalDpiY()) - m_frame.top() - m_frame.bottom());
 }

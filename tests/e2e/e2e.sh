@@ -127,6 +127,28 @@ size_near() { # size_near WIDTH HEIGHT
   echo "$size"
 }
 
+# Prints "centred" once the frame's gaps to the left and right screen edges, and to the top and bottom ones,
+# differ by at most one pixel; otherwise its place and size.
+centred() {
+  local place
+  for _ in $(seq 30); do
+    place=$(xwininfo -id "$frame" | awk '/Absolute upper-left X:/ { x = $4 } /Absolute upper-left Y:/ { y = $4 }
+      /Width:/ { w = $2 } /Height:/ { h = $2 } END { print x, y, w, h }')
+    read -r x y w h <<< "$place"
+    if [ $(((1024 - w - x - x) ** 2)) -le 1 ] && [ $(((768 - h - y - y) ** 2)) -le 1 ]; then
+      echo "centred"
+      return
+    fi
+    sleep 0.1
+  done
+  echo "at $x,$y, ${w}x$h"
+}
+
+maximize() { # as a user does: a double click on the frame's title bar
+  xdotool mousemove --window "$frame" 60 8 click --repeat 2 --delay 80 1
+  sleep 0.3
+}
+
 close_window() { # with the close button at the right end of the frame's title bar; sets `closed`
   local width
   width=$(xwininfo -id "$frame" | awk '/Width:/ { print $2 }')
@@ -149,6 +171,7 @@ notepad="$work/notepad.exe.log"
 echo "First run: an empty settings store"
 start "$work/bin:$PATH"
 check "the window opens at the full size" "near 462x374" "$(size_near 462 374)"
+check "the window opens centred" "centred" "$(centred)"
 click $(pad 0)
 check "left click on a set button plays it" "$work/pad [butt1.but] [C2]" "$(last_line "$pulsrec" 1)"
 click $(pad 4) 1 shift
@@ -193,6 +216,16 @@ check "two clicks later everything is in view" "near 462x374" "$(size_near 462 3
 click $Command7
 check "the stored port and parameters reach the sampler" "$work/pad [C3] [!101] [=2560] [+1500]" \
   "$(last_line "$pulsrec" 7)"
+maximize
+check "the window manager maximizes the window" "near 1024x768" "$(size_near 1024 768)"
+click $Command2
+check "a size click on the maximized window: exactly the 20 large buttons" "near 214x216" "$(size_near 214 216)"
+maximize
+click $Command2
+check "and again: exactly all 50 buttons" "near 462x216" "$(size_near 462 216)"
+maximize
+click $Command2
+check "and again: exactly everything" "near 462x374" "$(size_near 462 374)"
 close_window
 check "the close button ends the program cleanly" "" "$closed"
 
@@ -210,6 +243,15 @@ click $Option1
 close_window
 check "the close button ends the program cleanly" "" "$closed"
 check "closing still stores the settings" '" C1"' "$(stored port)"
+
+echo "Fourth run: a hand-edited size mode"
+printf '[Startup]\nformsize=7\n' > "$settings"
+start "$work/bin:$PATH"
+check "a size mode other than 0, 1 and 2 keeps the design size, centred" "centred" "$(centred)"
+click $Command2
+check "its first size click applies the full size" "near 462x374" "$(size_near 462 374)"
+close_window
+check "the close button ends the program cleanly" "" "$closed"
 
 echo "$((checks - failures)) passed, $failures failed"
 [ "$failures" -eq 0 ]
