@@ -5,7 +5,6 @@
 #include "textfile.h"
 
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 #include <ctime>
 
@@ -31,11 +30,7 @@ std::string parameterNote(const RecordParameters &parameters)
 
 std::string codeText(const Recording &recording)
 {
-    if (!recording.decoded)
-        return "unknown signal, kept raw";
-    char code[16];
-    std::snprintf(code, sizeof code, "0x%x", recording.decoded->scancode.code);
-    return recording.decoded->scancode.protocol + ":" + code;
+    return recording.decoded ? scancodeText(recording.decoded->scancode) : "unknown signal, kept raw";
 }
 
 } // namespace

@@ -99,9 +99,7 @@ void printSignal(const ReceivedSignal &signal, std::FILE *out)
 {
     std::string line = clockTime() + "  " + std::to_string(signal.durations.size()) + " values  ";
     if (const auto decoded = decode(signal.durations)) {
-        char code[16];
-        std::snprintf(code, sizeof code, "0x%x", decoded->scancode.code);
-        line += decoded->scancode.protocol + ":" + code;
+        line += scancodeText(decoded->scancode);
         if (decoded->repeats)
             line += " (" + std::to_string(decoded->repeats) + " repeats)";
     } else {

@@ -86,10 +86,10 @@ void TestTextFile::writesThroughSymbolicLinks()
     QVERIFY(QDir(m_folder.path()).mkpath("store"));
     const QString target = m_folder.filePath("store/target.but");
     put(target, "old\n");
-    const QString link = m_folder.filePath("butt7.but");
-    const QString secondLink = m_folder.filePath("butt8.but");
+    const QString link = m_folder.filePath("link1.but");
+    const QString secondLink = m_folder.filePath("link2.but");
     QCOMPARE(symlink("store/target.but", QFile::encodeName(link).constData()), 0);
-    QCOMPARE(symlink("butt7.but", QFile::encodeName(secondLink).constData()), 0);
+    QCOMPARE(symlink("link1.but", QFile::encodeName(secondLink).constData()), 0);
 
     QVERIFY(!sampler::writeFileAtomically(secondLink.toStdString(), "through two links\n"));
     QCOMPARE(text(target), std::string("through two links\n"));

@@ -1,0 +1,48 @@
+#include "play.h"
+
+#include "receiver.h"
+#include "textfile.h"
+#include "writeplan.h"
+
+#include <cstring>
+
+#include <linux/lirc.h>
+
+namespace sampler {
+
+std::variant<Sample, Failure> loadSample(const std::string &file)
+{
+    auto content = readWholeFile(file);
+    if (const int *error = std::get_if<int>(&content))
+        return Failure{EX_NOINPUT, file + ": cannot read the sample file (" + std::strerror(*error) + ")"};
+    return parseSampleFile(std::get<std::string>(content), file);
+}
+
+std::optional<Failure> playSample(const Sample &sample, IrDevice &device, Clock &clock, const StopFlag &stop,
+                                  std::string_view where, std::vector<std::string> &notices)
+{
+    if (!(device.features() & LIRC_CAN_SEND_PULSE))
+        return Failure{EX_UNAVAILABLE, std::string(where) + ": the device cannot send pulses"};
+    if (sample.carrier) {
+        if (!(device.features() & LIRC_CAN_SET_SEND_CARRIER))
+            notices.push_back(std::string(where) + ": the device cannot set the carrier of "
+                              + std::to_string(*sample.carrier) + " Hz; its own carrier is used");
+        else if (!device.setSendCarrier(*sample.carrier))
+            return Failure{EX_UNAVAILABLE, std::string(where) + ": the device refuses the carrier of "
+                                               + std::to_string(*sample.carrier) + " Hz"};
+    }
+
+    const auto pieces = planWrites(sample.durations);
+    for (std::size_t i = 0; i < pieces.size(); ++i) {
+        if (const int number = stop)
+            return stoppedBySignal(number, where);
+        if (const int error = device.write(pieces[i]))
+            return Failure{EX_IOERR, std::string(where) + ": cannot send: " + std::strerror(error)};
+        // The space between two pieces belongs to neither: it is the time until the next write.
+        if (i + 1 < pieces.size())
+            clock.sleepFor(std::chrono::microseconds(*(pieces[i].data() + pieces[i].size())));
+    }
+    return std::nullopt;
+}
+
+} // namespace sampler
