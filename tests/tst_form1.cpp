@@ -32,6 +32,9 @@ private slots:
     void slidersHaveTheirRangesAndSteps_data();
     void slidersHaveTheirRangesAndSteps();
     void tabOrderFollowsTheDesign();
+    void tabEntersThePortGroupOnTheSelectedPort_data();
+    void tabEntersThePortGroupOnTheSelectedPort();
+    void arrowKeysMoveThePortAndTheTabStop();
     void loadingFillsThePadBeforeTheWindowIsShown();
     void closingSavesTheSettings();
 
@@ -192,11 +195,66 @@ void TestForm1::tabOrderFollowsTheDesign()
     QWidget *first = m_fixture->padButton(0);
     QWidget *widget = first;
     do {
-        if (widget->focusPolicy() & Qt::TabFocus)
+        // Every control that takes the focus; of the option group only the selected option is a tab stop.
+        if (widget->focusPolicy() != Qt::NoFocus)
             chain << widget->objectName();
         widget = widget->nextInFocusChain();
     } while (widget != first && chain.size() <= expected.size());
     QCOMPARE(chain, expected);
+}
+
+void TestForm1::tabEntersThePortGroupOnTheSelectedPort_data()
+{
+    QTest::addColumn<QString>("storedPort");
+    QTest::addColumn<QString>("tabStop");
+    QTest::addColumn<QString>("portAfterSpace");
+
+    QTest::newRow("COM1") << " C1" << "Option1" << " C1";
+    QTest::newRow("COM2 of an empty store") << QString() << "Option2" << " C2";
+    QTest::newRow("COM4") << " C4" << "Option4" << " C4";
+    QTest::newRow("no port selected: the first option") << " C5" << "Option1" << " C1";
+}
+
+void TestForm1::tabEntersThePortGroupOnTheSelectedPort()
+{
+    QFETCH(QString, storedPort);
+    QFETCH(QString, tabStop);
+    QFETCH(QString, portAfterSpace);
+    if (!storedPort.isNull())
+        m_fixture->storeSetting("port", storedPort);
+    Form1 &form = m_fixture->show();
+    QWidget *before = m_fixture->control("Command8"); // the last tab stop ahead of the group
+    before->setFocus();
+    QTRY_VERIFY(before->hasFocus());
+
+    QTest::keyClick(form.windowHandle(), Qt::Key_Tab);
+    QTRY_COMPARE(QApplication::focusWidget()->objectName(), tabStop);
+    QTest::keyClick(form.windowHandle(), Qt::Key_Space);
+    QCOMPARE(form.state().port, portAfterSpace);
+
+    QTest::keyClick(form.windowHandle(), Qt::Key_Tab);
+    QTRY_COMPARE(QApplication::focusWidget()->objectName(), "HScroll1");
+    QTest::keyClick(form.windowHandle(), Qt::Key_Backtab, Qt::ShiftModifier);
+    QTRY_COMPARE(QApplication::focusWidget()->objectName(), tabStop);
+}
+
+void TestForm1::arrowKeysMoveThePortAndTheTabStop()
+{
+    Form1 &form = m_fixture->show();
+    QWidget *before = m_fixture->control("Command8");
+    before->setFocus();
+    QTRY_VERIFY(before->hasFocus());
+
+    QTest::keyClick(form.windowHandle(), Qt::Key_Tab);
+    QTRY_COMPARE(QApplication::focusWidget()->objectName(), "Option2");
+    QTest::keyClick(form.windowHandle(), Qt::Key_Down);
+    QTRY_COMPARE(QApplication::focusWidget()->objectName(), "Option3");
+    QCOMPARE(form.state().port, " C3");
+
+    QTest::keyClick(form.windowHandle(), Qt::Key_Tab);
+    QTRY_COMPARE(QApplication::focusWidget()->objectName(), "HScroll1");
+    QTest::keyClick(form.windowHandle(), Qt::Key_Backtab, Qt::ShiftModifier);
+    QTRY_COMPARE(QApplication::focusWidget()->objectName(), "Option3");
 }
 
 void TestForm1::loadingFillsThePadBeforeTheWindowIsShown()

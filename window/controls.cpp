@@ -150,6 +150,24 @@ QWidget *createControl(const ControlSpec &spec, QWidget *parent)
     return nullptr;
 }
 
+// An option group is one tab stop, on its selected option (on the first while none is selected), as on
+// every desktop: Tab enters the group on the selection, and Space there changes nothing. The arrow keys
+// move the selection within the group, and Qt then keeps the tab stop on the option that has the focus.
+void makeOneTabStop(const QList<QRadioButton *> &group)
+{
+    const auto placeTabStop = [group] {
+        QRadioButton *stop = group.first();
+        for (QRadioButton *option : group)
+            if (option->isChecked())
+                stop = option;
+        for (QRadioButton *option : group)
+            option->setFocusPolicy(option == stop ? Qt::StrongFocus : Qt::ClickFocus);
+    };
+    for (QRadioButton *option : group)
+        QObject::connect(option, &QRadioButton::toggled, option, placeTabStop);
+    placeTabStop();
+}
+
 template<typename T>
 T *find(QWidget *form, const char *name)
 {
@@ -213,6 +231,7 @@ Form1Controls createControls(QWidget *form)
     controls.Option2 = find<QRadioButton>(form, "Option2");
     controls.Option3 = find<QRadioButton>(form, "Option3");
     controls.Option4 = find<QRadioButton>(form, "Option4");
+    makeOneTabStop({controls.Option1, controls.Option2, controls.Option3, controls.Option4});
     controls.HScroll1 = find<QScrollBar>(form, "HScroll1");
     controls.HScroll2 = find<QScrollBar>(form, "HScroll2");
     controls.HScroll3 = find<QScrollBar>(form, "HScroll3");
