@@ -3,8 +3,6 @@
 
 #include "frames.h"
 
-#include <algorithm>
-
 namespace sampler {
 namespace {
 

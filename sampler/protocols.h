@@ -11,7 +11,9 @@ namespace sampler {
 
 // A protocol and a scancode, spelt as Linux's IR tools spell them ("nec", "necx", "nec32", "rc5",
 // "rc6_0", "sony12", "sony15", "sony20", "jvc", and our "samsung32"), the scancode in the layout that
-// Linux's IR subsystem uses for that protocol (for NEC: address << 8 | command).
+// Linux's IR subsystem uses for that protocol (for NEC: address << 8 | command). Linux has no Samsung32;
+// ours follows NEC: address << 8 | command, or first << 16 | second << 8 | command when the two address
+// bytes that it sends differ.
 struct Scancode
 {
     std::string protocol;
@@ -30,7 +32,9 @@ struct Decoded
 // Durations in microseconds, alternating pulse and space, starting with a pulse.
 using Durations = std::vector<std::uint32_t>;
 
-// Recognises a signal from its timings; nothing when it is none of the protocols above.
+// Recognises a signal from its timings: a first frame, then only frames of the same code or repeat codes
+// of a held key, each after a silence. Values may be off by up to a fifth of their length. Nothing when
+// the signal is none of the protocols above or holds anything else.
 std::optional<Decoded> decode(std::span<const std::uint32_t> durations);
 
 // The timings of one frame of a scancode, starting and ending with a pulse; nothing when the protocol is

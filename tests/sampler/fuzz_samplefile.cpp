@@ -34,7 +34,8 @@ void checkDecoded(std::span<const std::uint32_t> durations)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     sampler::Durations timings(size / 4);
-    std::memcpy(timings.data(), data, timings.size() * 4);
+    if (!timings.empty())
+        std::memcpy(timings.data(), data, timings.size() * 4);
     checkDecoded(timings);
 
     const std::string_view file(reinterpret_cast<const char *>(data), size);

@@ -114,7 +114,8 @@ void TestCommandWords::usageErrors_data()
     QTest::newRow("port with control characters") << QStringList{"butt7.but", "C2\x1b[31m"}
                                                    << "word \"C2?[31m\": expected " + port;
 
-    QTest::newRow("file in a folder") << QStringList{"dir/butt7.but", "C2"} << "word \"dir/butt7.but\": expected " + file;
+    QTest::newRow("file in a folder") << QStringList{"dir/butt7.but", "C2"}
+                                      << "word \"dir/butt7.but\": expected " + file;
     QTest::newRow("file up a folder") << QStringList{"../butt7.but", "C2"} << "word \"../butt7.but\": expected " + file;
     QTest::newRow("absolute path") << QStringList{"/etc/passwd", "C2"} << "word \"/etc/passwd\": expected " + file;
     QTest::newRow("the current folder") << QStringList{".", "C2"} << "word \".\": expected " + file;
@@ -132,7 +133,8 @@ void TestCommandWords::usageErrors_data()
                                         << "word \"a/b\": expected " + file;
 
     QTest::newRow("port alone") << QStringList{"C2"} << "after \"C2\": missing " + silent;
-    QTest::newRow("screen, a parameter short") << QStringList{"C2", "!100", "=2560"} << "after \"=2560\": missing " + wait;
+    QTest::newRow("screen, a parameter short") << QStringList{"C2", "!100", "=2560"}
+                                               << "after \"=2560\": missing " + wait;
     QTest::newRow("screen, a word too many") << QStringList{"C2", "!100", "=2560", "+1500", "x"}
                                              << "word \"x\": one word too many for PORT !s =n +w";
     QTest::newRow("screen, bad port") << QStringList{"C2;x", "!100", "=2560", "+1500"}

@@ -76,7 +76,8 @@ void TestSampleFile::head_data()
     QTest::newRow("byte-order mark") << bom + "TV on\npulse 1" << bom + "TV on\n";
     QTest::newRow("field ends at a comma") << QByteArray("TV on,old,notes\npulse 1") << QByteArray("TV on,old,notes\n");
     QTest::newRow("quoted head over two lines")
-        << QByteArray("\"TV on    Volume,\nand more\" after\npulse 1\n") << QByteArray("\"TV on    Volume,\nand more\" after\n");
+        << QByteArray("\"TV on    Volume,\nand more\" after\npulse 1\n")
+        << QByteArray("\"TV on    Volume,\nand more\" after\n");
     QTest::newRow("quoted head over two lines, CR LF")
         << QByteArray("\"TV on\r\nmore\"\r\npulse 1\r\n") << QByteArray("\"TV on\r\nmore\"\r\n");
     QTest::newRow("quote closed at the end") << QByteArray("\"TV on\"") << QByteArray("\"TV on\"");
@@ -109,7 +110,8 @@ void TestSampleFile::body_data()
     QTest::newRow("values of a kind add up")
         << QByteArray("TV on\npulse 100\npulse 50\nspace 10\ntimeout 20\n-5\npulse 5\n+1\n") << Durations{150, 35, 6}
         << 0u;
-    QTest::newRow("leading spaces dropped") << QByteArray("TV on\nspace 500\ntimeout 9\npulse 10\n") << Durations{10} << 0u;
+    QTest::newRow("leading spaces dropped") << QByteArray("TV on\nspace 500\ntimeout 9\npulse 10\n") << Durations{10}
+                                            << 0u;
     QTest::newRow("trailing space dropped") << QByteArray("TV on\npulse 10\nspace 20\npulse 30\ntimeout 125000\n")
                                             << Durations{10, 20, 30} << 0u;
     QTest::newRow("comments and blank lines")
@@ -130,7 +132,8 @@ void TestSampleFile::body_data()
     QTest::newRow("scancode") << QByteArray("TV on\nscancode nec:0x408\n") << nec << 38000u;
     const std::uint32_t necGap = 108000 - std::accumulate(nec.begin(), nec.end(), 0u);
     QTest::newRow("scancode twice: frames a period apart")
-        << QByteArray("TV on\nscancode nec:0x408\nscancode nec:0x408\n") << concatenated({nec, {necGap}, nec}) << 38000u;
+        << QByteArray("TV on\nscancode nec:0x408\nscancode nec:0x408\n") << concatenated({nec, {necGap}, nec})
+        << 38000u;
     QTest::newRow("carrier line before a scancode") << QByteArray("TV on\ncarrier 40000\nscancode rc5:0x1e0c\n")
                                                     << frameOf("rc5", 0x1e0c) << 40000u;
     const Durations rc5 = frameOf("rc5", 0x1e0c);
@@ -193,11 +196,13 @@ void TestSampleFile::malformedBody_data()
                                       << "butt7.but line 2: \"rc7:0x1\" is not a scancode such as nec:0x408 "
                                          "(protocols: nec, necx, nec32, samsung32, jvc, sony12, sony15, sony20, rc5, "
                                          "rc6_0)";
-    QTest::newRow("scancode without a code") << QByteArray("TV on\nscancode\n") << "butt7.but line 2: \"\" is not a scancode";
+    QTest::newRow("scancode without a code") << QByteArray("TV on\nscancode\n")
+                                             << "butt7.but line 2: \"\" is not a scancode";
     QTest::newRow("scancode with more words") << QByteArray("TV on\nscancode nec:0x408 x\n")
                                               << "butt7.but line 2: \"nec:0x408 x\" is not a scancode";
-    QTest::newRow("code that does not fit") << QByteArray("TV on\nscancode nec:0x10000\n")
-                                            << "butt7.but line 2: \"nec:0x10000\": the code does not fit the protocol nec";
+    QTest::newRow("code that does not fit")
+        << QByteArray("TV on\nscancode nec:0x10000\n")
+        << "butt7.but line 2: \"nec:0x10000\": the code does not fit the protocol nec";
     QTest::newRow("control characters shown as ?") << QByteArray("TV on\nfoo\x1b[2J\x07\n")
                                                    << "butt7.but line 2: \"foo?[2J?\" is none";
     QTest::newRow("long line cut short") << "TV on\n" + QByteArray(100, 'x') + "\n"
