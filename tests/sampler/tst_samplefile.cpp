@@ -208,6 +208,11 @@ void TestSampleFile::malformedBody_data()
     QTest::newRow("long line cut short") << "TV on\n" + QByteArray(100, 'x') + "\n"
                                          << "butt7.but line 2: \"" + QString(60, u'x') + "...\" is none";
 
+    QTest::newRow("quote never closed: all of it is the head")
+        << QByteArray("\"TV on\npulse 1\n")
+        << "butt7.but holds no sample: its first line opens a double quote that is never closed, so the whole "
+           "file is its caption";
+
     QByteArray tooMany = "TV on\n";
     for (std::size_t i = 0; i <= sampler::maxSampleValues; ++i)
         tooMany += i % 2 ? "-1\n" : "+1\n";
