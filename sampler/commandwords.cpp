@@ -1,5 +1,6 @@
 #include "commandwords.h"
 
+#include "decimal.h"
 #include "quoted.h"
 
 #include <array>
@@ -48,24 +49,6 @@ Failure usageError(std::string message)
     return Failure{EX_USAGE, std::move(message)};
 }
 
-// Decimal digits only, within [1, max]; nothing for anything else.
-std::optional<unsigned> positiveNumber(std::string_view digits, unsigned max, bool leadingZeros)
-{
-    if (digits.empty() || (!leadingZeros && digits.front() == '0'))
-        return std::nullopt;
-    std::uint64_t value = 0;
-    for (const char digit : digits) {
-        if (digit < '0' || digit > '9')
-            return std::nullopt;
-        value = value * 10 + unsigned(digit - '0');
-        if (value > max)
-            return std::nullopt;
-    }
-    if (value == 0)
-        return std::nullopt;
-    return unsigned(value);
-}
-
 bool isPlainFileName(std::string_view word)
 {
     return !word.empty() && word != "." && word != ".." && word.find_first_of(std::string_view("/\0", 2))
@@ -82,9 +65,9 @@ struct Filled
 // A marker and its number, such as "!100".
 bool fillNumber(std::string_view word, char marker, unsigned max, bool leadingZeros, unsigned &value)
 {
-    if (word.empty() || word.front() != marker)
+    if (word.size() < 2 || word.front() != marker || (!leadingZeros && word[1] == '0'))
         return false;
-    const std::optional<unsigned> number = positiveNumber(word.substr(1), max, leadingZeros);
+    const std::optional<std::uint32_t> number = positiveDecimal(word.substr(1), max);
     value = number.value_or(value);
     return number.has_value();
 }

@@ -1,5 +1,6 @@
 #include "samplefile.h"
 
+#include "decimal.h"
 #include "firstfield.h"
 #include "quoted.h"
 
@@ -35,22 +36,6 @@ std::size_t linesIn(std::string_view text)
     for (std::size_t from = 0; from < text.size(); ++lines)
         from = lineAt(text, from).second;
     return lines;
-}
-
-// Decimal digits only, from 1 to `max`.
-std::optional<std::uint32_t> positiveNumber(std::string_view digits, std::uint32_t max)
-{
-    if (digits.empty())
-        return std::nullopt;
-    std::uint64_t value = 0;
-    for (const char digit : digits) {
-        if (digit < '0' || digit > '9')
-            return std::nullopt;
-        value = value * 10 + unsigned(digit - '0');
-        if (value > max)
-            return std::nullopt;
-    }
-    return value == 0 ? std::nullopt : std::optional(std::uint32_t(value));
 }
 
 std::string protocolList()
@@ -115,7 +100,7 @@ std::optional<Failure> BodyReader::readLine(std::string_view line, std::size_t n
 
 std::optional<Failure> BodyReader::readValue(bool pulse, std::string_view digits, std::string_view word)
 {
-    const std::optional<std::uint32_t> value = positiveNumber(digits, maxDuration);
+    const std::optional<std::uint32_t> value = positiveDecimal(digits, maxDuration);
     if (!value)
         return error(std::string(word) + " takes a number of microseconds from 1 to "
                      + std::to_string(maxDuration) + ", not " + quoted(digits));
@@ -127,7 +112,7 @@ std::optional<Failure> BodyReader::readRaw(std::string_view line)
     while (!line.empty()) {
         const std::size_t blank = std::min(line.find_first_of(blanks), line.size());
         const std::string_view word = line.substr(0, blank);
-        const std::optional<std::uint32_t> value = positiveNumber(word.substr(1), maxDuration);
+        const std::optional<std::uint32_t> value = positiveDecimal(word.substr(1), maxDuration);
         if ((!word.starts_with('+') && !word.starts_with('-')) || !value)
             return error(quoted(word) + " is neither a pulse +N nor a space -N of 1 to "
                          + std::to_string(maxDuration) + " microseconds");
@@ -163,7 +148,7 @@ std::optional<Failure> BodyReader::readScancode(std::string_view text)
 
 std::optional<Failure> BodyReader::readCarrier(std::string_view digits)
 {
-    const std::optional<std::uint32_t> carrier = positiveNumber(digits, maxCarrier);
+    const std::optional<std::uint32_t> carrier = positiveDecimal(digits, maxCarrier);
     if (!carrier)
         return error("carrier takes a number of Hz from 1 to " + std::to_string(maxCarrier) + ", not "
                      + quoted(digits));
