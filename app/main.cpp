@@ -1,4 +1,5 @@
 #include "core/launcher.h"
+#include "core/settings.h"
 #include "window/form1.h"
 
 #include <QApplication>
@@ -7,11 +8,9 @@
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
-    QApplication::setOrganizationName(QStringLiteral("quorvane"));
     QApplication::setApplicationName(QStringLiteral("quorvane"));
 
-    // The per-user store: ~/.config/quorvane/quorvane.conf on Linux.
-    Form1 form(std::make_unique<QSettings>(), std::make_unique<ProcessLauncher>());
+    Form1 form(openUserSettings(), std::make_unique<ProcessLauncher>());
     form.show();
     return app.exec();
 }

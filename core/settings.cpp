@@ -52,6 +52,14 @@ QString whyUnwritable(const QString &fileName)
 
 } // namespace
 
+std::unique_ptr<QSettings> openUserSettings()
+{
+    auto store = std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope,
+                                             QStringLiteral("quorvane"), QStringLiteral("quorvane"));
+    store->setFallbacksEnabled(false);
+    return store;
+}
+
 bool LoadSettings(PadState &state, QSettings &store)
 {
     const QString unreadable = whyUnreadable(store.fileName());

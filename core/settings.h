@@ -2,7 +2,14 @@
 
 #include "padstate.h"
 
+#include <memory>
+
 class QSettings;
+
+// The per-user store, ~/.config/quorvane/quorvane.conf (under $XDG_CONFIG_HOME when that is set), and
+// only that file. A key missing from it gives its default: the organization-wide and system-wide files
+// that the store would otherwise consult are not read, so nothing from them is written back at close.
+std::unique_ptr<QSettings> openUserSettings();
 
 // Fills the five stored fields of the state from the store's "Startup" group, each key with its default
 // for what is absent or is no text. When the store's file exists but cannot be read, the defaults are

@@ -2,7 +2,9 @@
 
 #include "unwritablefolder.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -13,9 +15,11 @@ class TestSettings : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void init();
     void emptyStoreGivesDefaultsAndSavesThem();
     void userStoreLivesInTheConfigFolder();
+    void userStoreReadsNoOtherSettingsFile();
     void textsRoundTripExactly_data();
     void textsRoundTripExactly();
     void handEditedTexts_data();
@@ -30,9 +34,23 @@ private:
     void writeStoreFile(const QByteArray &contents) const;
     PadState load() const;
     void save(const PadState &state) const;
+    static void writeFile(const QString &path, const QByteArray &contents);
 
     std::unique_ptr<QTemporaryDir> m_dir;
+
+    // The store finds its folders once per process, so the user's and the system's configuration
+    // folders are the same for every test.
+    QTemporaryDir m_config;
+    QString userConfig() const { return m_config.filePath("user"); }
+    QString systemConfig() const { return m_config.filePath("system"); }
 };
+
+void TestSettings::initTestCase()
+{
+    QVERIFY(m_config.isValid());
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(userConfig()));
+    qputenv("XDG_CONFIG_DIRS", QFile::encodeName(systemConfig()));
+}
 
 void TestSettings::init()
 {
@@ -42,7 +60,13 @@ void TestSettings::init()
 
 void TestSettings::writeStoreFile(const QByteArray &contents) const
 {
-    QFile file(storePath());
+    writeFile(storePath(), contents);
+}
+
+void TestSettings::writeFile(const QString &path, const QByteArray &contents)
+{
+    QVERIFY(QDir().mkpath(QFileInfo(path).path()));
+    QFile file(path);
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write(contents);
 }
@@ -83,9 +107,38 @@ void TestSettings::emptyStoreGivesDefaultsAndSavesThem()
 
 void TestSettings::userStoreLivesInTheConfigFolder()
 {
-    qputenv("XDG_CONFIG_HOME", m_dir->path().toLocal8Bit());
-    QSettings store(QSettings::NativeFormat, QSettings::UserScope, "quorvane", "quorvane");
-    QCOMPARE(store.fileName(), m_dir->filePath("quorvane/quorvane.conf"));
+    QCOMPARE(openUserSettings()->fileName(), userConfig() + "/quorvane/quorvane.conf");
+}
+
+// Settings files of the whole organization and of the system hold values that the user never chose; what
+// is read from them would be written into the user's own file at close.
+void TestSettings::userStoreReadsNoOtherSettingsFile()
+{
+    const QByteArray elsewhere = "[Startup]\nport=\" C4\"\nsilentcount=\" !150\"\nsamplesize=\" =3000\"\n"
+                                 "timeoutcursorposition=\" +2000\"\nformsize=2\n";
+    const QStringList otherFiles = {userConfig() + "/quorvane.conf", systemConfig() + "/quorvane/quorvane.conf",
+                                    systemConfig() + "/quorvane.conf"};
+    for (const QString &path : otherFiles)
+        writeFile(path, elsewhere);
+
+    PadState state;
+    {
+        const std::unique_ptr<QSettings> store = openUserSettings();
+        QVERIFY(LoadSettings(state, *store));
+        QCOMPARE(state.port, " C2");
+        QCOMPARE(state.silentcount, " !100");
+        QCOMPARE(state.samplesize, " =2560");
+        QCOMPARE(state.timeoutcursorposition, " +1500");
+        QCOMPARE(state.formsize, 0.0);
+        QVERIFY(SaveSettings(state, *store));
+    }
+
+    QSettings saved(userConfig() + "/quorvane/quorvane.conf", QSettings::IniFormat);
+    QCOMPARE(saved.value("Startup/port").toString(), " C2");
+    QCOMPARE(saved.value("Startup/silentcount").toString(), " !100");
+    QCOMPARE(saved.value("Startup/samplesize").toString(), " =2560");
+    QCOMPARE(saved.value("Startup/timeoutcursorposition").toString(), " +1500");
+    QCOMPARE(saved.value("Startup/formsize").toString(), " 0");
 }
 
 void TestSettings::textsRoundTripExactly_data()
