@@ -6,13 +6,14 @@
 #include "pad/buttonfiles.h"
 #include "pad/mouseactions.h"
 #include "padbutton.h"
+#include "parameterpanel.h"
+#include "sizemodes.h"
 #include "twips.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QMessageBox>
 #include <QRadioButton>
-#include <QScreen>
 #include <QScrollBar>
 #include <QSettings>
 
@@ -31,11 +32,12 @@ Form1::Form1(std::unique_ptr<QSettings> store, std::unique_ptr<Launcher> launche
                       | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
       m_store(std::move(store)),
       m_launcher(std::move(launcher)),
-      ui(createControls(this))
+      ui(createControls(this)),
+      m_panel(new ParameterPanel(ui, m_state, *this, *m_launcher, this)),
+      m_sizes(new SizeModes(*this, m_state))
 {
     setObjectName(QStringLiteral("Form1"));
     setFont(designFont());
-    m_frame = designFrame();
     setWindowTitle(caption);
     setWindowIcon(QIcon(QStringLiteral(":/quorvane.ico")));
     resize(twipsToPixels(designWidth, logicalDpiX()), twipsToPixels(designHeight, logicalDpiY()));
@@ -43,7 +45,7 @@ Form1::Form1(std::unique_ptr<QSettings> store, std::unique_ptr<Launcher> launche
     // Connected only now, so that creating the controls with their design values runs no handler.
     connectHandlers();
     Form_Load();
-    centreOnScreen();
+    m_sizes->centreOnScreen();
 }
 
 Form1::~Form1() = default;
@@ -52,40 +54,43 @@ void Form1::connectHandlers()
 {
     for (PadButton *button : ui.Command1)
         connect(button, &PadButton::mouseUp, this, &Form1::Command1_MouseUp);
-    connect(ui.Command2, &QPushButton::clicked, this, &Form1::Command2_Click);
-    connect(ui.Command4, &QPushButton::clicked, this, &Form1::Command4_Click);
-    connect(ui.Command7, &QPushButton::clicked, this, &Form1::Command7_Click);
-    connect(ui.Command8, &QPushButton::clicked, this, &Form1::Command8_Click);
-    connect(ui.Command9, &QPushButton::clicked, this, &Form1::Command9_Click);
-    connect(ui.Check1, &QCheckBox::toggled, this, &Form1::Check1_Click);
+    connect(ui.Command2, &QPushButton::clicked, m_sizes, &SizeModes::Command2_Click);
+
+    ParameterPanel *panel = m_panel;
+    connect(ui.Command4, &QPushButton::clicked, panel, &ParameterPanel::Command4_Click);
+    connect(ui.Command7, &QPushButton::clicked, panel, &ParameterPanel::Command7_Click);
+    connect(ui.Command8, &QPushButton::clicked, panel, &ParameterPanel::Command8_Click);
+    connect(ui.Command9, &QPushButton::clicked, panel, &ParameterPanel::Command9_Click);
+    connect(ui.Check1, &QCheckBox::toggled, panel, &ParameterPanel::Check1_Click);
+    connect(panel, &ParameterPanel::launchFailed, this, &Form1::showLaunchError);
 
     // An option's handler runs when it becomes selected, also when selected from code.
-    const std::pair<QRadioButton *, void (Form1::*)()> options[] = {
-        {ui.Option1, &Form1::Option1_Click},
-        {ui.Option2, &Form1::Option2_Click},
-        {ui.Option3, &Form1::Option3_Click},
-        {ui.Option4, &Form1::Option4_Click},
+    const std::pair<QRadioButton *, void (ParameterPanel::*)()> options[] = {
+        {ui.Option1, &ParameterPanel::Option1_Click},
+        {ui.Option2, &ParameterPanel::Option2_Click},
+        {ui.Option3, &ParameterPanel::Option3_Click},
+        {ui.Option4, &ParameterPanel::Option4_Click},
     };
-    for (const auto &option : options) {
-        connect(option.first, &QRadioButton::toggled, this, [this, handler = option.second](bool selected) {
+    for (const auto &[option, handler] : options) {
+        connect(option, &QRadioButton::toggled, panel, [panel, handler](bool selected) {
             if (selected)
-                (this->*handler)();
+                (panel->*handler)();
         });
     }
 
     // A slider's handler runs on every change of its value, also when written from code, but not when
     // the value written is the one it holds, nor while its thumb is dragged.
-    connect(ui.HScroll1, &QScrollBar::valueChanged, this, &Form1::HScroll1_Change);
-    connect(ui.HScroll2, &QScrollBar::valueChanged, this, &Form1::HScroll2_Change);
-    connect(ui.HScroll3, &QScrollBar::valueChanged, this, &Form1::HScroll3_Change);
+    connect(ui.HScroll1, &QScrollBar::valueChanged, panel, &ParameterPanel::HScroll1_Change);
+    connect(ui.HScroll2, &QScrollBar::valueChanged, panel, &ParameterPanel::HScroll2_Change);
+    connect(ui.HScroll3, &QScrollBar::valueChanged, panel, &ParameterPanel::HScroll3_Change);
 }
 
 void Form1::Form_Load()
 {
     m_settingsReadable = LoadSettings(m_state, *m_store);
-    sizeStep();
-    portStep();
-    parameterStep();
+    m_sizes->sizeStep();
+    m_panel->portStep();
+    m_panel->parameterStep();
     RefreshCaptions(m_state, *this);
 }
 
@@ -100,16 +105,6 @@ void Form1::closeEvent(QCloseEvent *event)
 {
     Form_Unload();
     event->accept();
-}
-
-void Form1::centreOnScreen()
-{
-    const QScreen *screen = this->screen();
-    if (!screen)
-        return;
-    QRect outer(QPoint(), size().grownBy(m_frame));
-    outer.moveCenter(screen->availableGeometry().center());
-    move(outer.topLeft());
 }
 
 void Form1::Command1_MouseUp(int index, int Button, int Shift)
@@ -131,11 +126,6 @@ void Form1::setPadToolTip(int index, const QString &toolTip)
 int Form1::samplesLockValue() const
 {
     return ui.Check1->isChecked() ? 1 : 0;
-}
-
-void Form1::launch(const CommandLine &commandLine)
-{
-    showLaunchError(m_launcher->launch(commandLine));
 }
 
 void Form1::showLaunchError(const QString &error)

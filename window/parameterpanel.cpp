@@ -1,14 +1,9 @@
-// The parameter panel of the main window: the port options, the three sliders with their text boxes,
-// Restore Defaults, the samples lock, and the buttons that start the sampler's own screens.
-//
-// Writing a slider's value from code runs its change handler inside the write, but only when the value
-// differs from the one it holds; selecting an option from code runs its click handler. Start-up and
-// Restore Defaults rely on both.
+#include "parameterpanel.h"
 
-#include "form1.h"
-
+#include "core/commandlines.h"
 #include "core/launcher.h"
 #include "core/numbertext.h"
+#include "core/padstate.h"
 #include "core/tokens.h"
 #include "pad/buttonfiles.h"
 
@@ -32,7 +27,20 @@ int sliderValueOf(const QString &text, const QScrollBar *slider)
 
 } // namespace
 
-void Form1::portStep()
+ParameterPanel::ParameterPanel(const Form1Controls &ui, PadState &state, PadView &pad, Launcher &launcher,
+                               QObject *parent)
+    : QObject(parent), ui(ui), m_state(state), m_pad(pad), m_launcher(launcher)
+{
+}
+
+void ParameterPanel::launch(const CommandLine &commandLine)
+{
+    const QString error = m_launcher.launch(commandLine);
+    if (!error.isEmpty())
+        emit launchFailed(error);
+}
+
+void ParameterPanel::portStep()
 {
     if (m_state.port == QLatin1String(" C1"))
         ui.Option1->setChecked(true);
@@ -44,7 +52,7 @@ void Form1::portStep()
         ui.Option4->setChecked(true);
 }
 
-void Form1::parameterStep()
+void ParameterPanel::parameterStep()
 {
     ui.Text1->setText(Token::value(m_state.silentcount));
     ui.Text2->setText(Token::value(m_state.timeoutcursorposition));
@@ -54,68 +62,68 @@ void Form1::parameterStep()
     ui.HScroll3->setValue(sliderValueOf(ui.Text3->text(), ui.HScroll3));
 }
 
-void Form1::sliderChanged(const QScrollBar *slider, QString &token, const QString &prefix, QLineEdit *textBox)
+void ParameterPanel::sliderChanged(const QScrollBar *slider, QString &token, const QString &prefix, QLineEdit *textBox)
 {
     token = Token::fromSlider(prefix, slider->value());
     textBox->setText(Token::digits(slider->value()));
 }
 
-void Form1::HScroll1_Change()
+void ParameterPanel::HScroll1_Change()
 {
     sliderChanged(ui.HScroll1, m_state.silentcount, Token::silentCountPrefix, ui.Text1);
 }
 
-void Form1::HScroll2_Change()
+void ParameterPanel::HScroll2_Change()
 {
     sliderChanged(ui.HScroll2, m_state.timeoutcursorposition, Token::timeoutCursorPositionPrefix, ui.Text2);
 }
 
-void Form1::HScroll3_Change()
+void ParameterPanel::HScroll3_Change()
 {
     sliderChanged(ui.HScroll3, m_state.samplesize, Token::sampleSizePrefix, ui.Text3);
 }
 
-void Form1::Option1_Click()
+void ParameterPanel::Option1_Click()
 {
     m_state.port = QStringLiteral(" C1");
 }
 
-void Form1::Option2_Click()
+void ParameterPanel::Option2_Click()
 {
     m_state.port = QStringLiteral(" C2");
 }
 
-void Form1::Option3_Click()
+void ParameterPanel::Option3_Click()
 {
     m_state.port = QStringLiteral(" C3");
 }
 
-void Form1::Option4_Click()
+void ParameterPanel::Option4_Click()
 {
     m_state.port = QStringLiteral(" C4");
 }
 
-void Form1::Check1_Click()
+void ParameterPanel::Check1_Click()
 {
     ui.Check1->setText(ui.Check1->isChecked() ? QStringLiteral("samples locked") : QStringLiteral("samples unlocked"));
 }
 
-void Form1::Command4_Click()
+void ParameterPanel::Command4_Click()
 {
-    RefreshCaptions(m_state, *this);
+    RefreshCaptions(m_state, m_pad);
 }
 
-void Form1::Command7_Click()
+void ParameterPanel::Command7_Click()
 {
     launch(sampleScreenCommandLine(m_state));
 }
 
-void Form1::Command8_Click()
+void ParameterPanel::Command8_Click()
 {
     launch(helpCommandLine());
 }
 
-void Form1::Command9_Click()
+void ParameterPanel::Command9_Click()
 {
     // The tokens change only through the sliders' handlers: a slider that already holds its default runs
     // none, and its token keeps whatever it held.
