@@ -1,12 +1,13 @@
 #include "tokens.h"
 
+#include "characters.h"
 #include "numbertext.h"
 
 namespace Token {
 
 QString value(const QString &token)
 {
-    return token.mid(2);
+    return token.sliced(afterCharacters(token, 2));
 }
 
 QString digits(int sliderValue)

@@ -14,7 +14,8 @@ inline const QString silentCountPrefix = QStringLiteral(" !");
 inline const QString sampleSizePrefix = QStringLiteral(" =");
 inline const QString timeoutCursorPositionPrefix = QStringLiteral(" +");
 
-// The token without its first two characters, whatever they are; empty for a shorter token.
+// The token without its first two characters, whatever they are (an emoji is one); empty for a shorter
+// token.
 QString value(const QString &token);
 
 // The decimal digits of a slider value: no blank, no sign.

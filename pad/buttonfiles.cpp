@@ -1,5 +1,6 @@
 #include "buttonfiles.h"
 
+#include "core/characters.h"
 #include "core/numbertext.h"
 #include "fieldreader.h"
 #include "padview.h"
@@ -17,19 +18,6 @@ QString trimBlanks(const QString &text)
     while (last > first && text.at(last - 1) == u' ')
         --last;
     return text.sliced(first, last - first);
-}
-
-// Where the character after the first `count` characters begins. Positions count characters, not
-// UTF-16 units: an emoji is one character of the caption column.
-qsizetype afterCharacters(const QString &text, qsizetype count)
-{
-    qsizetype position = 0;
-    for (; count > 0 && position < text.size(); --count) {
-        const bool pair = text.at(position).isHighSurrogate() && position + 1 < text.size()
-                && text.at(position + 1).isLowSurrogate();
-        position += pair ? 2 : 1;
-    }
-    return position;
 }
 
 } // namespace

@@ -27,8 +27,10 @@ private slots:
     void keysMoveTheSlider_data();
     void keysMoveTheSlider();
     void draggingChangesTheTokenOnlyAtTheRelease();
+    void typingIntoATextBoxChangesNothingElse_data();
     void typingIntoATextBoxChangesNothingElse();
     void restoreDefaultsPutsTheSlidersBack();
+    void restoreDefaultsLeavesATokenWhoseSliderHoldsItsDefault_data();
     void restoreDefaultsLeavesATokenWhoseSliderHoldsItsDefault();
     void lockCaptionFollowsTheCheckBox();
     void screensStartTheSamplerWhateverTheLock();
@@ -40,6 +42,12 @@ private:
     QScrollBar *slider(const char *name) const { return m_fixture->control<QScrollBar>(name); }
     QString text(const char *name) const { return m_fixture->control<QLineEdit>(name)->text(); }
     const PadState &state() const { return m_fixture->form->state(); }
+    QString token(const QString &key) const
+    {
+        return key == "silentcount" ? state().silentcount
+                : key == "samplesize" ? state().samplesize
+                                      : state().timeoutcursorposition;
+    }
     QPoint inSlider(const QScrollBar *bar, int x) const
     {
         return m_fixture->centreOf(bar) + QPoint(x - bar->width() / 2, 0);
@@ -100,6 +108,9 @@ void TestParameterPanel::startUpShowsTheStoredParameters_data()
     QTest::newRow("151.5 rounds to even") << s << " !151.5" << "HScroll1" << "Text1" << 152 << "152" << " !152";
     QTest::newRow("other prefix, 150") << s << "xy150" << "HScroll1" << "Text1" << 150 << "150" << " !150";
     QTest::newRow("other prefix, 100") << s << "xy100" << "HScroll1" << "Text1" << 100 << "100" << "xy100";
+    QTest::newRow("emoji marker, 100") << s << " 😀100" << "HScroll1" << "Text1" << 100 << "100" << " 😀100";
+    QTest::newRow("emoji in place of the blank, 150") << s << "😀!150" << "HScroll1" << "Text1" << 150 << "150"
+                                                      << " !150";
     QTest::newRow("top of the timeout range") << "timeoutcursorposition" << " +4898" << "HScroll2" << "Text2" << 4898
                                               << "4898" << " +4898";
     QTest::newRow("longer than a text box's usual limit") << s << " !" + QString(40000, u'0') + "150" << "HScroll1"
@@ -131,11 +142,7 @@ void TestParameterPanel::startUpShowsTheStoredParameters()
 
     QCOMPARE(m_fixture->control<QScrollBar>(sliderName)->value(), value);
     QCOMPARE(m_fixture->control<QLineEdit>(textBox)->text(), shown);
-    const PadState &loaded = state();
-    const QString held = key == "silentcount" ? loaded.silentcount
-            : key == "samplesize"             ? loaded.samplesize
-                                              : loaded.timeoutcursorposition;
-    QCOMPARE(held, token);
+    QCOMPARE(this->token(key), token);
 }
 
 void TestParameterPanel::portStepSelectsOnlyAnExactToken_data()
@@ -248,20 +255,38 @@ void TestParameterPanel::draggingChangesTheTokenOnlyAtTheRelease()
     QCOMPARE(state().silentcount, " !" + QString::number(bar->value()));
 }
 
+void TestParameterPanel::typingIntoATextBoxChangesNothingElse_data()
+{
+    QTest::addColumn<QString>("textBox");
+    QTest::addColumn<QString>("sliderName");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<int>("value");
+    QTest::addColumn<QString>("token");
+
+    QTest::newRow("silent count") << "Text1" << "HScroll1" << "silentcount" << 100 << " !100";
+    QTest::newRow("timeout cursor position") << "Text2" << "HScroll2" << "timeoutcursorposition" << 1500 << " +1500";
+    QTest::newRow("sample size") << "Text3" << "HScroll3" << "samplesize" << 2560 << " =2560";
+}
+
 void TestParameterPanel::typingIntoATextBoxChangesNothingElse()
 {
+    QFETCH(QString, textBox);
+    QFETCH(QString, sliderName);
+    QFETCH(QString, key);
+    QFETCH(int, value);
+    QFETCH(QString, token);
     Form1 &form = m_fixture->show();
-    auto *textBox = m_fixture->control<QLineEdit>("Text1");
-    m_fixture->click(textBox);
-    textBox->selectAll();
+    auto *box = m_fixture->control<QLineEdit>(textBox);
+    m_fixture->click(box);
+    box->selectAll();
     for (char digit : {'1', '2', '3'})
         QTest::keyClick(form.windowHandle(), digit);
-    QCOMPARE(textBox->text(), "123");
-    QCOMPARE(slider("HScroll1")->value(), 100);
-    QCOMPARE(state().silentcount, " !100");
+    QCOMPARE(box->text(), "123");
+    QCOMPARE(m_fixture->control<QScrollBar>(sliderName)->value(), value);
+    QCOMPARE(this->token(key), token);
 
     m_fixture->click(m_fixture->control("Command9"));
-    QCOMPARE(textBox->text(), "100");
+    QCOMPARE(box->text(), QString::number(value));
 }
 
 void TestParameterPanel::restoreDefaultsPutsTheSlidersBack()
@@ -276,13 +301,33 @@ void TestParameterPanel::restoreDefaultsPutsTheSlidersBack()
     verifyDefaultParameters();
 }
 
+// Only the text box shows the default then: each box is written by Restore Defaults itself.
+void TestParameterPanel::restoreDefaultsLeavesATokenWhoseSliderHoldsItsDefault_data()
+{
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QString>("textBox");
+    QTest::addColumn<QString>("shown");
+
+    QTest::newRow("silent count") << "silentcount" << " !0100" << "Text1" << "100";
+    QTest::newRow("timeout cursor position") << "timeoutcursorposition" << " +01500" << "Text2" << "1500";
+    QTest::newRow("sample size") << "samplesize" << " =02560" << "Text3" << "2560";
+}
+
 void TestParameterPanel::restoreDefaultsLeavesATokenWhoseSliderHoldsItsDefault()
 {
-    m_fixture->storeSetting("silentcount", " !0100");
+    QFETCH(QString, key);
+    QFETCH(QString, stored);
+    QFETCH(QString, textBox);
+    QFETCH(QString, shown);
+    m_fixture->storeSetting(key, stored);
     m_fixture->show();
+    const auto *box = m_fixture->control<QLineEdit>(textBox);
+    QCOMPARE(box->text(), stored.mid(2));
+
     m_fixture->click(m_fixture->control("Command9"));
-    QCOMPARE(text("Text1"), "100");
-    QCOMPARE(state().silentcount, " !0100");
+    QCOMPARE(box->text(), shown);
+    QCOMPARE(token(key), stored);
 }
 
 void TestParameterPanel::lockCaptionFollowsTheCheckBox()
