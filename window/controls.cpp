@@ -13,15 +13,28 @@
 
 #include <limits>
 #include <map>
+#include <type_traits>
 
 namespace {
 
 enum class Kind { PushButton, Label, Frame, OptionButton, Slider, TextBox, CheckBox };
 enum class Align { Default, Left, Centred };
 
-// Places and sizes in twips, within the client area of the parent: the form, or the frame named.
+// Puts a created control into its field of Form1Controls; the field's type follows from the control's kind.
+using Bind = void (*)(Form1Controls &controls, QWidget *control);
+
+template<auto field>
+void bind(Form1Controls &controls, QWidget *control)
+{
+    using Control = std::remove_pointer_t<std::remove_reference_t<decltype(controls.*field)>>;
+    controls.*field = static_cast<Control *>(control);
+}
+
+// Places and sizes in twips, within the client area of the parent: the form, or the frame named. Controls
+// that the window works with are bound to their field; labels and the frame are not.
 struct ControlSpec
 {
+    Bind bind;
     const char *name;
     Kind kind;
     int left, top, width, height;
@@ -33,36 +46,42 @@ struct ControlSpec
 };
 
 const ControlSpec controlTable[] = {
-    {"Command2", Kind::PushButton, 120, 2520, 2895, 255, "20 buttons / 50 buttons / 50 + controls",
-     "Show more or less screen junk and access sample controls", 39},
-    {"Label6", Kind::Label, 3360, 2520, 3375, 255, "another 30 buttons if first 20 not enough", "", 72, Align::Centred},
-    {"Label5", Kind::Label, 2040, 2880, 4695, 255, "remember to hit 'refresh captions' after grabbing each sample", "",
-     71, Align::Left},
-    {"Frame1", Kind::Frame, 240, 3240, 1572, 1812, "Select COM Port",
+    {&bind<&Form1Controls::Command2>, "Command2", Kind::PushButton, 120, 2520, 2895, 255,
+     "20 buttons / 50 buttons / 50 + controls", "Show more or less screen junk and access sample controls", 39},
+    {nullptr, "Label6", Kind::Label, 3360, 2520, 3375, 255,
+     "another 30 buttons if first 20 not enough", "", 72, Align::Centred},
+    {nullptr, "Label5", Kind::Label, 2040, 2880, 4695, 255,
+     "remember to hit 'refresh captions' after grabbing each sample", "", 71, Align::Left},
+    {nullptr, "Frame1", Kind::Frame, 240, 3240, 1572, 1812, "Select COM Port",
      "select a valid COM port to tell the sampler software where your sample or playback hardware lives", 3},
-    {"Option1", Kind::OptionButton, 120, 240, 975, 372, "COM1", "", 4, Align::Default, "Frame1"},
-    {"Option2", Kind::OptionButton, 120, 600, 975, 372, "COM2", "", 5, Align::Default, "Frame1"},
-    {"Option3", Kind::OptionButton, 120, 960, 975, 372, "COM3", "", 6, Align::Default, "Frame1"},
-    {"Option4", Kind::OptionButton, 120, 1320, 975, 372, "COM4", "", 7, Align::Default, "Frame1"},
-    {"Label3", Kind::Label, 2280, 3120, 1812, 252, "sample size", "", 16, Align::Centred},
-    {"HScroll3", Kind::Slider, 2160, 3360, 2052, 252, "", "", 12},
-    {"Text3", Kind::TextBox, 4320, 3360, 492, 288, "Text3", "", 14, Align::Centred},
-    {"Command4", Kind::PushButton, 4920, 3360, 852, 492, "Refresh Captions",
-     "you must click this after collecting or changing sample to make changes visible", 19},
-    {"Command7", Kind::PushButton, 5880, 3360, 852, 492, "Sample Screen",
-     "bring up sampler software in dos screen - diagnostic mode", 1},
-    {"Label2", Kind::Label, 2280, 3720, 1812, 252, "position of timeout cursor", "", 15, Align::Centred},
-    {"HScroll2", Kind::Slider, 2160, 3960, 2052, 252, "", "", 11},
-    {"Text2", Kind::TextBox, 4320, 3960, 492, 288, "Text2", "", 13, Align::Centred},
-    {"Command9", Kind::PushButton, 4920, 3960, 852, 492, "Restore Defaults",
-     "restores the three sliders to factory defaults", 18},
-    {"Command8", Kind::PushButton, 5880, 3960, 852, 492, "Help Screen", "bring up dos mode help screen", 2},
-    {"Label1", Kind::Label, 2280, 4320, 1812, 252, "chars for sample timeout", "", 10, Align::Centred},
-    {"HScroll1", Kind::Slider, 2160, 4560, 2052, 252, "", "", 8},
-    {"Text1", Kind::TextBox, 4320, 4560, 372, 288, "Text1", "", 9, Align::Centred},
-    {"Check1", Kind::CheckBox, 4920, 4560, 1575, 255, "Samples locked",
-     "you must uncheck this to collect or change samples - prevents accidental modification", 40},
-    {"Label4", Kind::Label, 2160, 4920, 2532, 252, "read the docs before changing", "", 17, Align::Centred},
+    {&bind<&Form1Controls::Option1>, "Option1", Kind::OptionButton, 120, 240, 975, 372,
+     "COM1", "", 4, Align::Default, "Frame1"},
+    {&bind<&Form1Controls::Option2>, "Option2", Kind::OptionButton, 120, 600, 975, 372,
+     "COM2", "", 5, Align::Default, "Frame1"},
+    {&bind<&Form1Controls::Option3>, "Option3", Kind::OptionButton, 120, 960, 975, 372,
+     "COM3", "", 6, Align::Default, "Frame1"},
+    {&bind<&Form1Controls::Option4>, "Option4", Kind::OptionButton, 120, 1320, 975, 372,
+     "COM4", "", 7, Align::Default, "Frame1"},
+    {nullptr, "Label3", Kind::Label, 2280, 3120, 1812, 252, "sample size", "", 16, Align::Centred},
+    {&bind<&Form1Controls::HScroll3>, "HScroll3", Kind::Slider, 2160, 3360, 2052, 252, "", "", 12},
+    {&bind<&Form1Controls::Text3>, "Text3", Kind::TextBox, 4320, 3360, 492, 288, "Text3", "", 14, Align::Centred},
+    {&bind<&Form1Controls::Command4>, "Command4", Kind::PushButton, 4920, 3360, 852, 492,
+     "Refresh Captions", "you must click this after collecting or changing sample to make changes visible", 19},
+    {&bind<&Form1Controls::Command7>, "Command7", Kind::PushButton, 5880, 3360, 852, 492,
+     "Sample Screen", "bring up sampler software in dos screen - diagnostic mode", 1},
+    {nullptr, "Label2", Kind::Label, 2280, 3720, 1812, 252, "position of timeout cursor", "", 15, Align::Centred},
+    {&bind<&Form1Controls::HScroll2>, "HScroll2", Kind::Slider, 2160, 3960, 2052, 252, "", "", 11},
+    {&bind<&Form1Controls::Text2>, "Text2", Kind::TextBox, 4320, 3960, 492, 288, "Text2", "", 13, Align::Centred},
+    {&bind<&Form1Controls::Command9>, "Command9", Kind::PushButton, 4920, 3960, 852, 492,
+     "Restore Defaults", "restores the three sliders to factory defaults", 18},
+    {&bind<&Form1Controls::Command8>, "Command8", Kind::PushButton, 5880, 3960, 852, 492,
+     "Help Screen", "bring up dos mode help screen", 2},
+    {nullptr, "Label1", Kind::Label, 2280, 4320, 1812, 252, "chars for sample timeout", "", 10, Align::Centred},
+    {&bind<&Form1Controls::HScroll1>, "HScroll1", Kind::Slider, 2160, 4560, 2052, 252, "", "", 8},
+    {&bind<&Form1Controls::Text1>, "Text1", Kind::TextBox, 4320, 4560, 372, 288, "Text1", "", 9, Align::Centred},
+    {&bind<&Form1Controls::Check1>, "Check1", Kind::CheckBox, 4920, 4560, 1575, 255,
+     "Samples locked", "you must uncheck this to collect or change samples - prevents accidental modification", 40},
+    {nullptr, "Label4", Kind::Label, 2160, 4920, 2532, 252, "read the docs before changing", "", 17, Align::Centred},
 };
 
 struct SliderSpec
@@ -200,6 +219,8 @@ Form1Controls createControls(QWidget *form)
         // Labels lie beneath every other control; a few reach into the slider below them.
         if (spec.kind == Kind::Label)
             control->lower();
+        if (spec.bind)
+            spec.bind(controls, control);
         tabOrder[spec.tab] = control;
     }
 
@@ -220,29 +241,6 @@ Form1Controls createControls(QWidget *form)
         previous = control;
     }
 
-    controls.Command2 = find<QPushButton>(form, "Command2");
-    controls.Command4 = find<QPushButton>(form, "Command4");
-    controls.Command7 = find<QPushButton>(form, "Command7");
-    controls.Command8 = find<QPushButton>(form, "Command8");
-    controls.Command9 = find<QPushButton>(form, "Command9");
-    controls.Check1 = find<QCheckBox>(form, "Check1");
-    controls.Frame1 = find<QGroupBox>(form, "Frame1");
-    controls.Option1 = find<QRadioButton>(form, "Option1");
-    controls.Option2 = find<QRadioButton>(form, "Option2");
-    controls.Option3 = find<QRadioButton>(form, "Option3");
-    controls.Option4 = find<QRadioButton>(form, "Option4");
     makeOneTabStop({controls.Option1, controls.Option2, controls.Option3, controls.Option4});
-    controls.HScroll1 = find<QScrollBar>(form, "HScroll1");
-    controls.HScroll2 = find<QScrollBar>(form, "HScroll2");
-    controls.HScroll3 = find<QScrollBar>(form, "HScroll3");
-    controls.Text1 = find<QLineEdit>(form, "Text1");
-    controls.Text2 = find<QLineEdit>(form, "Text2");
-    controls.Text3 = find<QLineEdit>(form, "Text3");
-    controls.Label1 = find<QLabel>(form, "Label1");
-    controls.Label2 = find<QLabel>(form, "Label2");
-    controls.Label3 = find<QLabel>(form, "Label3");
-    controls.Label4 = find<QLabel>(form, "Label4");
-    controls.Label5 = find<QLabel>(form, "Label5");
-    controls.Label6 = find<QLabel>(form, "Label6");
     return controls;
 }

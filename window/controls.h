@@ -4,8 +4,6 @@
 
 class PadButton;
 class QCheckBox;
-class QGroupBox;
-class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
@@ -19,7 +17,7 @@ constexpr int timeoutCursorPosition = 1500;
 constexpr int sampleSize = 2560;
 } // namespace SliderDefault
 
-// Every control of the main window, by its name.
+// The controls of the main window that its handlers work with, by their names.
 struct Form1Controls
 {
     std::array<PadButton *, 50> Command1{};
@@ -29,7 +27,6 @@ struct Form1Controls
     QPushButton *Command8 = nullptr;
     QPushButton *Command9 = nullptr;
     QCheckBox *Check1 = nullptr;
-    QGroupBox *Frame1 = nullptr;
     QRadioButton *Option1 = nullptr;
     QRadioButton *Option2 = nullptr;
     QRadioButton *Option3 = nullptr;
@@ -40,12 +37,6 @@ struct Form1Controls
     QLineEdit *Text1 = nullptr;
     QLineEdit *Text2 = nullptr;
     QLineEdit *Text3 = nullptr;
-    QLabel *Label1 = nullptr;
-    QLabel *Label2 = nullptr;
-    QLabel *Label3 = nullptr;
-    QLabel *Label4 = nullptr;
-    QLabel *Label5 = nullptr;
-    QLabel *Label6 = nullptr;
 };
 
 // Creates every control on the form at its fixed place, with its design texts and values, and sets
