@@ -56,12 +56,16 @@ std::optional<QString> readFirstField(QIODevice &device)
     qsizetype start = -1; // where the field begins, once the bytes ahead of it are known
     bool quoted = false;
     qsizetype scanFrom = 0;
+    std::array<char, chunkSize> chunk;
     for (;;) {
-        const QByteArray chunk = device.read(chunkSize);
-        const bool atEnd = chunk.isEmpty();
-        if (atEnd && !device.atEnd())
+        // A read that gives nothing is the end of what was written: the first line of a file that the
+        // sampler is still writing is taken as far as it goes. Asking the device whether it is at its end
+        // would compare with the size on disk, which may have grown since.
+        const qint64 got = device.read(chunk.data(), chunk.size());
+        if (got < 0)
             return std::nullopt; // a read error
-        bytes += chunk;
+        const bool atEnd = got == 0;
+        bytes.append(chunk.data(), got);
 
         if (start < 0) {
             if (!atEnd && bytes.size() <= byteOrderMark.size() && byteOrderMark.startsWith(bytes))

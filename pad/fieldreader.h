@@ -12,8 +12,9 @@ class QIODevice;
 //   to the end of the file; the quotes are not part of it;
 // - a UTF-8 byte-order mark at the start is skipped; the field is decoded as UTF-8, or as Windows-1252
 //   when it is not valid UTF-8.
-// Gives nothing when the file is not a regular file, cannot be opened or read, or holds nothing (or only
-// a byte-order mark).
+// A file that another program is still writing is read as far as it has been written. Gives nothing when
+// the file is not a regular file, cannot be opened, fails a read, or holds nothing (or only a byte-order
+// mark).
 std::optional<QString> readFirstField(const QString &fileName);
 
 // The same, from a device open for reading.

@@ -1,9 +1,49 @@
 #include "pad/buttonfiles.h"
+#include "pad/fieldreader.h"
 
 #include "buttonfolder.h"
 #include "fakepadview.h"
 
 #include <QTest>
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+// A file that another program is still writing: a read gives what has been written so far, while the
+// size on disk, which decides whether the end is reached, has grown meanwhile. Or a file whose disk
+// fails once its first bytes have been read.
+class FileBeingWritten : public QIODevice
+{
+public:
+    FileBeingWritten(const QByteArray &written, bool failsAfterwards)
+        : m_written(written), m_failsAfterwards(failsAfterwards)
+    {
+        open(QIODevice::ReadOnly | QIODevice::Unbuffered);
+    }
+
+    bool atEnd() const override { return false; }
+
+protected:
+    qint64 readData(char *data, qint64 maxSize) override
+    {
+        if (m_read == m_written.size())
+            return m_failsAfterwards ? -1 : 0;
+        const qint64 count = std::min(maxSize, m_written.size() - m_read);
+        std::memcpy(data, m_written.constData() + m_read, size_t(count));
+        m_read += count;
+        return count;
+    }
+    qint64 writeData(const char *, qint64) override { return -1; }
+
+private:
+    QByteArray m_written;
+    bool m_failsAfterwards;
+    qint64 m_read = 0;
+};
+
+} // namespace
 
 class TestButtonFiles : public QObject
 {
@@ -19,6 +59,8 @@ private slots:
     void fileNamesHaveNoBlankOrPadding();
     void refreshLoadsEveryButtonInOrder();
     void deletedFileMakesTheButtonNotSetAgain();
+    void fileStillBeingWrittenGivesWhatWasRead_data();
+    void fileStillBeingWrittenGivesWhatWasRead();
 
 private:
     std::unique_ptr<ButtonFolder> m_folder;
@@ -158,6 +200,29 @@ void TestButtonFiles::deletedFileMakesTheButtonNotSetAgain()
     QCOMPARE(slotValue(m_state, 2), 0);
     QCOMPARE(m_view.captions[2], QString());
     QCOMPARE(m_view.toolTips[2], notSetToolTip(3));
+}
+
+void TestButtonFiles::fileStillBeingWrittenGivesWhatWasRead_data()
+{
+    QTest::addColumn<QByteArray>("written");
+    QTest::addColumn<bool>("failsAfterwards");
+    QTest::addColumn<std::optional<QString>>("field");
+
+    QTest::newRow("first line without its end") << QByteArray("Play     Go") << false
+                                                << std::optional<QString>("Play     Go");
+    QTest::newRow("quoted field without its end") << QByteArray("\"Vol +    up") << false
+                                                  << std::optional<QString>("Vol +    up");
+    QTest::newRow("nothing written yet") << QByteArray() << false << std::optional<QString>();
+    QTest::newRow("read error") << QByteArray("Play     Go") << true << std::optional<QString>();
+}
+
+void TestButtonFiles::fileStillBeingWrittenGivesWhatWasRead()
+{
+    QFETCH(QByteArray, written);
+    QFETCH(bool, failsAfterwards);
+    QFETCH(std::optional<QString>, field);
+    FileBeingWritten file(written, failsAfterwards);
+    QCOMPARE(readFirstField(file), field);
 }
 
 QTEST_GUILESS_MAIN(TestButtonFiles)
