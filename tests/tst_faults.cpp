@@ -233,9 +233,12 @@ void TestFaults::unreadableSettingsFileIsLeftAlone()
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^quorvane: could not read the settings from "));
     Form1 &form = fixture.open();
     QCOMPARE(form.state().port, " C2");
-    QVERIFY(form.close());
+
+    // The user mends the permissions while the window is open: the close still keeps what the file held,
+    // since this run never knew it.
     QFile file(fixture.settingsPath());
     QVERIFY(file.setPermissions(QFile::ReadOwner | QFile::WriteOwner));
+    QVERIFY(form.close());
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.readAll(), contents);
 }
