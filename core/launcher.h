@@ -20,7 +20,10 @@ public:
 // state, so it is accepted and not applied.
 //
 // The editor named in edit command lines rarely exists here: when it is not on the PATH, the file it
-// would open goes to the desktop's default application through xdg-open instead.
+// would open goes to the desktop's default application through xdg-open instead. Qt's desktop services
+// would reach no further: outside a Flatpak or Snap sandbox they run xdg-open themselves, and inside one
+// the sandbox supplies an xdg-open that hands the file to the host (Flatpak's through the desktop
+// portal). They also need QtGui and say nothing of why a start failed.
 class ProcessLauncher : public Launcher
 {
 public:
