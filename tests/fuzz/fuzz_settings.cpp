@@ -28,6 +28,15 @@ int runs = 0;
 
 } // namespace
 
+// Qt's libraries are built without frame pointers, so past the second frame of an allocation made inside
+// Qt the sanitizer's fast unwinder takes stack contents for return addresses. Each such stack is new and
+// is kept for good: a long run grew by gigabytes and slowed to a third of its speed. Two frames still name
+// the allocating function; run-fuzzer.sh runs a failing input again with whole stacks.
+extern "C" const char *__asan_default_options()
+{
+    return "malloc_context_size=2";
+}
+
 extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
 {
     static QCoreApplication app(*argc, *argv);

@@ -15,7 +15,13 @@ grep -E '^#[0-9]+[[:space:]]+DONE|stat::number_of_executed_units|stat::average_e
 if [ "$status" -ne 0 ]; then
   tail -n 60 "$work/log"
   for crash in "$work"/crash-* "$work"/leak-* "$work"/timeout-* "$work"/oom-*; do
-    [ -e "$crash" ] && { echo "input that failed ($crash):"; od -c "$crash" | head -n 20; }
+    [ -e "$crash" ] || continue
+    echo "input that failed ($crash):"
+    od -c "$crash" | head -n 20
+    # A fuzzer may keep its allocation stacks short to stay fast; the one input is run with whole ones.
+    echo "that input again, with whole allocation stacks:"
+    ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}malloc_context_size=30:fast_unwind_on_malloc=0" \
+      "$fuzzer" -timeout=10 "$@" "$crash" 2>&1 | tail -n 60 || true
   done
 fi
 exit "$status"
