@@ -1,5 +1,7 @@
 #include "fieldreader.h"
 
+#include "firstfield/firstfield.h"
+
 #include <QFile>
 #include <QIODevice>
 #include <QStringDecoder>
@@ -13,7 +15,6 @@
 namespace {
 
 constexpr qint64 chunkSize = 4096;
-const QByteArray byteOrderMark = QByteArrayLiteral("\xEF\xBB\xBF");
 
 // Windows-1252 differs from Latin-1 only in 0x80 to 0x9F; its five unassigned bytes keep their value.
 constexpr std::array<char16_t, 32> windows1252High = {
@@ -37,25 +38,12 @@ QString decode(const QByteArray &bytes)
     return text;
 }
 
-// Where the field ends, searching from `from`; -1 when it goes on past the bytes read so far.
-qsizetype fieldEnd(const QByteArray &bytes, qsizetype from, bool quoted)
-{
-    for (qsizetype i = from; i < bytes.size(); ++i) {
-        const char c = bytes.at(i);
-        if (quoted ? c == '"' : (c == ',' || c == '\n' || c == '\r'))
-            return i;
-    }
-    return -1;
-}
-
 } // namespace
 
 std::optional<QString> readFirstField(QIODevice &device)
 {
     QByteArray bytes;
-    qsizetype start = -1; // where the field begins, once the bytes ahead of it are known
-    bool quoted = false;
-    qsizetype scanFrom = 0;
+    std::size_t searchedTo = 0;
     std::array<char, chunkSize> chunk;
     for (;;) {
         // A read that gives nothing is the end of what was written: the first line of a file that the
@@ -64,25 +52,18 @@ std::optional<QString> readFirstField(QIODevice &device)
         const qint64 got = device.read(chunk.data(), chunk.size());
         if (got < 0)
             return std::nullopt; // a read error
-        const bool atEnd = got == 0;
         bytes.append(chunk.data(), got);
 
-        if (start < 0) {
-            if (!atEnd && bytes.size() <= byteOrderMark.size() && byteOrderMark.startsWith(bytes))
-                continue;
-            start = bytes.startsWith(byteOrderMark) ? byteOrderMark.size() : 0;
-            if (bytes.size() <= start)
-                return std::nullopt; // nothing in the file, or only a byte-order mark
-            quoted = bytes.at(start) == '"';
-            scanFrom = quoted ? start + 1 : start;
+        const FirstField field = findFirstField(std::string_view(bytes.constData(), bytes.size()), got == 0, searchedTo);
+        switch (field.status) {
+        case FirstField::Status::Found:
+            return decode(bytes.sliced(field.begin, field.end - field.begin));
+        case FirstField::Status::Missing:
+            return std::nullopt; // nothing in the file, or only a byte-order mark
+        case FirstField::Status::NeedMore:
+            searchedTo = field.end;
+            break;
         }
-
-        const qsizetype end = fieldEnd(bytes, scanFrom, quoted);
-        if (end >= 0 || atEnd) {
-            const qsizetype first = quoted ? start + 1 : start;
-            return decode(bytes.mid(first, (end < 0 ? bytes.size() : end) - first));
-        }
-        scanFrom = bytes.size();
     }
 }
 

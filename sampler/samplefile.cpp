@@ -1,7 +1,7 @@
 #include "samplefile.h"
 
 #include "decimal.h"
-#include "firstfield.h"
+#include "firstfield/firstfield.h"
 #include "quoted.h"
 
 #include <algorithm>

@@ -19,7 +19,7 @@
 
 namespace {
 
-const QString caption = QStringLiteral("remote control 50-button demo");
+const QString windowCaption = QStringLiteral("remote control 50-button demo");
 
 // The client area as designed, in twips.
 constexpr int designWidth = 6816;
@@ -38,7 +38,7 @@ Form1::Form1(std::unique_ptr<QSettings> store, std::unique_ptr<Launcher> launche
 {
     setObjectName(QStringLiteral("Form1"));
     setFont(designFont());
-    setWindowTitle(caption);
+    setWindowTitle(windowCaption);
     setWindowIcon(QIcon(QStringLiteral(":/quorvane.ico")));
     resize(twipsToPixels(designWidth, logicalDpiX()), twipsToPixels(designHeight, logicalDpiY()));
 
@@ -71,8 +71,8 @@ void Form1::connectHandlers()
         {ui.Option3, &ParameterPanel::Option3_Click},
         {ui.Option4, &ParameterPanel::Option4_Click},
     };
-    for (const auto &[option, handler] : options) {
-        connect(option, &QRadioButton::toggled, panel, [panel, handler](bool selected) {
+    for (const auto &option : options) {
+        connect(option.first, &QRadioButton::toggled, panel, [panel, handler = option.second](bool selected) {
             if (selected)
                 (panel->*handler)();
         });

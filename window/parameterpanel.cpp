@@ -27,9 +27,9 @@ int sliderValueOf(const QString &text, const QScrollBar *slider)
 
 } // namespace
 
-ParameterPanel::ParameterPanel(const Form1Controls &ui, PadState &state, PadView &pad, Launcher &launcher,
+ParameterPanel::ParameterPanel(const Form1Controls &controls, PadState &state, PadView &pad, Launcher &launcher,
                                QObject *parent)
-    : QObject(parent), ui(ui), m_state(state), m_pad(pad), m_launcher(launcher)
+    : QObject(parent), ui(controls), m_state(state), m_pad(pad), m_launcher(launcher)
 {
 }
 

@@ -24,7 +24,8 @@ class ParameterPanel : public QObject
     Q_OBJECT
 
 public:
-    ParameterPanel(const Form1Controls &ui, PadState &state, PadView &pad, Launcher &launcher, QObject *parent);
+    ParameterPanel(const Form1Controls &controls, PadState &state, PadView &pad, Launcher &launcher,
+                   QObject *parent);
 
     // The start-up steps: the option of the stored port, then the text boxes and sliders from the
     // stored tokens.

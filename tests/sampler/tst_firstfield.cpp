@@ -1,4 +1,4 @@
-#include "firstfield.h"
+#include "firstfield/firstfield.h"
 #include "pad/fieldreader.h"
 
 #include <QBuffer>

@@ -1,4 +1,4 @@
-#include "firstfield.h"
+#include "firstfield/firstfield.h"
 #include "samplefile.h"
 #include "writeplan.h"
 
