@@ -2,29 +2,29 @@
 
 CommandLine playCommandLine(const PadState &state)
 {
-    return {QStringLiteral("pulsrec.exe ") + state.buttonfile + state.port, WindowState::Minimized};
+    return {Program::sampler + u' ' + state.buttonfile + state.port, WindowState::Minimized};
 }
 
 CommandLine sampleCommandLine(const PadState &state)
 {
-    return {QStringLiteral("pulsrec.exe ") + state.buttonfile + QStringLiteral(" q") + state.port
+    return {Program::sampler + u' ' + state.buttonfile + QStringLiteral(" q") + state.port
                     + state.silentcount + state.samplesize + state.timeoutcursorposition,
             WindowState::Minimized};
 }
 
 CommandLine editCommandLine(const PadState &state)
 {
-    return {QStringLiteral("notepad.exe ") + state.buttonfile, WindowState::Normal};
+    return {Program::editor + u' ' + state.buttonfile, WindowState::Normal};
 }
 
 CommandLine sampleScreenCommandLine(const PadState &state)
 {
-    return {QStringLiteral("pulsrec.exe") + state.port + state.silentcount + state.samplesize
+    return {Program::sampler + state.port + state.silentcount + state.samplesize
                     + state.timeoutcursorposition,
             WindowState::Maximized};
 }
 
 CommandLine helpCommandLine()
 {
-    return {QStringLiteral("pulsrec.exe ?"), WindowState::Maximized};
+    return {Program::sampler + QStringLiteral(" ?"), WindowState::Maximized};
 }

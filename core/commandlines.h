@@ -4,6 +4,12 @@
 
 #include <QString>
 
+// The two programs that the pad starts, by the names its command lines give them.
+namespace Program {
+inline const QString sampler = QStringLiteral("pulsrec.exe");
+inline const QString editor = QStringLiteral("notepad.exe");
+} // namespace Program
+
 // How the started program's window is to be shown.
 enum class WindowState { Normal = 1, Minimized = 2, Maximized = 3 };
 

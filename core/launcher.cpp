@@ -7,7 +7,6 @@
 
 namespace {
 
-const QString editor = QStringLiteral("notepad.exe");
 const QString desktopOpener = QStringLiteral("xdg-open");
 
 // The program inherits the current folder, where the button files lie, even one deleted meanwhile.
@@ -35,10 +34,10 @@ QString ProcessLauncher::launch(const CommandLine &commandLine)
         return QStringLiteral("the command line is empty");
     const QString program = words.takeFirst();
 
-    if (program == editor && QStandardPaths::findExecutable(editor).isEmpty() && words.size() == 1) {
+    if (program == Program::editor && QStandardPaths::findExecutable(program).isEmpty() && words.size() == 1) {
         const QString error = startDetached(desktopOpener, {QDir::current().absoluteFilePath(words.first())});
         if (!error.isEmpty())
-            return QStringLiteral("%1 is not on the PATH, and %2").arg(editor, error);
+            return QStringLiteral("%1 is not on the PATH, and %2").arg(program, error);
         return {};
     }
     return startDetached(program, words);

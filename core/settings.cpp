@@ -8,9 +8,34 @@
 #include <QSaveFile>
 #include <QSettings>
 
+#include <array>
+#include <variant>
+
 namespace {
 
 const QString group = QStringLiteral("Startup");
+
+// The five stored settings: the key, the field of the state it fills, and the text it has when absent.
+// The size mode is a number in the state and its text form in the store.
+struct StoredSetting
+{
+    QString key;
+    std::variant<QString PadState::*, double PadState::*> field;
+    QString defaultText;
+};
+
+const std::array<StoredSetting, 5> &storedSettings()
+{
+    static const std::array<StoredSetting, 5> table = {{
+        {QStringLiteral("port"), &PadState::port, Token::defaultPort},
+        {QStringLiteral("silentcount"), &PadState::silentcount, Token::defaultOf(Token::silentCount)},
+        {QStringLiteral("samplesize"), &PadState::samplesize, Token::defaultOf(Token::sampleSize)},
+        {QStringLiteral("timeoutcursorposition"), &PadState::timeoutcursorposition,
+         Token::defaultOf(Token::timeoutCursorPosition)},
+        {QStringLiteral("formsize"), &PadState::formsize, QStringLiteral("0")},
+    }};
+    return table;
+}
 
 // The stored text of a key, or the default when the key is absent. An empty stored text is a stored
 // value. A hand-edited value with an unquoted comma comes back from the store as a list; it is still
@@ -74,12 +99,13 @@ bool LoadSettings(PadState &state, QSettings &store)
     }
 
     store.beginGroup(group);
-    state.port = readText(store, QStringLiteral("port"), Token::defaultPort);
-    state.silentcount = readText(store, QStringLiteral("silentcount"), Token::defaultSilentCount);
-    state.samplesize = readText(store, QStringLiteral("samplesize"), Token::defaultSampleSize);
-    state.timeoutcursorposition =
-            readText(store, QStringLiteral("timeoutcursorposition"), Token::defaultTimeoutCursorPosition);
-    state.formsize = textToNumber(readText(store, QStringLiteral("formsize"), QStringLiteral("0")));
+    for (const StoredSetting &setting : storedSettings()) {
+        const QString text = readText(store, setting.key, setting.defaultText);
+        if (const auto *textField = std::get_if<QString PadState::*>(&setting.field))
+            state.*(*textField) = text;
+        else
+            state.*std::get<double PadState::*>(setting.field) = textToNumber(text);
+    }
     store.endGroup();
     return unreadable.isEmpty();
 }
@@ -94,11 +120,12 @@ bool SaveSettings(const PadState &state, QSettings &store)
     }
 
     store.beginGroup(group);
-    store.setValue(QStringLiteral("port"), state.port);
-    store.setValue(QStringLiteral("silentcount"), state.silentcount);
-    store.setValue(QStringLiteral("samplesize"), state.samplesize);
-    store.setValue(QStringLiteral("timeoutcursorposition"), state.timeoutcursorposition);
-    store.setValue(QStringLiteral("formsize"), numberToText(state.formsize));
+    for (const StoredSetting &setting : storedSettings()) {
+        if (const auto *textField = std::get_if<QString PadState::*>(&setting.field))
+            store.setValue(setting.key, state.*(*textField));
+        else
+            store.setValue(setting.key, numberToText(state.*std::get<double PadState::*>(setting.field)));
+    }
     store.endGroup();
 
     // A format error is the store's verdict on what it read at start; a failed write is an access error.

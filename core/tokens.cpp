@@ -15,9 +15,14 @@ QString digits(int sliderValue)
     return numberToText(sliderValue).trimmed();
 }
 
-QString fromSlider(const QString &prefix, int sliderValue)
+QString fromSlider(const Parameter &parameter, int sliderValue)
 {
-    return prefix + digits(sliderValue);
+    return parameter.prefix + digits(sliderValue);
+}
+
+QString defaultOf(const Parameter &parameter)
+{
+    return fromSlider(parameter, parameter.defaultValue);
 }
 
 } // namespace Token

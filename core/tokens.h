@@ -2,17 +2,26 @@
 
 #include <QString>
 
+#include <array>
+
 // A parameter token is a blank, a one-character marker and the value text, such as " !100".
 namespace Token {
 
-inline const QString defaultPort = QStringLiteral(" C2");
-inline const QString defaultSilentCount = QStringLiteral(" !100");
-inline const QString defaultSampleSize = QStringLiteral(" =2560");
-inline const QString defaultTimeoutCursorPosition = QStringLiteral(" +1500");
+// One of the sampler's three parameters: how its token begins, and the value it has by default.
+struct Parameter
+{
+    QString prefix;
+    int defaultValue;
+};
 
-inline const QString silentCountPrefix = QStringLiteral(" !");
-inline const QString sampleSizePrefix = QStringLiteral(" =");
-inline const QString timeoutCursorPositionPrefix = QStringLiteral(" +");
+inline const Parameter silentCount{QStringLiteral(" !"), 100};
+inline const Parameter timeoutCursorPosition{QStringLiteral(" +"), 1500};
+inline const Parameter sampleSize{QStringLiteral(" ="), 2560};
+
+// The port tokens of COM1 to COM4, in that order; COM2 is the default.
+inline const std::array<QString, 4> ports = {QStringLiteral(" C1"), QStringLiteral(" C2"), QStringLiteral(" C3"),
+                                             QStringLiteral(" C4")};
+inline const QString &defaultPort = ports[1];
 
 // The token without its first two characters, whatever they are (an emoji is one); empty for a shorter
 // token.
@@ -21,7 +30,10 @@ QString value(const QString &token);
 // The decimal digits of a slider value: no blank, no sign.
 QString digits(int sliderValue);
 
-// The prefix followed by the digits of a slider value.
-QString fromSlider(const QString &prefix, int sliderValue);
+// The parameter's token for a slider value.
+QString fromSlider(const Parameter &parameter, int sliderValue);
+
+// The parameter's token for its default value, such as " !100".
+QString defaultOf(const Parameter &parameter);
 
 } // namespace Token

@@ -1,5 +1,6 @@
 #include "controls.h"
 
+#include "core/tokens.h"
 #include "label.h"
 #include "padbutton.h"
 #include "twips.h"
@@ -91,9 +92,9 @@ struct SliderSpec
 };
 
 const SliderSpec sliderTable[] = {
-    {"HScroll1", 50, 200, 1, 10, SliderDefault::silentCount},
-    {"HScroll2", 700, 4898, 20, 200, SliderDefault::timeoutCursorPosition},
-    {"HScroll3", 1500, 5000, 20, 200, SliderDefault::sampleSize},
+    {"HScroll1", 50, 200, 1, 10, Token::silentCount.defaultValue},
+    {"HScroll2", 700, 4898, 20, 200, Token::timeoutCursorPosition.defaultValue},
+    {"HScroll3", 1500, 5000, 20, 200, Token::sampleSize.defaultValue},
 };
 
 // The pad: 20 large buttons in 5 columns and 4 rows, then 30 small ones in 6 columns and 5 rows.

@@ -10,13 +10,6 @@ class QRadioButton;
 class QScrollBar;
 class QWidget;
 
-// The values that the three sliders have by design, and that "Restore Defaults" puts back.
-namespace SliderDefault {
-constexpr int silentCount = 100;
-constexpr int timeoutCursorPosition = 1500;
-constexpr int sampleSize = 2560;
-} // namespace SliderDefault
-
 // The controls of the main window that its handlers work with, by their names.
 struct Form1Controls
 {

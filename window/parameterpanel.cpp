@@ -42,13 +42,13 @@ void ParameterPanel::launch(const CommandLine &commandLine)
 
 void ParameterPanel::portStep()
 {
-    if (m_state.port == QLatin1String(" C1"))
+    if (m_state.port == Token::ports[0])
         ui.Option1->setChecked(true);
-    if (m_state.port == QLatin1String(" C2"))
+    if (m_state.port == Token::ports[1])
         ui.Option2->setChecked(true);
-    if (m_state.port == QLatin1String(" C3"))
+    if (m_state.port == Token::ports[2])
         ui.Option3->setChecked(true);
-    if (m_state.port == QLatin1String(" C4"))
+    if (m_state.port == Token::ports[3])
         ui.Option4->setChecked(true);
 }
 
@@ -62,45 +62,46 @@ void ParameterPanel::parameterStep()
     ui.HScroll3->setValue(sliderValueOf(ui.Text3->text(), ui.HScroll3));
 }
 
-void ParameterPanel::sliderChanged(const QScrollBar *slider, QString &token, const QString &prefix, QLineEdit *textBox)
+void ParameterPanel::sliderChanged(const QScrollBar *slider, QString &token, const Token::Parameter &parameter,
+                                   QLineEdit *textBox)
 {
-    token = Token::fromSlider(prefix, slider->value());
+    token = Token::fromSlider(parameter, slider->value());
     textBox->setText(Token::digits(slider->value()));
 }
 
 void ParameterPanel::HScroll1_Change()
 {
-    sliderChanged(ui.HScroll1, m_state.silentcount, Token::silentCountPrefix, ui.Text1);
+    sliderChanged(ui.HScroll1, m_state.silentcount, Token::silentCount, ui.Text1);
 }
 
 void ParameterPanel::HScroll2_Change()
 {
-    sliderChanged(ui.HScroll2, m_state.timeoutcursorposition, Token::timeoutCursorPositionPrefix, ui.Text2);
+    sliderChanged(ui.HScroll2, m_state.timeoutcursorposition, Token::timeoutCursorPosition, ui.Text2);
 }
 
 void ParameterPanel::HScroll3_Change()
 {
-    sliderChanged(ui.HScroll3, m_state.samplesize, Token::sampleSizePrefix, ui.Text3);
+    sliderChanged(ui.HScroll3, m_state.samplesize, Token::sampleSize, ui.Text3);
 }
 
 void ParameterPanel::Option1_Click()
 {
-    m_state.port = QStringLiteral(" C1");
+    m_state.port = Token::ports[0];
 }
 
 void ParameterPanel::Option2_Click()
 {
-    m_state.port = QStringLiteral(" C2");
+    m_state.port = Token::ports[1];
 }
 
 void ParameterPanel::Option3_Click()
 {
-    m_state.port = QStringLiteral(" C3");
+    m_state.port = Token::ports[2];
 }
 
 void ParameterPanel::Option4_Click()
 {
-    m_state.port = QStringLiteral(" C4");
+    m_state.port = Token::ports[3];
 }
 
 void ParameterPanel::Check1_Click()
@@ -127,10 +128,10 @@ void ParameterPanel::Command9_Click()
 {
     // The tokens change only through the sliders' handlers: a slider that already holds its default runs
     // none, and its token keeps whatever it held.
-    ui.Text1->setText(Token::digits(SliderDefault::silentCount));
-    ui.Text2->setText(Token::digits(SliderDefault::timeoutCursorPosition));
-    ui.Text3->setText(Token::digits(SliderDefault::sampleSize));
-    ui.HScroll1->setValue(SliderDefault::silentCount);
-    ui.HScroll2->setValue(SliderDefault::timeoutCursorPosition);
-    ui.HScroll3->setValue(SliderDefault::sampleSize);
+    ui.Text1->setText(Token::digits(Token::silentCount.defaultValue));
+    ui.Text2->setText(Token::digits(Token::timeoutCursorPosition.defaultValue));
+    ui.Text3->setText(Token::digits(Token::sampleSize.defaultValue));
+    ui.HScroll1->setValue(Token::silentCount.defaultValue);
+    ui.HScroll2->setValue(Token::timeoutCursorPosition.defaultValue);
+    ui.HScroll3->setValue(Token::sampleSize.defaultValue);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "controls.h"
+#include "core/tokens.h"
 
 #include <QObject>
 
@@ -51,7 +52,8 @@ signals:
     void launchFailed(const QString &error);
 
 private:
-    void sliderChanged(const QScrollBar *slider, QString &token, const QString &prefix, QLineEdit *textBox);
+    void sliderChanged(const QScrollBar *slider, QString &token, const Token::Parameter &parameter,
+                       QLineEdit *textBox);
     void launch(const CommandLine &commandLine);
 
     const Form1Controls &ui;
