@@ -18,7 +18,6 @@ class NullView : public PadView
 public:
     void setPadCaption(int, const QString &caption) override { benchmark::DoNotOptimize(caption); }
     void setPadToolTip(int, const QString &toolTip) override { benchmark::DoNotOptimize(toolTip); }
-    int samplesLockValue() const override { return 1; }
 };
 
 // Writes 50 button files of the given size; the bytes behind the first line are a hole in the file,

@@ -1,6 +1,5 @@
 #include "pad/mouseactions.h"
 
-#include "fakepadview.h"
 #include "recordinglauncher.h"
 
 #include <QTest>
@@ -83,11 +82,9 @@ void TestMouseActions::everyCaseOfThePad()
 
     PadState state{" C2", " !100", " =2560", " +1500", "butt1.but", {}, 0};
     state.buttonset[6] = set ? 1 : 0;
-    FakePadView view;
-    view.lockValue = locked ? 1 : 0;
     RecordingLauncher launcher;
 
-    QCOMPARE(Command1_MouseUp(6, button, shift, state, view, launcher), QString());
+    QCOMPARE(Command1_MouseUp(6, button, shift, locked ? 1 : 0, state, launcher), QString());
     QCOMPARE(state.buttonfile, "butt7.but");
     switch (action) {
     case Action::None:
@@ -109,11 +106,9 @@ void TestMouseActions::everyCaseOfThePad()
 void TestMouseActions::emptySlotIsNotSet()
 {
     PadState state;
-    FakePadView view;
-    view.lockValue = 0;
     RecordingLauncher launcher;
-    Command1_MouseUp(0, MouseButton::left, 0, state, view, launcher);
-    Command1_MouseUp(0, MouseButton::right, 0, state, view, launcher);
+    Command1_MouseUp(0, MouseButton::left, 0, 0, state, launcher);
+    Command1_MouseUp(0, MouseButton::right, 0, 0, state, launcher);
     QCOMPARE(launcher.launched.size(), 0);
 }
 
@@ -122,9 +117,8 @@ void TestMouseActions::lastPadButtonUsesItsOwnFileAndSlot()
     PadState state;
     state.port = " C4";
     state.buttonset[49] = 1;
-    FakePadView view;
     RecordingLauncher launcher;
-    Command1_MouseUp(49, MouseButton::left, 0, state, view, launcher);
+    Command1_MouseUp(49, MouseButton::left, 0, 1, state, launcher);
     QCOMPARE(launcher.launched, QList<CommandLine>({{"pulsrec.exe butt50.but C4", WindowState::Minimized}}));
     QVERIFY(!state.buttonset[50].has_value());
 }
@@ -133,10 +127,9 @@ void TestMouseActions::launchErrorIsHandedBack()
 {
     PadState state;
     state.buttonset[0] = 1;
-    FakePadView view;
     RecordingLauncher launcher;
     launcher.failure = "pulsrec.exe: no executable program of that name is on the PATH";
-    QCOMPARE(Command1_MouseUp(0, MouseButton::left, 0, state, view, launcher), launcher.failure);
+    QCOMPARE(Command1_MouseUp(0, MouseButton::left, 0, 1, state, launcher), launcher.failure);
 }
 
 QTEST_GUILESS_MAIN(TestMouseActions)

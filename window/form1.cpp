@@ -109,7 +109,8 @@ void Form1::closeEvent(QCloseEvent *event)
 
 void Form1::Command1_MouseUp(int index, int Button, int Shift)
 {
-    showLaunchError(::Command1_MouseUp(index, Button, Shift, m_state, *this, *m_launcher));
+    const int samplesLock = ui.Check1->isChecked() ? 1 : 0;
+    showLaunchError(::Command1_MouseUp(index, Button, Shift, samplesLock, m_state, *m_launcher));
 }
 
 void Form1::setPadCaption(int index, const QString &caption)
@@ -121,11 +122,6 @@ void Form1::setPadCaption(int index, const QString &caption)
 void Form1::setPadToolTip(int index, const QString &toolTip)
 {
     ui.Command1.at(index)->setToolTip(toolTip);
-}
-
-int Form1::samplesLockValue() const
-{
-    return ui.Check1->isChecked() ? 1 : 0;
 }
 
 void Form1::showLaunchError(const QString &error)

@@ -37,7 +37,6 @@ private:
     void Command1_MouseUp(int index, int Button, int Shift);
     void setPadCaption(int index, const QString &caption) override;
     void setPadToolTip(int index, const QString &toolTip) override;
-    int samplesLockValue() const override;
     void showLaunchError(const QString &error);
 
     PadState m_state;

@@ -13,25 +13,24 @@
 
 namespace {
 
-int buttonCode(Qt::MouseButton button)
+// The mouse button and modifier keys of a release as the system's codes: Button 1 left, 2 right, 4 middle
+// (0 for any other); Shift a bit set of 1 Shift, 2 Ctrl and 4 Alt.
+struct MouseUpCodes
 {
-    switch (button) {
-    case Qt::LeftButton:
-        return MouseButton::left;
-    case Qt::RightButton:
-        return MouseButton::right;
-    case Qt::MiddleButton:
-        return MouseButton::middle;
-    default:
-        return 0;
-    }
-}
+    int Button;
+    int Shift;
+};
 
-int shiftCode(Qt::KeyboardModifiers modifiers)
+MouseUpCodes mouseUpCodes(Qt::MouseButton button, Qt::KeyboardModifiers modifiers)
 {
-    return (modifiers.testFlag(Qt::ShiftModifier) ? ModifierKey::shift : 0)
-            | (modifiers.testFlag(Qt::ControlModifier) ? ModifierKey::ctrl : 0)
-            | (modifiers.testFlag(Qt::AltModifier) ? ModifierKey::alt : 0);
+    const int Button = button == Qt::LeftButton     ? MouseButton::left
+                       : button == Qt::RightButton  ? MouseButton::right
+                       : button == Qt::MiddleButton ? MouseButton::middle
+                                                    : 0;
+    const int Shift = (modifiers.testFlag(Qt::ShiftModifier) ? ModifierKey::shift : 0)
+                      | (modifiers.testFlag(Qt::ControlModifier) ? ModifierKey::ctrl : 0)
+                      | (modifiers.testFlag(Qt::AltModifier) ? ModifierKey::alt : 0);
+    return {Button, Shift};
 }
 
 // Qt shows a tooltip that looks like HTML (Qt::mightBeRichText) as rich text. This markup shows the text
@@ -73,5 +72,6 @@ void PadButton::mouseReleaseEvent(QMouseEvent *event)
 {
     PushButton::mouseReleaseEvent(event);
     event->accept();
-    emit mouseUp(m_index, buttonCode(event->button()), shiftCode(event->modifiers()));
+    const MouseUpCodes codes = mouseUpCodes(event->button(), event->modifiers());
+    emit mouseUp(m_index, codes.Button, codes.Shift);
 }

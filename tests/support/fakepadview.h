@@ -4,17 +4,15 @@
 
 #include <array>
 
-// Keeps what the pad writes, and holds the samples lock value the pad reads.
+// Keeps what the pad writes.
 class FakePadView : public PadView
 {
 public:
     void setPadCaption(int index, const QString &caption) override { captions.at(index) = caption; }
     void setPadToolTip(int index, const QString &toolTip) override { toolTips.at(index) = toolTip; }
-    int samplesLockValue() const override { return lockValue; }
 
     std::array<QString, 50> captions;
     std::array<QString, 50> toolTips;
-    int lockValue = 1;
 };
 
 #include "core/padstate.h"
