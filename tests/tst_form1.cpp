@@ -1,4 +1,4 @@
-#include "form1fixture.h"
+#include "form1test.h"
 #include "window/label.h"
 #include "window/pushbutton.h"
 #include "window/twips.h"
@@ -17,7 +17,7 @@
 #include <QTextDocument>
 #include <QToolTip>
 
-class TestForm1 : public QObject
+class TestForm1 : public Form1Test
 {
     Q_OBJECT
 
@@ -59,13 +59,11 @@ private:
     QRect pixels(int left, int top, int width, int height) const;
     void hover(const QWidget *widget) const;
     static const QLabel *shownToolTip();
-
-    std::unique_ptr<Form1Fixture> m_fixture;
 };
 
 void TestForm1::init()
 {
-    m_fixture = std::make_unique<Form1Fixture>();
+    Form1Test::init();
     m_fixture->folder.write(1, "TV on    Television power");
     m_fixture->folder.write(7, "Vol +");
 }
@@ -73,7 +71,7 @@ void TestForm1::init()
 void TestForm1::cleanup()
 {
     QToolTip::hideText();
-    m_fixture.reset();
+    Form1Test::cleanup();
 }
 
 QRect TestForm1::pixels(int left, int top, int width, int height) const

@@ -1,4 +1,4 @@
-#include "form1fixture.h"
+#include "form1test.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -9,13 +9,11 @@
 #include <QSignalSpy>
 #include <QTest>
 
-class TestParameterPanel : public QObject
+class TestParameterPanel : public Form1Test
 {
     Q_OBJECT
 
 private slots:
-    void init();
-    void cleanup();
     void emptyStoreShowsTheDefaults();
     void startUpShowsTheStoredParameters_data();
     void startUpShowsTheStoredParameters();
@@ -52,19 +50,7 @@ private:
     {
         return m_fixture->centreOf(bar) + QPoint(x - bar->width() / 2, 0);
     }
-
-    std::unique_ptr<Form1Fixture> m_fixture;
 };
-
-void TestParameterPanel::init()
-{
-    m_fixture = std::make_unique<Form1Fixture>();
-}
-
-void TestParameterPanel::cleanup()
-{
-    m_fixture.reset();
-}
 
 // The sliders, their text boxes and their tokens at 100, 1500 and 2560.
 void TestParameterPanel::verifyDefaultParameters() const

@@ -1,17 +1,15 @@
-#include "form1fixture.h"
+#include "form1test.h"
 #include "window/sizemodes.h"
 #include "window/twips.h"
 
 #include <QScreen>
 #include <QTest>
 
-class TestSizeModes : public QObject
+class TestSizeModes : public Form1Test
 {
     Q_OBJECT
 
 private slots:
-    void init();
-    void cleanup();
     void smallerSizesAreSinglePrecision();
     void startUpAppliesTheStoredMode_data();
     void startUpAppliesTheStoredMode();
@@ -28,19 +26,7 @@ private:
     // The outer size, frame included, in pixels.
     QSize outerPixels(float width, float height) const;
     void clickSizeButton() const { m_fixture->click(m_fixture->control("Command2")); }
-
-    std::unique_ptr<Form1Fixture> m_fixture;
 };
-
-void TestSizeModes::init()
-{
-    m_fixture = std::make_unique<Form1Fixture>();
-}
-
-void TestSizeModes::cleanup()
-{
-    m_fixture.reset();
-}
 
 QSize TestSizeModes::outerPixels(float width, float height) const
 {
