@@ -3,7 +3,10 @@
 
 #include "buttonfolder.h"
 #include "fakepadview.h"
+#include "filesetup.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QTest>
 
 #include <algorithm>
@@ -132,27 +135,22 @@ void TestButtonFiles::firstFieldGivesCaptionAndToolTip()
 
 void TestButtonFiles::unreadableFileLeavesTheButtonNotSet_data()
 {
-    QTest::addColumn<QString>("kind");
+    QTest::addColumn<FileSetUp>("setUp");
 
-    QTest::newRow("missing") << "missing";
-    QTest::newRow("empty") << "empty";
-    QTest::newRow("only a byte-order mark") << "bom";
-    QTest::newRow("a folder of that name") << "folder";
-    QTest::newRow("a dangling link") << "dangling";
+    QTest::newRow("missing") << FileSetUp([](const QString &) { return true; });
+    QTest::newRow("empty") << FileSetUp([](const QString &path) { return writeFile(path, ""); });
+    QTest::newRow("only a byte-order mark")
+            << FileSetUp([](const QString &path) { return writeFile(path, "\xEF\xBB\xBF"); });
+    QTest::newRow("a folder of that name") << FileSetUp([](const QString &path) { return QDir().mkdir(path); });
+    QTest::newRow("a dangling link") << FileSetUp([](const QString &path) {
+        return QFile::link(QFileInfo(path).dir().filePath("nowhere"), path);
+    });
 }
 
 void TestButtonFiles::unreadableFileLeavesTheButtonNotSet()
 {
-    QFETCH(QString, kind);
-    const QString path = m_folder->filePath("butt7.but");
-    if (kind == "empty")
-        m_folder->write(7, "");
-    else if (kind == "bom")
-        m_folder->write(7, "\xEF\xBB\xBF");
-    else if (kind == "folder")
-        QVERIFY(QDir(m_folder->path()).mkdir("butt7.but"));
-    else if (kind == "dangling")
-        QVERIFY(QFile::link(m_folder->filePath("nowhere"), path));
+    QFETCH(FileSetUp, setUp);
+    QVERIFY(setUp(m_folder->filePath("butt7.but")));
 
     // A set button goes back to not set.
     m_view.captions[6] = "old";

@@ -2,10 +2,12 @@
 // runs: it must never crash, hang or lose a setting.
 
 #include "fakepadview.h"
+#include "filesetup.h"
 #include "form1fixture.h"
 #include "pad/buttonfiles.h"
 #include "standinprograms.h"
 
+#include <QFileInfo>
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -23,6 +25,7 @@ private slots:
     void buttonFileAppendedToDuringRefresh();
     void oddButtonFiles_data();
     void oddButtonFiles();
+    void hugeButtonFileWithNoLineEnd();
     void currentFolderDeletedWhileRunning();
     void launcherInTheDeletedFolder();
     void damagedSettingsFile_data();
@@ -84,50 +87,52 @@ void TestFaults::buttonFileAppendedToDuringRefresh()
 
 void TestFaults::oddButtonFiles_data()
 {
-    QTest::addColumn<QString>("kind");
+    QTest::addColumn<FileSetUp>("setUp");
     QTest::addColumn<int>("slot");
 
-    QTest::newRow("binary") << "binary" << 1;
-    QTest::newRow("50 MB with no line end") << "huge" << 1;
-    QTest::newRow("named pipe") << "fifo" << 0;
-    QTest::newRow("link to a folder") << "folder link" << 0;
-    QTest::newRow("link loop") << "loop" << 0;
-    QTest::newRow("link to an endless device") << "device" << 0;
+    QTest::newRow("binary") << FileSetUp([](const QString &path) {
+        QByteArray bytes;
+        for (int i = 0; i < 4096; ++i)
+            bytes += char((i * 37) % 256);
+        return writeFile(path, bytes);
+    }) << 1;
+    QTest::newRow("named pipe") << FileSetUp([](const QString &path) {
+        return mkfifo(QFile::encodeName(path).constData(), 0644) == 0;
+    }) << 0;
+    QTest::newRow("link to a folder") << FileSetUp([](const QString &path) {
+        return QFile::link(QFileInfo(path).path(), path);
+    }) << 0;
+    QTest::newRow("link loop") << FileSetUp([](const QString &path) { return QFile::link(path, path); }) << 0;
+    QTest::newRow("link to an endless device")
+            << FileSetUp([](const QString &path) { return QFile::link("/dev/zero", path); }) << 0;
 }
 
 void TestFaults::oddButtonFiles()
 {
-    QFETCH(QString, kind);
+    QFETCH(FileSetUp, setUp);
     QFETCH(int, slot);
     ButtonFolder folder;
-    const QString path = folder.filePath("butt4.but");
-    if (kind == "binary") {
-        QByteArray bytes;
-        for (int i = 0; i < 4096; ++i)
-            bytes += char((i * 37) % 256);
-        folder.write(4, bytes);
-    } else if (kind == "huge") {
-        folder.write(4, QByteArray(50 * 1024 * 1024, 'x'));
-    } else if (kind == "fifo") {
-        QCOMPARE(mkfifo(QFile::encodeName(path).constData(), 0644), 0);
-    } else if (kind == "folder link") {
-        QVERIFY(QFile::link(folder.path(), path));
-    } else if (kind == "loop") {
-        QVERIFY(QFile::link(path, path));
-    } else if (kind == "device") {
-        QVERIFY(QFile::link("/dev/zero", path));
-    }
+    QVERIFY(setUp(folder.filePath("butt4.but")));
 
     PadState state;
     FakePadView view;
     LoadButton(3, state, view);
     QCOMPARE(slotValue(state, 3), slot);
-    if (kind == "huge") {
-        QCOMPARE(view.captions[3], QString(9, u'x'));
-        QCOMPARE(view.toolTips[3].size(), 50 * 1024 * 1024 - 9);
-    }
     if (slot == 0)
         QCOMPARE(view.toolTips[3], notSetToolTip(4));
+}
+
+void TestFaults::hugeButtonFileWithNoLineEnd()
+{
+    ButtonFolder folder;
+    folder.write(4, QByteArray(50 * 1024 * 1024, 'x'));
+
+    PadState state;
+    FakePadView view;
+    LoadButton(3, state, view);
+    QCOMPARE(slotValue(state, 3), 1);
+    QCOMPARE(view.captions[3], QString(9, u'x'));
+    QCOMPARE(view.toolTips[3].size(), 50 * 1024 * 1024 - 9);
 }
 
 void TestFaults::currentFolderDeletedWhileRunning()
