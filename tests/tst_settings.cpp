@@ -1,5 +1,6 @@
 #include "core/settings.h"
 
+#include "environmentoverride.h"
 #include "unwritablefolder.h"
 
 #include <QDir>
@@ -10,12 +11,15 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <optional>
+
 class TestSettings : public QObject
 {
     Q_OBJECT
 
 private slots:
     void initTestCase();
+    void cleanupTestCase();
     void init();
     void emptyStoreGivesDefaultsAndSavesThem();
     void userStoreLivesInTheConfigFolder();
@@ -43,13 +47,21 @@ private:
     QTemporaryDir m_config;
     QString userConfig() const { return m_config.filePath("user"); }
     QString systemConfig() const { return m_config.filePath("system"); }
+    std::optional<EnvironmentOverride> m_userConfigHome;
+    std::optional<EnvironmentOverride> m_systemConfigDirs;
 };
 
 void TestSettings::initTestCase()
 {
     QVERIFY(m_config.isValid());
-    qputenv("XDG_CONFIG_HOME", QFile::encodeName(userConfig()));
-    qputenv("XDG_CONFIG_DIRS", QFile::encodeName(systemConfig()));
+    m_userConfigHome.emplace("XDG_CONFIG_HOME", QFile::encodeName(userConfig()));
+    m_systemConfigDirs.emplace("XDG_CONFIG_DIRS", QFile::encodeName(systemConfig()));
+}
+
+void TestSettings::cleanupTestCase()
+{
+    m_systemConfigDirs.reset();
+    m_userConfigHome.reset();
 }
 
 void TestSettings::init()
