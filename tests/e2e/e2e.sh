@@ -54,17 +54,9 @@ last_line() { # last_line LOG COUNT
 
 lines() { [ -f "$1" ] && wc -l < "$1" || echo 0; }
 
-exec {displayfd}<> <(:)
-Xvfb -displayfd "$displayfd" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
-pids+=($!)
-read -r -t 10 -u "$displayfd" number
-export DISPLAY=":$number"
-openbox >/dev/null 2>&1 &
-pids+=($!)
-for _ in $(seq 50); do
-  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
-  sleep 0.1
-done
+source "$(dirname "$0")/../../scripts/xserver.sh"
+start_x_server
+pids+=("${x_server_pids[@]}")
 
 start() { # start PATH: starts the program in the pad folder and waits for its window
   (cd "$work/pad" && PATH="$1" exec "$program") >"$work/program.log" 2>&1 &
