@@ -17,7 +17,7 @@ QString digits(int sliderValue)
 
 QString fromSlider(const Parameter &parameter, int sliderValue)
 {
-    return parameter.prefix + digits(sliderValue);
+    return parameter.prefix.toString() + digits(sliderValue);
 }
 
 QString defaultOf(const Parameter &parameter)

@@ -7,16 +7,17 @@
 // A parameter token is a blank, a one-character marker and the value text, such as " !100".
 namespace Token {
 
-// One of the sampler's three parameters: how its token begins, and the value it has by default.
+// One of the sampler's three parameters: how its token begins, and the value it has by default. Constant,
+// so that tables in other files may use it while the program starts.
 struct Parameter
 {
-    QString prefix;
+    QStringView prefix;
     int defaultValue;
 };
 
-inline const Parameter silentCount{QStringLiteral(" !"), 100};
-inline const Parameter timeoutCursorPosition{QStringLiteral(" +"), 1500};
-inline const Parameter sampleSize{QStringLiteral(" ="), 2560};
+inline constexpr Parameter silentCount{u" !", 100};
+inline constexpr Parameter timeoutCursorPosition{u" +", 1500};
+inline constexpr Parameter sampleSize{u" =", 2560};
 
 // The port tokens of COM1 to COM4, in that order; COM2 is the default.
 inline const std::array<QString, 4> ports = {QStringLiteral(" C1"), QStringLiteral(" C2"), QStringLiteral(" C3"),
