@@ -1,7 +1,7 @@
 """Whole-process wall time of a play: the sampler, Linux's ir-ctl and a minimal C program, each sending the
 same NEC frame through the same umockdev fake device, run in turn so that drift hits all three alike.
 
-    /usr/bin/python3 bench/bench_play.py build/sampler/pulsrec.exe build/bench/bench_play_minimal [runs]
+    /usr/bin/python3 bench/bench_play.py build/libexec/quorvane/pulsrec.exe build/bench/bench_play_minimal [runs]
 
 Prints the medians and the ratios; exits 1 when the sampler's median exceeds ir-ctl's.
 """

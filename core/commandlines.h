@@ -18,6 +18,9 @@ struct CommandLine
 {
     QString text;
     WindowState windowState;
+    // The sampler speaks to the user on this line, so its console must be seen: the record prompt and the
+    // two screens do, a play does not.
+    bool showsConsole = false;
 
     bool operator==(const CommandLine &) const = default;
 };

@@ -1,6 +1,9 @@
 #include "launcher.h"
 
+#include "terminal.h"
+
 #include <QDir>
+#include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QStringList>
@@ -9,23 +12,36 @@ namespace {
 
 const QString desktopOpener = QStringLiteral("xdg-open");
 
-// The program inherits the current folder, where the button files lie, even one deleted meanwhile.
-QString startDetached(const QString &program, const QStringList &arguments)
+QString notFound(const QString &program)
 {
-    const QString path = QStandardPaths::findExecutable(program);
-    if (path.isEmpty())
-        return QStringLiteral("%1: no executable program of that name is on the PATH").arg(program);
+    return QStringLiteral("%1: no executable program of that name is on the PATH").arg(program);
+}
 
+// The program inherits the current folder, where the button files lie, even one deleted meanwhile.
+QString startDetached(const QString &path, const QStringList &arguments, const QProcessEnvironment &environment)
+{
     QProcess process;
     process.setProgram(path);
     process.setArguments(arguments);
+    process.setProcessEnvironment(environment);
     process.setStandardInputFile(QProcess::nullDevice());
     if (!process.startDetached())
-        return QStringLiteral("%1: %2").arg(program, process.errorString());
+        return QStringLiteral("%1: %2").arg(QFileInfo(path).fileName(), process.errorString());
     return {};
 }
 
 } // namespace
+
+ProcessLauncher::ProcessLauncher(QString bundledSampler) : m_bundledSampler(std::move(bundledSampler)) {}
+
+QString ProcessLauncher::findProgram(const QString &program) const
+{
+    const QString onThePath = QStandardPaths::findExecutable(program);
+    if (!onThePath.isEmpty() || program != Program::sampler || m_bundledSampler.isEmpty())
+        return onThePath;
+    const QFileInfo bundled(m_bundledSampler);
+    return bundled.isFile() && bundled.isExecutable() ? bundled.absoluteFilePath() : QString();
+}
 
 QString ProcessLauncher::launch(const CommandLine &commandLine)
 {
@@ -33,12 +49,29 @@ QString ProcessLauncher::launch(const CommandLine &commandLine)
     if (words.isEmpty())
         return QStringLiteral("the command line is empty");
     const QString program = words.takeFirst();
+    const QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
 
-    if (program == Program::editor && QStandardPaths::findExecutable(program).isEmpty() && words.size() == 1) {
-        const QString error = startDetached(desktopOpener, {QDir::current().absoluteFilePath(words.first())});
+    const QString path = findProgram(program);
+    if (path.isEmpty() && program == Program::editor && words.size() == 1) {
+        const QString opener = QStandardPaths::findExecutable(desktopOpener);
+        const QString error = opener.isEmpty()
+                ? notFound(desktopOpener)
+                : startDetached(opener, {QDir::current().absoluteFilePath(words.first())}, environment);
         if (!error.isEmpty())
             return QStringLiteral("%1 is not on the PATH, and %2").arg(program, error);
         return {};
     }
-    return startDetached(program, words);
+    if (path.isEmpty())
+        return notFound(program);
+
+    if (commandLine.showsConsole) {
+        if (const std::optional<Terminal> terminal = findTerminal()) {
+            QProcessEnvironment terminalEnvironment = environment;
+            terminalEnvironment.insert(QStringLiteral("QUORVANE_WAIT_FOR_ENTER"), QStringLiteral("1"));
+            const bool maximized = commandLine.windowState == WindowState::Maximized;
+            return startDetached(terminal->path, terminalArguments(*terminal, maximized, path, words),
+                                 terminalEnvironment);
+        }
+    }
+    return startDetached(path, words, environment);
 }

@@ -16,8 +16,12 @@ public:
 
 // Starts programs as separate processes in the current folder. The command line is split into words at
 // blanks, with no quoting and never through a shell: the first word is the program, looked up on the
-// PATH, and the rest are its arguments, taken literally. Linux has no portable way to ask for a window
-// state, so it is accepted and not applied.
+// PATH, and the rest are its arguments, taken literally.
+//
+// The sampler is a console program. Where it speaks to the user (its record prompt and its two screens)
+// it runs in a new terminal window, maximized for window state 3 where the terminal can do that, and
+// waits for Enter before it ends (QUORVANE_WAIT_FOR_ENTER=1); without any terminal it starts as a play
+// does, with no window. When no sampler is on the PATH, the one that comes with the pad is used.
 //
 // The editor named in edit command lines rarely exists here: when it is not on the PATH, the file it
 // would open goes to the desktop's default application through xdg-open instead. Qt's desktop services
@@ -27,5 +31,13 @@ public:
 class ProcessLauncher : public Launcher
 {
 public:
+    // `bundledSampler`: the path of the sampler that comes with the pad.
+    explicit ProcessLauncher(QString bundledSampler = {});
+
     QString launch(const CommandLine &commandLine) override;
+
+private:
+    QString findProgram(const QString &program) const;
+
+    QString m_bundledSampler;
 };

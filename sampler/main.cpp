@@ -1,28 +1,70 @@
 #include "commandwords.h"
+#include "notification.h"
 #include "run.h"
 #include "stopsignals.h"
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <string_view>
 #include <vector>
 
-// The one place that tells the user how a run failed and ends the process with its status.
+#include <unistd.h>
+
+namespace {
+
+// What did not happen, as a notification says it.
+const char *notificationSummary(const sampler::Command *command)
+{
+    if (!command)
+        return "Sampler command not understood";
+    if (std::holds_alternative<sampler::PlayCommand>(*command))
+        return "Sample not played";
+    if (std::holds_alternative<sampler::RecordCommand>(*command))
+        return "Sample not recorded";
+    return "Sample screen not shown";
+}
+
+// The pad asks for this when it opens a terminal for the sampler, so that the user can read the last
+// words before the window closes; a sampler run by hand in a terminal does not wait.
+void waitForEnterWhenAsked()
+{
+    const char *asked = std::getenv("QUORVANE_WAIT_FOR_ENTER");
+    if (!asked || std::strcmp(asked, "1") != 0 || !isatty(STDIN_FILENO))
+        return;
+    std::fputs("\nPress Enter to close this window.", stdout);
+    std::fflush(stdout);
+    for (int c = std::getchar(); c != '\n' && c != EOF; c = std::getchar()) {
+    }
+}
+
+} // namespace
+
+// The one place that tells the user how a run failed and ends the process with its status: on standard
+// error, and when nobody sees standard error (a play started from the pad), as a desktop notification.
 int main(int argc, char **argv)
 {
     const std::string_view path = argc > 0 ? argv[0] : "pulsrec.exe";
     const std::string_view name = path.substr(path.rfind('/') + 1);
     const std::vector<std::string_view> words(argv + std::min(argc, 1), argv + argc);
-    const auto command = sampler::parseCommandWords(words);
-    if (const auto *failure = std::get_if<sampler::Failure>(&command)) {
-        std::fprintf(stderr, "%.*s: %s\n%s", static_cast<int>(name.size()), name.data(), failure->message.c_str(), sampler::usageSummary().c_str());
-        return failure->status;
-    }
-    const auto failure = sampler::runCommand(std::get<sampler::Command>(command), sampler::installStopHandlers());
+    const auto parsed = sampler::parseCommandWords(words);
+    const auto *command = std::get_if<sampler::Command>(&parsed);
+
+    std::optional<sampler::Failure> failure;
+    if (command)
+        failure = sampler::runCommand(*command, sampler::installStopHandlers());
+    else
+        failure = std::get<sampler::Failure>(parsed);
+
     if (failure) {
         std::fflush(stdout);
         std::fprintf(stderr, "%.*s: %s\n", static_cast<int>(name.size()), name.data(), failure->message.c_str());
-        return failure->status;
+        if (!command)
+            std::fputs(sampler::usageSummary().c_str(), stderr);
+        if (!isatty(STDERR_FILENO))
+            sampler::notifyDesktop(notificationSummary(command), failure->message);
     }
-    return 0;
+    waitForEnterWhenAsked();
+    return failure ? failure->status : 0;
 }

@@ -1,9 +1,9 @@
 #include "notification.h"
 
 #include <cstdint>
-#include <memory>
 #include <string>
 
+#include <dlfcn.h>
 #include <systemd/sd-bus.h>
 
 namespace sampler {
@@ -13,47 +13,72 @@ namespace {
 // Long enough for a busy desktop, short enough that a failing play from the pad never seems to hang.
 constexpr std::uint64_t callTimeoutMicroseconds = 2'000'000;
 
-struct BusDeleter
+// sd-bus is loaded only when a failure is to be shown: a play that works never pays for loading
+// libsystemd and the libraries behind it.
+struct SdBus
 {
-    void operator()(sd_bus *bus) const { sd_bus_flush_close_unref(bus); }
-};
-struct MessageDeleter
-{
-    void operator()(sd_bus_message *message) const { sd_bus_message_unref(message); }
+    decltype(&sd_bus_open_user) openUser;
+    decltype(&sd_bus_message_new_method_call) newMethodCall;
+    decltype(&sd_bus_message_append) append;
+    decltype(&sd_bus_message_append_strv) appendStrv;
+    decltype(&sd_bus_call) call;
+    decltype(&sd_bus_error_free) errorFree;
+    decltype(&sd_bus_message_unref) messageUnref;
+    decltype(&sd_bus_flush_close_unref) flushCloseUnref;
+
+    bool load()
+    {
+        void *library = dlopen("libsystemd.so.0", RTLD_LAZY | RTLD_LOCAL);
+        if (!library)
+            return false;
+        return resolve(library, openUser, "sd_bus_open_user")
+               && resolve(library, newMethodCall, "sd_bus_message_new_method_call")
+               && resolve(library, append, "sd_bus_message_append")
+               && resolve(library, appendStrv, "sd_bus_message_append_strv") && resolve(library, call, "sd_bus_call")
+               && resolve(library, errorFree, "sd_bus_error_free")
+               && resolve(library, messageUnref, "sd_bus_message_unref")
+               && resolve(library, flushCloseUnref, "sd_bus_flush_close_unref");
+    }
+
+    template<typename Function>
+    static bool resolve(void *library, Function &function, const char *name)
+    {
+        function = reinterpret_cast<Function>(dlsym(library, name));
+        return function != nullptr;
+    }
 };
 
 } // namespace
 
 bool notifyDesktop(std::string_view summary, std::string_view body)
 {
-    sd_bus *rawBus = nullptr;
-    if (sd_bus_open_user(&rawBus) < 0)
+    SdBus sd;
+    if (!sd.load())
         return false;
-    std::unique_ptr<sd_bus, BusDeleter> bus(rawBus);
 
-    sd_bus_message *rawCall = nullptr;
-    if (sd_bus_message_new_method_call(bus.get(), &rawCall, "org.freedesktop.Notifications",
-                                       "/org/freedesktop/Notifications", "org.freedesktop.Notifications",
-                                       "Notify") < 0)
+    sd_bus *bus = nullptr;
+    if (sd.openUser(&bus) < 0)
         return false;
-    std::unique_ptr<sd_bus_message, MessageDeleter> call(rawCall);
-
+    sd_bus_message *call = nullptr;
+    bool shown = false;
     const std::string summaryText(summary);
     const std::string bodyText(body);
     // Notify(app_name, replaces_id, app_icon, summary, body, actions, hints, expire_timeout)
-    if (sd_bus_message_append(call.get(), "susss", "quorvane", 0u, "quorvane", summaryText.c_str(),
-                              bodyText.c_str()) < 0
-        || sd_bus_message_append_strv(call.get(), nullptr) < 0
-        || sd_bus_message_append(call.get(), "a{sv}", 1, "desktop-entry", "s", "quorvane") < 0
-        || sd_bus_message_append(call.get(), "i", -1) < 0)
-        return false;
-
-    sd_bus_error error = SD_BUS_ERROR_NULL;
-    sd_bus_message *reply = nullptr;
-    const int result = sd_bus_call(bus.get(), call.get(), callTimeoutMicroseconds, &error, &reply);
-    sd_bus_error_free(&error);
-    sd_bus_message_unref(reply);
-    return result >= 0;
+    if (sd.newMethodCall(bus, &call, "org.freedesktop.Notifications", "/org/freedesktop/Notifications",
+                         "org.freedesktop.Notifications", "Notify")
+                >= 0
+        && sd.append(call, "susss", "quorvane", 0u, "quorvane", summaryText.c_str(), bodyText.c_str()) >= 0
+        && sd.appendStrv(call, nullptr) >= 0
+        && sd.append(call, "a{sv}", 1, "desktop-entry", "s", "quorvane") >= 0 && sd.append(call, "i", -1) >= 0) {
+        sd_bus_error error = SD_BUS_ERROR_NULL;
+        sd_bus_message *reply = nullptr;
+        shown = sd.call(bus, call, callTimeoutMicroseconds, &error, &reply) >= 0;
+        sd.errorFree(&error);
+        sd.messageUnref(reply);
+    }
+    sd.messageUnref(call);
+    sd.flushCloseUnref(bus);
+    return shown;
 }
 
 } // namespace sampler

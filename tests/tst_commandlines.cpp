@@ -37,11 +37,11 @@ void TestCommandLines::defaultsForButtonSeven_data()
     QTest::newRow("play") << playCommandLine(state)
                           << CommandLine{"pulsrec.exe butt7.but C2", WindowState::Minimized};
     QTest::newRow("sample") << sampleCommandLine(state)
-                            << CommandLine{"pulsrec.exe butt7.but q C2 !100 =2560 +1500", WindowState::Minimized};
+                            << CommandLine{"pulsrec.exe butt7.but q C2 !100 =2560 +1500", WindowState::Minimized, true};
     QTest::newRow("edit") << editCommandLine(state) << CommandLine{"notepad.exe butt7.but", WindowState::Normal};
     QTest::newRow("sample screen") << sampleScreenCommandLine(state)
-                                   << CommandLine{"pulsrec.exe C2 !100 =2560 +1500", WindowState::Maximized};
-    QTest::newRow("help") << helpCommandLine() << CommandLine{"pulsrec.exe ?", WindowState::Maximized};
+                                   << CommandLine{"pulsrec.exe C2 !100 =2560 +1500", WindowState::Maximized, true};
+    QTest::newRow("help") << helpCommandLine() << CommandLine{"pulsrec.exe ?", WindowState::Maximized, true};
 }
 
 void TestCommandLines::defaultsForButtonSeven()

@@ -161,7 +161,7 @@ void TestParameterPanel::portStepSelectsOnlyAnExactToken()
     QCOMPARE(state().port, " C3");
     m_fixture->click(m_fixture->control("Command7"));
     QCOMPARE(m_fixture->launcher->launched.last(),
-             CommandLine({"pulsrec.exe C3 !100 =2560 +1500", WindowState::Maximized}));
+             CommandLine({"pulsrec.exe C3 !100 =2560 +1500", WindowState::Maximized, true}));
 }
 
 void TestParameterPanel::arrowClickStepsTheSlider()
@@ -336,9 +336,9 @@ void TestParameterPanel::screensStartTheSamplerWhateverTheLock()
     m_fixture->click(m_fixture->control("Command8"));
     m_fixture->click(m_fixture->control("Check1"));
     m_fixture->click(m_fixture->control("Command8"));
-    const CommandLine help{"pulsrec.exe ?", WindowState::Maximized};
+    const CommandLine help{"pulsrec.exe ?", WindowState::Maximized, true};
     QCOMPARE(m_fixture->launcher->launched,
-             QList<CommandLine>({{"pulsrec.exe C2 !100 =2560 +1500", WindowState::Maximized}, help, help}));
+             QList<CommandLine>({{"pulsrec.exe C2 !100 =2560 +1500", WindowState::Maximized, true}, help, help}));
 }
 
 void TestParameterPanel::refreshShowsNewCaptions()

@@ -21,7 +21,8 @@ public:
 
 inline char *toString(const CommandLine &commandLine)
 {
-    return QTest::toString(QStringLiteral("%1 (window state %2)")
+    return QTest::toString(QStringLiteral("%1 (window state %2%3)")
                                    .arg(commandLine.text)
-                                   .arg(int(commandLine.windowState)));
+                                   .arg(int(commandLine.windowState))
+                                   .arg(commandLine.showsConsole ? QStringLiteral(", console shown") : QString()));
 }

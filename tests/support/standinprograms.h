@@ -16,18 +16,20 @@ public:
     StandInPrograms &operator=(const StandInPrograms &) = delete;
 
     // Uses only shell built-ins, since nothing else is on the PATH.
-    void add(const QString &name, bool executable = true)
+    void add(const QString &name, bool executable = true) { write(m_bin.filePath(name), name, executable); }
+
+    // A stand-in in a folder of its own, off the PATH, such as the sampler that comes with the pad;
+    // returns its path. It logs like the others, under the same name.
+    QString addOffThePath(const QString &name)
     {
-        QFile script(m_bin.filePath(name));
-        QVERIFY(script.open(QIODevice::WriteOnly));
-        script.write("#!/bin/sh\n{ printf '%s' \"$PWD\"; printf ' [%s]' \"$@\"; echo; } >> '"
-                     + logPath(name).toLocal8Bit() + "'\n");
-        script.close();
-        QFile::Permissions permissions = QFile::ReadOwner | QFile::WriteOwner;
-        if (executable)
-            permissions |= QFile::ExeOwner;
-        script.setPermissions(permissions);
+        write(m_offThePath.filePath(name), name, true);
+        return m_offThePath.filePath(name);
     }
+
+    // A link on the PATH to another stand-in, as Debian's alternatives are.
+    void link(const QString &name, const QString &target) { QFile::link(m_bin.filePath(target), m_bin.filePath(name)); }
+
+    QString binPath() const { return m_bin.path(); }
 
     QString log(const QString &name) const
     {
@@ -38,7 +40,23 @@ public:
     QString logPath(const QString &name) const { return m_logs.filePath(name + ".log"); }
 
 private:
+    // Logs the folder, whether the launcher asked the sampler to wait for Enter, then each argument.
+    void write(const QString &path, const QString &name, bool executable)
+    {
+        QFile script(path);
+        QVERIFY(script.open(QIODevice::WriteOnly));
+        script.write("#!/bin/sh\n{ printf '%s' \"$PWD\"; [ -n \"$QUORVANE_WAIT_FOR_ENTER\" ] && printf ' wait=%s' "
+                     "\"$QUORVANE_WAIT_FOR_ENTER\"; printf ' [%s]' \"$@\"; echo; } >> '"
+                     + logPath(name).toLocal8Bit() + "'\n");
+        script.close();
+        QFile::Permissions permissions = QFile::ReadOwner | QFile::WriteOwner;
+        if (executable)
+            permissions |= QFile::ExeOwner;
+        script.setPermissions(permissions);
+    }
+
     QTemporaryDir m_bin;
+    QTemporaryDir m_offThePath;
     QTemporaryDir m_logs;
     QByteArray m_savedPath;
 };
