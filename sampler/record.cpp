@@ -5,6 +5,7 @@
 #include "textfile.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <ctime>
 
@@ -70,6 +71,10 @@ std::variant<std::string, Failure> recordIntoFile(const RecordCommand &command, 
     settings.measureCarrier();
     const ReceiveLimits limits{std::chrono::milliseconds(parameters.silentMilliseconds), parameters.sampleSize,
                                std::chrono::milliseconds(parameters.waitCentiseconds * 10ull)};
+    std::printf("Recording into %s from %s: point the remote at the receiver and press its button now "
+                "(waiting up to %.3g s).\n",
+                command.file.c_str(), where.c_str(), parameters.waitCentiseconds / 100.0);
+    std::fflush(stdout);
     auto received = receiveSignal(device, clock, stop, limits, where);
     if (auto *failure = std::get_if<Failure>(&received))
         return std::move(*failure);
