@@ -58,8 +58,8 @@ source "$(dirname "$0")/../../scripts/xserver.sh"
 start_x_server
 pids+=("${x_server_pids[@]}")
 
-start() { # start PATH: starts the program in the pad folder and waits for its window
-  (cd "$work/pad" && PATH="$1" exec "$program") >"$work/program.log" 2>&1 &
+start() { # start PATH [PROGRAM]: starts the program in the pad folder and waits for its window
+  (cd "$work/pad" && PATH="$1" exec "${2:-$program}") >"$work/program.log" 2>&1 &
   app=$!
   pids+=("$app")
   window=$(timeout 20 xdotool search --sync --onlyvisible --name "^$caption\$" | head -n 1) || {
@@ -221,10 +221,11 @@ check "and again: exactly everything" "near 462x374" "$(size_near 462 374)"
 close_window
 check "the close button ends the program cleanly" "" "$closed"
 
-echo "Third run: no sampler on the PATH"
-mkdir "$work/editor-only"
+echo "Third run: no sampler on the PATH, and none beside the program"
+mkdir "$work/editor-only" "$work/apart"
 cp "$work/bin/notepad.exe" "$work/editor-only/"
-start "$work/editor-only:/usr/bin:/bin"
+cp "$program" "$work/apart/" # away from the sampler that the build puts beside it
+start "$work/editor-only:/usr/bin:/bin" "$work/apart/$(basename "$program")"
 click $(pad 0)
 warning=$(timeout 5 xdotool search --sync --onlyvisible --name '^Program not started$' | head -n 1 || true)
 check "a sampler that cannot be started shows a warning" "yes" "$([ -n "$warning" ] && echo yes || echo no)"
