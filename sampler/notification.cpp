@@ -70,7 +70,7 @@ bool notifyDesktop(std::string_view summary, std::string_view body)
         && sd.append(call, "susss", "quorvane", 0u, "quorvane", summaryText.c_str(), bodyText.c_str()) >= 0
         && sd.appendStrv(call, nullptr) >= 0
         && sd.append(call, "a{sv}", 1, "desktop-entry", "s", "quorvane") >= 0 && sd.append(call, "i", -1) >= 0) {
-        sd_bus_error error = SD_BUS_ERROR_NULL;
+        sd_bus_error error = {};
         sd_bus_message *reply = nullptr;
         shown = sd.call(bus, call, callTimeoutMicroseconds, &error, &reply) >= 0;
         sd.errorFree(&error);
