@@ -28,6 +28,10 @@ for name in pulsrec.exe notepad.exe; do
     > "$work/bin/$name"
   chmod +x "$work/bin/$name"
 done
+# The screens open in a terminal, which runs the sampler as it is given. A real one would lie over the pad,
+# maximized, until the stand-in sampler ends, and take the clicks meant for the pad.
+printf '#!/bin/sh\nexec "$@"\n' > "$work/bin/xdg-terminal-exec"
+chmod +x "$work/bin/xdg-terminal-exec"
 printf 'Power    Turns the television on and off\r\n' > "$work/pad/butt1.but"
 printf 'Mute\r\n' > "$work/pad/butt7.but"
 
