@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # Drives the real program from outside, as a user does: a virtual X server with a window manager, real
 # pointer and keyboard input through xdotool, stand-in sampler and editor programs on the PATH that log
-# their arguments, and a settings file of its own. Usage: e2e.sh PATH-TO-quorvane
+# their arguments, and a settings file of its own. It clicks where quorvane-layout says the window puts
+# each control. Usage: e2e.sh PATH-TO-quorvane PATH-TO-quorvane-layout
 set -euo pipefail
 program=$(realpath "$1")
+layout=$(realpath "$2")
 caption='remote control 50-button demo'
 failures=0
 checks=0
@@ -62,6 +64,12 @@ source "$(dirname "$0")/../../scripts/xserver.sh"
 start_x_server
 pids+=("${x_server_pids[@]}")
 
+# Each control's centre in the window's client area, from the window's own layout on this display:
+# at[Command2] is "X Y" in pixels.
+declare -A at
+places=$("$layout")
+while read -r name x y; do at[$name]="$x $y"; done <<< "$places"
+
 start() { # start PATH [PROGRAM]: starts the program in the pad folder and waits for its window
   (cd "$work/pad" && PATH="$1" exec "${2:-$program}") >"$work/program.log" 2>&1 &
   app=$!
@@ -81,21 +89,9 @@ start() { # start PATH [PROGRAM]: starts the program in the pad folder and waits
   sleep 0.3
 }
 
-# Places in the window's client area, in pixels at 96 dots per inch (15 twips to the pixel).
-pad() { # pad INDEX: the centre of a pad button
-  if [ "$1" -lt 20 ]; then echo $(((366 + 600 * ($1 % 5)) / 15)) $(((366 + 600 * ($1 / 5)) / 15))
-  else echo $(((3486 + 600 * (($1 - 20) % 6)) / 15)) $(((307 + 480 * (($1 - 20) / 6)) / 15)); fi
-}
-Command2="104 176"
-Command7="420 240"
-Command8="420 280"
-Check1="380 312"
-Option1="56 244"
-Option3="56 292"
-HScroll1_right_arrow="276 312"
-
-click() { # click X Y [BUTTON [MODIFIER]]
-  local x=$1 y=$2 button=${3:-1} modifier=${4:-}
+click() { # click CONTROL [BUTTON [MODIFIER]]: CONTROL as quorvane-layout names it
+  local x y button=${2:-1} modifier=${3:-}
+  read -r x y <<< "${at[$1]}"
   if [ -n "$modifier" ]; then
     xdotool mousemove --window "$window" "$x" "$y" keydown "$modifier" click "$button" keyup "$modifier"
   else
@@ -168,32 +164,32 @@ echo "First run: an empty settings store"
 start "$work/bin:$PATH"
 check "the window opens at the full size" "near 462x374" "$(size_near 462 374)"
 check "the window opens centred" "centred" "$(centred)"
-click $(pad 0)
+click Command1_0
 check "left click on a set button plays it" "$work/pad [butt1.but] [C2]" "$(last_line "$pulsrec" 1)"
-click $(pad 4) 1 shift
-click $Check1
-click $(pad 4) 1 shift
+click Command1_4 1 shift
+click Check1
+click Command1_4 1 shift
 check "shift+left while locked does nothing; unlocked, it samples a button that is not set" \
   "$work/pad [butt5.but] [q] [C2] [!100] [=2560] [+1500]" "$(last_line "$pulsrec" 2)"
-click $(pad 6) 3 ctrl
+click Command1_6 3 ctrl
 check "right click with Ctrl on a set button edits it" "$work/pad [butt7.but]" "$(last_line "$notepad" 1)"
-click $Command7
+click Command7
 check "Sample Screen" "$work/pad [C2] [!100] [=2560] [+1500]" "$(last_line "$pulsrec" 3)"
-click $Command8
+click Command8
 check "Help Screen" "$work/pad [?]" "$(last_line "$pulsrec" 4)"
-click $HScroll1_right_arrow
-click $Command7
+click HScroll1:right-arrow
+click Command7
 check "an arrow click on a slider reaches the sampler" "$work/pad [C2] [!101] [=2560] [+1500]" "$(last_line "$pulsrec" 5)"
-click $Option3
-click $Command7
+click Option3
+click Command7
 check "a port option reaches the sampler" "$work/pad [C3] [!101] [=2560] [+1500]" "$(last_line "$pulsrec" 6)"
-click $Command2
+click Command2
 check "first size click: the 20 large buttons" "near 214x216" "$(size_near 214 216)"
-click $Command2
+click Command2
 check "second size click: all 50 buttons" "near 462x216" "$(size_near 462 216)"
-click $Command2
+click Command2
 check "third size click: everything" "near 462x374" "$(size_near 462 374)"
-click $Command2
+click Command2
 check "fourth size click: the 20 large buttons again" "near 214x216" "$(size_near 214 216)"
 sleep 0.5
 check "nothing else was launched" "6 1" "$(lines "$pulsrec") $(lines "$notepad")"
@@ -206,21 +202,21 @@ check "closing stores the five settings" \
 echo "Second run: from the stored settings"
 start "$work/bin:$PATH"
 check "the window opens at the stored size" "near 214x216" "$(size_near 214 216)"
-click $Command2
-click $Command2
+click Command2
+click Command2
 check "two clicks later everything is in view" "near 462x374" "$(size_near 462 374)"
-click $Command7
+click Command7
 check "the stored port and parameters reach the sampler" "$work/pad [C3] [!101] [=2560] [+1500]" \
   "$(last_line "$pulsrec" 7)"
 maximize
 check "the window manager maximizes the window" "near 1024x768" "$(size_near 1024 768)"
-click $Command2
+click Command2
 check "a size click on the maximized window: exactly the 20 large buttons" "near 214x216" "$(size_near 214 216)"
 maximize
-click $Command2
+click Command2
 check "and again: exactly all 50 buttons" "near 462x216" "$(size_near 462 216)"
 maximize
-click $Command2
+click Command2
 check "and again: exactly everything" "near 462x374" "$(size_near 462 374)"
 close_window
 check "the close button ends the program cleanly" "" "$closed"
@@ -230,13 +226,13 @@ mkdir "$work/editor-only" "$work/apart"
 cp "$work/bin/notepad.exe" "$work/editor-only/"
 cp "$program" "$work/apart/" # away from the sampler that the build puts beside it
 start "$work/editor-only:/usr/bin:/bin" "$work/apart/$(basename "$program")"
-click $(pad 0)
+click Command1_0
 warning=$(timeout 5 xdotool search --sync --onlyvisible --name '^Program not started$' | head -n 1 || true)
 check "a sampler that cannot be started shows a warning" "yes" "$([ -n "$warning" ] && echo yes || echo no)"
-click $Check1
-click $(pad 0) 3
+click Check1
+click Command1_0 3
 check "the pad goes on working" "$work/pad [butt1.but]" "$(last_line "$notepad" 2)"
-click $Option1
+click Option1
 close_window
 check "the close button ends the program cleanly" "" "$closed"
 check "closing still stores the settings" '" C1"' "$(stored port)"
@@ -245,7 +241,7 @@ echo "Fourth run: a hand-edited size mode"
 printf '[Startup]\nformsize=7\n' > "$settings"
 start "$work/bin:$PATH"
 check "a size mode other than 0, 1 and 2 keeps the design size, centred" "centred" "$(centred)"
-click $Command2
+click Command2
 check "its first size click applies the full size" "near 462x374" "$(size_near 462 374)"
 close_window
 check "the close button ends the program cleanly" "" "$closed"
