@@ -71,7 +71,7 @@ std::variant<std::string, Failure> recordIntoFile(const RecordCommand &command, 
     settings.measureCarrier();
     const ReceiveLimits limits{std::chrono::milliseconds(parameters.silentMilliseconds), parameters.sampleSize,
                                std::chrono::milliseconds(parameters.waitCentiseconds * 10ull)};
-    std::printf("Recording into %s from %s: point the remote at the receiver and press its button now "
+    std::printf("Recording into %s from %s.\nPoint the remote at the receiver and press its button now "
                 "(waiting up to %.3g s).\n",
                 command.file.c_str(), where.c_str(), parameters.waitCentiseconds / 100.0);
     std::fflush(stdout);
