@@ -7,8 +7,6 @@ set -euo pipefail
 program=$(realpath "$1")
 layout=$(realpath "$2")
 caption='remote control 50-button demo'
-failures=0
-checks=0
 
 work=$(mktemp -d)
 mkdir -p "$work/pad" "$work/config" "$work/bin" "$work/runtime"
@@ -37,17 +35,7 @@ chmod +x "$work/bin/xdg-terminal-exec"
 printf 'Power    Turns the television on and off\r\n' > "$work/pad/butt1.but"
 printf 'Mute\r\n' > "$work/pad/butt7.but"
 
-check() { # check DESCRIPTION EXPECTED ACTUAL
-  checks=$((checks + 1))
-  if [ "$2" == "$3" ]; then
-    echo "PASS: $1"
-  else
-    echo "FAIL: $1"
-    echo "   expected: $2"
-    echo "   actual:   $3"
-    failures=$((failures + 1))
-  fi
-}
+source "$(dirname "$0")/checks.sh"
 
 # Waits, for at most 5 seconds, until the log holds the given number of lines; prints the last.
 last_line() { # last_line LOG COUNT
@@ -246,5 +234,4 @@ check "its first size click applies the full size" "near 462x374" "$(size_near 4
 close_window
 check "the close button ends the program cleanly" "" "$closed"
 
-echo "$((checks - failures)) passed, $failures failed"
-[ "$failures" -eq 0 ]
+summary

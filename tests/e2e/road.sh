@@ -15,8 +15,6 @@ screenshot=$(realpath "$4")
 shots=$(realpath "$5")
 here=$(cd "$(dirname "$0")" && pwd)
 caption='remote control 50-button demo'
-failures=0
-checks=0
 
 work=$(mktemp -d)
 mkdir -p "$work/pad" "$work/config" "$work/runtime" "$work/bin" "$work/terminal"
@@ -41,17 +39,7 @@ cleanup() {
 }
 trap cleanup EXIT
 
-check() { # check DESCRIPTION EXPECTED ACTUAL
-  checks=$((checks + 1))
-  if [ "$2" == "$3" ]; then
-    echo "PASS: $1"
-  else
-    echo "FAIL: $1"
-    echo "   expected: $2"
-    echo "   actual:   $3"
-    failures=$((failures + 1))
-  fi
-}
+source "$(dirname "$0")/checks.sh"
 
 # Ends the run at once when a step that the rest depends on did not happen; says what the pad said.
 require() { # require DESCRIPTION VALUE
@@ -266,5 +254,4 @@ else
   check "the pad ends cleanly" "ended" "still running"
 fi
 
-echo "$((checks - failures)) passed, $failures failed"
-[ "$failures" -eq 0 ]
+summary
