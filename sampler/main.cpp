@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -62,8 +63,11 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "%.*s: %s\n", static_cast<int>(name.size()), name.data(), failure->message.c_str());
         if (!command)
             std::fputs(sampler::usageSummary().c_str(), stderr);
-        if (!isatty(STDERR_FILENO))
-            sampler::notifyDesktop(notificationSummary(command), failure->message);
+        // A notification carries the reason's first line; the lines after it say how to mend it.
+        if (!isatty(STDERR_FILENO)) {
+            const std::string reason = failure->message.substr(0, failure->message.find('\n'));
+            sampler::notifyDesktop(notificationSummary(command), reason);
+        }
     }
     waitForEnterWhenAsked();
     return failure ? failure->status : 0;
