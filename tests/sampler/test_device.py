@@ -500,6 +500,18 @@ class SharedDevice(SamplerTestCase):
         self.assertIn('nec:0x408', output, errors)
         self.assertEqual(fake.calls('SET_REC_TIMEOUT'), [100000, 125000])
 
+    def test_the_prompt_asks_for_the_remote_close_to_a_learning_receiver(self):
+        cases = [('learning receiver', lircfake.RECEIVES, True),
+                 ('no learning receiver', lircfake.RECEIVES & ~lircfake.CAN_USE_WIDEBAND_RECEIVER, False)]
+        for name, features, close in cases:
+            with self.subTest(name):
+                system = FakeIrSystem()
+                self.addCleanup(system.close)
+                self.system = system
+                fake, _ = self.add_device(features=features | lircfake.SENDS)
+                result = self.record(fake, [9000, 4500, 560])
+                self.assertEqual('a few centimetres' in result.stdout, close, result.stdout)
+
     def test_play_beside_a_recording(self):
         fake, _ = self.add_device(timeout=125000)
         recording = self.start_sampler('butt8.but', 'q', 'C1', '!100', '=2560', '+3000')
