@@ -208,16 +208,43 @@ std::size_t headLength(std::string_view file)
     return lineAt(file, lineEnd).second;
 }
 
+namespace {
+
+Failure tooLarge(std::string_view fileName)
+{
+    return Failure{EX_DATAERR, printable(fileName) + " is larger than " + std::to_string(maxSampleFileBytes / 1024 / 1024)
+                                   + " MiB, more than any sample needs"};
+}
+
+bool quoteNeverClosed(const FirstField &field, std::string_view file)
+{
+    return field.status == FirstField::Status::Found && field.quoted && field.end == file.size();
+}
+
+} // namespace
+
+std::variant<std::string, Failure> keptHead(std::string_view file, std::string_view fileName)
+{
+    if (file.size() > maxSampleFileBytes)
+        return Failure{EX_DATAERR, tooLarge(fileName).message + "; empty it or remove it, then record again"};
+    if (quoteNeverClosed(findFirstField(file, true), file))
+        return Failure{EX_DATAERR, printable(fileName) + ": its first line opens a double quote that is never "
+                                       "closed, so the whole file would stay its caption; close the quote, "
+                                       "then record again"};
+    std::string head(file.substr(0, headLength(file)));
+    if (!head.empty() && head.back() != '\n' && head.back() != '\r')
+        head += '\n';
+    return head;
+}
+
 std::variant<Sample, Failure> parseSampleFile(std::string_view file, std::string_view fileName)
 {
     if (file.size() > maxSampleFileBytes)
-        return Failure{EX_DATAERR, printable(fileName) + " is larger than "
-                                       + std::to_string(maxSampleFileBytes / 1024 / 1024)
-                                       + " MiB, more than any sample needs"};
+        return tooLarge(fileName);
     const FirstField field = findFirstField(file, true);
     if (field.status == FirstField::Status::Missing)
         return noSampleYet(fileName);
-    if (field.quoted && field.end == file.size())
+    if (quoteNeverClosed(field, file))
         return Failure{EX_DATAERR, printable(fileName) + " holds no sample: its first line opens a double "
                                        "quote that is never closed, so the whole file is its caption"};
 

@@ -112,7 +112,7 @@ void TestCommandWords::usageErrors_data()
     QTest::newRow("port beyond 32 bits") << QStringList{"butt7.but", "C4294967296"}
                                          << "word \"C4294967296\": expected " + port;
     QTest::newRow("port with control characters") << QStringList{"butt7.but", "C2\x1b[31m"}
-                                                   << "word \"C2?[31m\": expected " + port;
+                                                   << "word \"C2\\x1b[31m\": expected " + port;
 
     QTest::newRow("file in a folder") << QStringList{"dir/butt7.but", "C2"}
                                       << "word \"dir/butt7.but\": expected " + file;

@@ -77,6 +77,8 @@ private slots:
     void jitteredFramesDecodeAlike();
     void heldKeysCountRepeats_data();
     void heldKeysCountRepeats();
+    void repeatCodesAlone_data();
+    void repeatCodesAlone();
     void unknownSignalsStayRaw_data();
     void unknownSignalsStayRaw();
     void codesThatDoNotFitAreRefused_data();
@@ -98,6 +100,7 @@ static void addCodes()
     QTest::newRow("nec32, all ones") << scancode("nec32", 0xffffffff);
     QTest::newRow("samsung32") << scancode("samsung32", 0x0702);
     QTest::newRow("samsung32, two address bytes") << scancode("samsung32", 0x010702);
+    QTest::newRow("rc5, alternating bits: the fewest values") << scancode("rc5", 0x1515);
     QTest::newRow("jvc") << scancode("jvc", 0x0317);
     QTest::newRow("jvc, all ones") << scancode("jvc", 0xffff);
     QTest::newRow("sony12") << scancode("sony12", 0x010015);
@@ -126,6 +129,10 @@ void TestProtocols::encodedFramesDecodeAlike()
     const Durations frame = frameOf(code);
     QVERIFY2(frame.size() % 2 == 1, "a frame starts and ends with a pulse");
     QVERIFY2(lengthOf(frame) < *sampler::protocolPeriod(code.protocol), "frames of a held key do not overlap");
+    // A recording shorter than either is refused as a glitch: no frame may be.
+    QVERIFY(frame.size() >= sampler::fewestFrameValues);
+    QVERIFY(lengthOf(frame) >= sampler::shortestFrameMicroseconds);
+    QVERIFY(!sampler::onlyRepeatCodes(frame));
 
     const std::optional<sampler::Decoded> decoded = sampler::decode(frame);
     QVERIFY(decoded);
@@ -192,6 +199,37 @@ void TestProtocols::heldKeysCountRepeats()
     QVERIFY(decoded);
     QCOMPARE(decoded->scancode, code);
     QCOMPARE(quint64(decoded->repeats), repeats);
+}
+
+void TestProtocols::repeatCodesAlone_data()
+{
+    QTest::addColumn<Durations>("signal");
+    QTest::addColumn<bool>("alone");
+
+    const Durations nec = frameOf(scancode("nec", 0x408));
+    auto joined = [](std::vector<Durations> parts) {
+        Durations signal;
+        for (const Durations &part : parts) {
+            if (!signal.empty())
+                signal.push_back(98000);
+            signal.insert(signal.end(), part.begin(), part.end());
+        }
+        return signal;
+    };
+    QTest::newRow("one repeat code") << necRepeatCode << true;
+    QTest::newRow("three repeat codes, jittered")
+        << jittered(joined({necRepeatCode, necRepeatCode, necRepeatCode}), 5) << true;
+    QTest::newRow("a frame, then repeat codes") << joined({nec, necRepeatCode}) << false;
+    QTest::newRow("repeat codes, then a frame") << joined({necRepeatCode, nec}) << false;
+    QTest::newRow("a frame alone") << nec << false;
+    QTest::newRow("a repeat code cut short") << Durations{9000, 2250} << false;
+}
+
+void TestProtocols::repeatCodesAlone()
+{
+    QFETCH(Durations, signal);
+    QFETCH(bool, alone);
+    QCOMPARE(sampler::onlyRepeatCodes(signal), alone);
 }
 
 void TestProtocols::unknownSignalsStayRaw_data()

@@ -43,6 +43,7 @@ private slots:
     void carrier_data();
     void carrier();
     void overflow();
+    void signalsOfOneRead();
 
 private:
     void addBothWakings(const char *name, const Arrivals &arrivals, std::size_t maximumValues, const Durations &kept,
@@ -126,9 +127,9 @@ void TestReceiver::failures_data()
     QTest::addColumn<std::chrono::microseconds>("endsBy");
 
     QTest::newRow("no pulse in time") << Arrivals{{1600ms, {pulse(560)}}} << 0 << 0 << int(EX_TEMPFAIL)
-                                      << "C1: /dev/lirc0: no signal within 1.5 s" << std::chrono::microseconds(1510ms);
+                                      << "C1: /dev/lirc0: no signal within 1500 ms" << std::chrono::microseconds(1510ms);
     QTest::newRow("only spaces in time") << Arrivals{{10ms, {space(500), timeoutReport(100000)}}} << 0 << 0
-                                         << int(EX_TEMPFAIL) << "C1: /dev/lirc0: no signal within 1.5 s"
+                                         << int(EX_TEMPFAIL) << "C1: /dev/lirc0: no signal within 1500 ms"
                                          << std::chrono::microseconds(1510ms);
     QTest::newRow("the device goes away") << Arrivals{{10ms, {pulse(560)}}} << ENODEV << 0 << int(EX_IOERR)
                                           << "C1: /dev/lirc0: the device went away" << std::chrono::microseconds(20ms);
@@ -207,6 +208,27 @@ void TestReceiver::overflow()
     const sampler::StopFlag stop = 0;
     auto received = sampler::receiveSignal(device, clock, stop, limits(), "C1");
     QVERIFY(std::get<sampler::ReceivedSignal>(received).overflowed);
+}
+
+void TestReceiver::signalsOfOneRead()
+{
+    FakeClock clock;
+    FakeIrDevice device(clock, receives);
+    std::vector<std::uint32_t> samples{pulse(9000), space(4500), pulse(560), space(150000)};
+    for (std::uint32_t i = 0; i < 601; ++i)
+        samples.push_back(i % 2 ? space(500) : pulse(600));
+    samples.push_back(timeoutReport(100000));
+    device.arrive(0ms, samples);
+    const sampler::StopFlag stop = 0;
+    sampler::Receiver receiver(device, clock, stop, limits(100), "C1");
+
+    auto first = receiver.next();
+    QCOMPARE(std::get<sampler::ReceivedSignal>(first).durations, (Durations{9000, 4500, 560}));
+    QCOMPARE(std::get<sampler::ReceivedSignal>(first).arrived, std::size_t(3));
+    auto second = receiver.next();
+    const auto &cut = std::get<sampler::ReceivedSignal>(second);
+    QCOMPARE(cut.durations.size(), std::size_t(99));
+    QCOMPARE(cut.arrived, std::size_t(601));
 }
 
 QTEST_APPLESS_MAIN(TestReceiver)

@@ -203,8 +203,11 @@ void TestSampleFile::malformedBody_data()
     QTest::newRow("code that does not fit")
         << QByteArray("TV on\nscancode nec:0x10000\n")
         << "butt7.but line 2: \"nec:0x10000\": the code does not fit the protocol nec";
-    QTest::newRow("control characters shown as ?") << QByteArray("TV on\nfoo\x1b[2J\x07\n")
-                                                   << "butt7.but line 2: \"foo?[2J?\" is none";
+    QTest::newRow("control characters escaped") << QByteArray("TV on\nfoo\x1b[2J\x07x\n")
+                                                << "butt7.but line 2: \"foo\\x1b[2J\\x07x\" is none";
+    QTest::newRow("bytes that are not UTF-8 escaped, characters kept")
+        << QByteArray("TV on\n\xff\xc3(\xc2\x85\xc3\xa9\xe2\x82\xac\n")
+        << QString::fromUtf8("butt7.but line 2: \"\\xff\\xc3(\\xc2\\x85\u00e9\u20ac\" is none");
     QTest::newRow("long line cut short") << "TV on\n" + QByteArray(100, 'x') + "\n"
                                          << "butt7.but line 2: \"" + QString(60, u'x') + "...\" is none";
 
@@ -298,7 +301,7 @@ void TestSampleFile::writtenBodyReadsBack()
     recording.notes = {"recorded 2026-12-12 22:40 from C2: /dev/lirc0", "two\nlines"};
 
     const std::string body = sampler::formatBody(recording);
-    const std::string expectedStart = "# recorded 2026-12-12 22:40 from C2: /dev/lirc0\n# two?lines\n"
+    const std::string expectedStart = "# recorded 2026-12-12 22:40 from C2: /dev/lirc0\n# two\\nlines\n"
                                     + comments.toStdString() + "carrier " + std::to_string(carrier) + '\n';
     QCOMPARE(body.substr(0, expectedStart.size()), expectedStart);
     std::string values;

@@ -44,6 +44,9 @@ private slots:
     void writesThroughSymbolicLinks();
     void unwritableFolderKeepsTheOldFile();
     void readsWholeFilesAndTellsWhyNot();
+    void refusesWhatIsNotAPlainFile_data();
+    void refusesWhatIsNotAPlainFile();
+    void readsNoMoreThanItsLimit();
 
 private:
     QTemporaryDir m_folder;
@@ -120,6 +123,41 @@ void TestTextFile::readsWholeFilesAndTellsWhyNot()
     put(path, content);
     QCOMPARE(std::get<std::string>(sampler::readWholeFile(path.toStdString())), content.toStdString());
     QCOMPARE(std::get<int>(sampler::readWholeFile(m_folder.filePath("missing.but").toStdString())), ENOENT);
+}
+
+void TestTextFile::refusesWhatIsNotAPlainFile_data()
+{
+    QTest::addColumn<QString>("target"); // what butt7.but is, or leads to
+
+    QTest::newRow("a FIFO that no one writes") << QString();
+    QTest::newRow("an endless device") << QStringLiteral("/dev/zero");
+    QTest::newRow("the terminal") << QStringLiteral("/dev/stdin");
+    QTest::newRow("a folder") << QStringLiteral(".");
+}
+
+void TestTextFile::refusesWhatIsNotAPlainFile()
+{
+    QFETCH(QString, target);
+    const QString path = m_folder.filePath("butt7.but");
+    QFile::remove(path);
+    if (target.isEmpty())
+        QCOMPARE(mkfifo(path.toLocal8Bit().constData(), 0600), 0);
+    else
+        QVERIFY(QFile::link(target, path));
+
+    QCOMPARE(std::get<int>(sampler::readWholeFile(path.toStdString())), sampler::notPlainFile);
+    QCOMPARE(sampler::readErrorText(sampler::notPlainFile), std::string("not a plain file"));
+    const auto failure = sampler::checkWritable(path.toStdString());
+    QVERIFY(failure);
+    QCOMPARE(failure->message, path.toStdString() + ": cannot write the file: not a plain file");
+}
+
+void TestTextFile::readsNoMoreThanItsLimit()
+{
+    const QString path = m_folder.filePath("big.but");
+    put(path, QByteArray(200000, 'x'));
+    QCOMPARE(std::get<std::string>(sampler::readWholeFile(path.toStdString(), 70000)).size(), std::size_t(70001));
+    QCOMPARE(std::get<std::string>(sampler::readWholeFile(path.toStdString(), 200000)).size(), std::size_t(200000));
 }
 
 QTEST_APPLESS_MAIN(TestTextFile)
