@@ -39,7 +39,7 @@ std::variant<std::string, Failure> headToKeep(const std::string &file)
         if (*error == ENOENT)
             return std::string();
         return Failure{EX_CANTCREAT,
-                       file + ": cannot read the file to keep its head (" + readErrorText(*error) + ")"};
+                       printable(file) + ": cannot read the file to keep its head (" + readErrorText(*error) + ")"};
     }
     return keptHead(std::get<std::string>(old), file);
 }
@@ -49,13 +49,13 @@ std::variant<std::string, Failure> headToKeep(const std::string &file)
 std::optional<Failure> notAKeyPress(const Durations &durations, const std::string &file)
 {
     if (onlyRepeatCodes(durations))
-        return Failure{EX_DATAERR, file + ": only a repeat code arrived: release the key, then press it once; "
+        return Failure{EX_DATAERR, printable(file) + ": only a repeat code arrived: release the key, then press it once; "
                                           "the old sample is kept"};
     std::uint64_t length = 0;
     for (const std::uint32_t value : durations)
         length += value;
     if (durations.size() < fewestFrameValues || length < shortestFrameMicroseconds)
-        return Failure{EX_DATAERR, file + ": only a glitch arrived (" + std::to_string(durations.size())
+        return Failure{EX_DATAERR, printable(file) + ": only a glitch arrived (" + std::to_string(durations.size())
                                        + " pulses and spaces in " + std::to_string(length)
                                        + " µs), no key press: point the remote at the receiver and press "
                                          "its button once; the old sample is kept"};

@@ -1,6 +1,7 @@
 #include "textfile.h"
 
 #include "filedescriptor.h"
+#include "quoted.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -100,7 +101,7 @@ namespace {
 
 Failure writeFailure(const std::string &path, std::string_view what, int error)
 {
-    return Failure{EX_CANTCREAT, path + ": cannot write the file: " + std::string(what)
+    return Failure{EX_CANTCREAT, printable(path) + ": cannot write the file: " + std::string(what)
                                      + (error ? std::string(" (") + std::strerror(error) + ")" : "")};
 }
 
