@@ -3,6 +3,7 @@
 #include "decimal.h"
 #include "firstfield/firstfield.h"
 #include "quoted.h"
+#include "writeplan.h"
 
 #include <algorithm>
 
@@ -169,11 +170,15 @@ std::optional<Failure> BodyReader::append(bool pulse, std::uint32_t value)
             return error(std::string(pulse ? "pulses" : "spaces") + " in a row add up to more than "
                          + std::to_string(maxDuration) + " microseconds");
         durations.back() += value;
-        return std::nullopt;
+    } else {
+        if (durations.size() == maxSampleValues)
+            return error("more than " + std::to_string(maxSampleValues) + " pulses and spaces");
+        durations.push_back(value);
     }
-    if (durations.size() == maxSampleValues)
-        return error("more than " + std::to_string(maxSampleValues) + " pulses and spaces");
-    durations.push_back(value);
+    // A space may last any time: the player waits it out between two writes. A pulse goes in one.
+    if (pulse && durations.back() > maxMicrosecondsPerWrite)
+        return error("a pulse of " + std::to_string(durations.back()) + " microseconds is longer than "
+                     + std::to_string(maxMicrosecondsPerWrite) + ", the most that the kernel sends at once");
     return std::nullopt;
 }
 
