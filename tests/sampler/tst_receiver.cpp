@@ -41,6 +41,8 @@ private slots:
     void failures_data();
     void failures();
     void carrierAndOverflow();
+    void carrierReportsOfZero_data();
+    void carrierReportsOfZero();
     void settingsArePutBack_data();
     void settingsArePutBack();
 
@@ -72,6 +74,8 @@ void TestReceiver::signalEnds_data()
                    {{20ms, {pulse(9000), space(4500), pulse(560)}}}, 2560, {9000, 4500, 560}, 131ms);
     addBothWakings("a space as long as the silence ends it",
                    {{0ms, {pulse(560), space(150000), pulse(560), timeoutReport(100000)}}}, 2560, {560}, 11ms);
+    addBothWakings("a space exactly as long as the silence ends it",
+                   {{0ms, {pulse(560), space(100000), pulse(560), timeoutReport(100000)}}}, 2560, {560}, 11ms);
     addBothWakings("a held key's repeats closer than the silence stay in",
                    {{0ms, {pulse(9000), space(4500), pulse(560)}}, {60ms, {space(40000), pulse(9000), space(2250)}},
                     {120ms, {pulse(560), timeoutReport(100000)}}},
@@ -177,6 +181,35 @@ void TestReceiver::carrierAndOverflow()
     QCOMPARE(std::get<sampler::ReceivedSignal>(first).carrier, std::optional<std::uint32_t>(38200));
     auto second = sampler::receiveSignal(device, clock, stop, limits(), "C1");
     QVERIFY(std::get<sampler::ReceivedSignal>(second).overflowed);
+}
+
+// A report of 0 says that the device measured no carrier: it never becomes the signal's carrier.
+void TestReceiver::carrierReportsOfZero_data()
+{
+    QTest::addColumn<std::vector<std::uint32_t>>("reports");
+    QTest::addColumn<std::optional<std::uint32_t>>("carrier");
+
+    QTest::newRow("alone") << std::vector<std::uint32_t>{0} << std::optional<std::uint32_t>();
+    QTest::newRow("after a measured one") << std::vector<std::uint32_t>{38200, 0} << std::optional<std::uint32_t>(38200);
+}
+
+void TestReceiver::carrierReportsOfZero()
+{
+    QFETCH(std::vector<std::uint32_t>, reports);
+    QFETCH(std::optional<std::uint32_t>, carrier);
+
+    FakeClock clock;
+    FakeIrDevice device(clock, receives);
+    std::vector<std::uint32_t> samples{pulse(9000), space(4500), pulse(560)};
+    for (const std::uint32_t hertz : reports)
+        samples.push_back(LIRC_FREQUENCY(hertz));
+    samples.push_back(timeoutReport(100000));
+    device.arrive(0ms, samples);
+    const sampler::StopFlag stop = 0;
+
+    auto received = sampler::receiveSignal(device, clock, stop, limits(), "C1");
+    QVERIFY(std::holds_alternative<sampler::ReceivedSignal>(received));
+    QCOMPARE(std::get<sampler::ReceivedSignal>(received).carrier, carrier);
 }
 
 void TestReceiver::settingsArePutBack_data()
