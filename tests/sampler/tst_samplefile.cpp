@@ -122,6 +122,8 @@ void TestSampleFile::body_data()
     QTest::newRow("CR lines") << QByteArray("TV on\rpulse 10\rspace 20\rpulse 30\r") << Durations{10, 20, 30} << 0u;
     QTest::newRow("carrier last") << QByteArray("TV on\npulse 10\ncarrier 36000\ncarrier 36000\n") << Durations{10}
                                   << 36000u;
+    QTest::newRow("pulses add up to the largest value") << QByteArray("TV on\npulse 16777214\npulse 1\n")
+                                                        << Durations{16777215} << 0u;
     QTest::newRow("largest values") << QByteArray("TV on\ncarrier 1000000\npulse 16777215\nspace 16777215\npulse 1\n")
                                     << Durations{16777215, 16777215, 1} << 1000000u;
     QTest::newRow("quoted head with a body line in it")
