@@ -338,8 +338,9 @@ void TestProtocols::framesAsPublished()
     const Durations frame = frameOf(code);
     QCOMPARE(qsizetype(frame.size()), published.size());
     for (qsizetype i = 0; i < published.size(); ++i) {
-        QVERIFY2(std::abs(frame[std::size_t(i)] - published[i]) <= 3,
-                 qPrintable(QStringLiteral("value %1: %2, published %3").arg(i).arg(frame[std::size_t(i)]).arg(published[i])));
+        const std::uint32_t value = frame[std::size_t(i)];
+        QVERIFY2(std::abs(value - published[i]) <= 3,
+                 qPrintable(QStringLiteral("value %1: %2, published %3").arg(i).arg(value).arg(published[i])));
     }
 }
 
@@ -416,8 +417,8 @@ void TestProtocols::unknownSignalsStayRaw_data()
     Durations rc6 = frameOf(scancode("rc6_0", 0x800c));
     rc6[3] = 444; // a mode bit of 1: not mode 0
     QTest::newRow("rc6 of another mode") << rc6;
-    QTest::newRow("rc6, well formed, of mode 1")
-        << rounded(manchester(rc6Leader, rc6Unit, "10 01 01 10 0011  10 01 01 01 01 01 01 01  01 01 01 01 10 10 01 01"));
+    QTest::newRow("rc6, well formed, of mode 1") << rounded(
+        manchester(rc6Leader, rc6Unit, "10 01 01 10 0011  10 01 01 01 01 01 01 01  01 01 01 01 10 10 01 01"));
 
     Durations noise;
     std::mt19937 generator(5);

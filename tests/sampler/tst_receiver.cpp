@@ -190,7 +190,8 @@ void TestReceiver::carrierReportsOfZero_data()
     QTest::addColumn<std::optional<std::uint32_t>>("carrier");
 
     QTest::newRow("alone") << std::vector<std::uint32_t>{0} << std::optional<std::uint32_t>();
-    QTest::newRow("after a measured one") << std::vector<std::uint32_t>{38200, 0} << std::optional<std::uint32_t>(38200);
+    QTest::newRow("after a measured one") << std::vector<std::uint32_t>{38200, 0}
+                                          << std::optional<std::uint32_t>(38200);
 }
 
 void TestReceiver::carrierReportsOfZero()
