@@ -52,6 +52,7 @@ private slots:
     void init();
     void headIsKept_data();
     void headIsKept();
+    void deviceIsSetForTheRunAndPutBack();
     void failuresLeaveTheFileAlone_data();
     void failuresLeaveTheFileAlone();
 
@@ -126,6 +127,22 @@ void TestRecord::headIsKept()
     QVERIFY(std::holds_alternative<sampler::Sample>(parsed));
     QCOMPARE(std::get<sampler::Sample>(parsed).durations, necFrame);
     QCOMPARE(QDir(m_folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"butt7.but"});
+}
+
+// The silent count becomes the device's receive timeout for the run, in microseconds, and the device's
+// own comes back afterwards.
+void TestRecord::deviceIsSetForTheRunAndPutBack()
+{
+    FakeClock clock;
+    FakeIrDevice device(clock, receives);
+    device.arrive(200ms, keyPress());
+    QVERIFY(std::holds_alternative<std::string>(record(device, clock)));
+
+    QStringList made;
+    for (const std::string &call : device.calls)
+        made << QString::fromStdString(call);
+    QVERIFY2(made.contains("SET_REC_TIMEOUT 100000"), qPrintable(made.join(", ")));
+    QCOMPARE(device.timeout, 125000u);
 }
 
 void TestRecord::failuresLeaveTheFileAlone_data()

@@ -76,6 +76,8 @@ private slots:
     void unwritableFolderKeepsTheOldFile();
     void failedWritesKeepTheOldFile_data();
     void failedWritesKeepTheOldFile();
+    void onlyPlainFilesAreReplaced_data();
+    void onlyPlainFilesAreReplaced();
     void readsWholeFilesAndTellsWhyNot();
 
 private:
@@ -188,6 +190,35 @@ void TestTextFile::failedWritesKeepTheOldFile()
     QCOMPARE(text(path), std::string("old\n"));
     QCOMPARE(int(modeOf(path)), mode);
     QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"butt7.but"});
+}
+
+// A button file that is something else, or a link to something else (a device node, a pipe), is never
+// renamed over.
+void TestTextFile::onlyPlainFilesAreReplaced_data()
+{
+    QTest::addColumn<mode_t>("kind");
+
+    QTest::newRow("a named pipe") << mode_t(S_IFIFO);
+    QTest::newRow("a folder") << mode_t(S_IFDIR);
+}
+
+void TestTextFile::onlyPlainFilesAreReplaced()
+{
+    QFETCH(mode_t, kind);
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const QString path = folder.filePath("butt7.but");
+    const QByteArray name = QFile::encodeName(path);
+    QCOMPARE(kind == S_IFIFO ? mkfifo(name.constData(), 0644) : mkdir(name.constData(), 0755), 0);
+
+    const auto failure = sampler::writeFileAtomically(path.toStdString(), "new\n");
+    QVERIFY(failure);
+    QCOMPARE(failure->status, EX_CANTCREAT);
+    QCOMPARE(QString::fromStdString(failure->message), path + ": cannot write the file: not a plain file");
+    struct stat status = {};
+    QCOMPARE(lstat(name.constData(), &status), 0);
+    QCOMPARE(status.st_mode & S_IFMT, kind);
+    QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{});
 }
 
 void TestTextFile::readsWholeFilesAndTellsWhyNot()
