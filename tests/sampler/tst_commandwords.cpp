@@ -132,6 +132,8 @@ void TestCommandWords::usageErrors_data()
     QTest::newRow("record into a path") << QStringList{"a/b", "q", "C2", "!100", "=2560", "+1500"}
                                         << "word \"a/b\": expected " + file;
 
+    QTest::newRow("four words: the screen's form, whose first word is the port")
+        << QStringList{"butt7.but", "C2", "!100", "=2560"} << "word \"butt7.but\": expected " + port;
     QTest::newRow("port alone") << QStringList{"C2"} << "after \"C2\": missing " + silent;
     QTest::newRow("screen, a parameter short") << QStringList{"C2", "!100", "=2560"}
                                                << "after \"=2560\": missing " + wait;

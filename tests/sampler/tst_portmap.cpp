@@ -75,6 +75,7 @@ void TestPortMap::portsMapToDevicesOrPins_data()
     QTest::newRow("a pin wins") << QByteArray("[ports]\nC1 = /dev/ir/by-path/usb-1\n") << 1u << "/dev/ir/by-path/usb-1";
     QTest::newRow("a pin beyond the devices found")
         << QByteArray("# mine\r\n[ports]\r\nC4=/dev/lirc7\r\n") << 4u << "/dev/lirc7";
+    QTest::newRow("a ; comment") << QByteArray("; mine\n[ports]\nC1=/dev/lirc5\n") << 1u << "/dev/lirc5";
     QTest::newRow("another group's keys pin nothing") << QByteArray("[other]\nC1=/dev/lirc9\n") << 1u << "/dev/lirc0";
 }
 

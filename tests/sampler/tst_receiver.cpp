@@ -73,6 +73,8 @@ void TestReceiver::signalEnds_data()
                    {{20ms, {pulse(9000), space(4500), pulse(560)}}}, 2560, {9000, 4500, 560}, 131ms);
     addBothWakings("a space as long as the silence ends it",
                    {{0ms, {pulse(560), space(150000), pulse(560), timeoutReport(100000)}}}, 2560, {560}, 11ms);
+    addBothWakings("a space exactly as long as the silence ends it",
+                   {{0ms, {pulse(560), space(100000), pulse(560), timeoutReport(100000)}}}, 2560, {560}, 11ms);
     addBothWakings("a held key's repeats closer than the silence stay in",
                    {{0ms, {pulse(9000), space(4500), pulse(560)}}, {60ms, {space(40000), pulse(9000), space(2250)}},
                     {120ms, {pulse(560), timeoutReport(100000)}}},
@@ -184,6 +186,10 @@ void TestReceiver::carrier_data()
         << with({LIRC_FREQUENCY(38000)}, {LIRC_FREQUENCY(100000)}) << std::optional<std::uint32_t>(38000);
     QTest::newRow("no report") << with({}, {}) << std::optional<std::uint32_t>();
     QTest::newRow("a report of 0") << with({}, {LIRC_FREQUENCY(0)}) << std::optional<std::uint32_t>();
+    QTest::newRow("a report of 0 after a measured one")
+        << with({}, {LIRC_FREQUENCY(38200), LIRC_FREQUENCY(0)}) << std::optional<std::uint32_t>(38200);
+    QTest::newRow("a report of 0, then a measured one")
+        << with({LIRC_FREQUENCY(0)}, {LIRC_FREQUENCY(38200)}) << std::optional<std::uint32_t>(38200);
 }
 
 void TestReceiver::carrier()

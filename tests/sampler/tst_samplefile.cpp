@@ -122,6 +122,10 @@ void TestSampleFile::body_data()
     QTest::newRow("CR lines") << QByteArray("TV on\rpulse 10\rspace 20\rpulse 30\r") << Durations{10, 20, 30} << 0u;
     QTest::newRow("carrier last") << QByteArray("TV on\npulse 10\ncarrier 36000\ncarrier 36000\n") << Durations{10}
                                   << 36000u;
+    QTest::newRow("spaces add up to the largest value")
+        << QByteArray("TV on\npulse 1\nspace 16777214\nspace 1\npulse 1\n") << Durations{1, 16777215, 1} << 0u;
+    QTest::newRow("pulses add up to the longest the kernel sends")
+        << QByteArray("TV on\npulse 499999\npulse 1\n") << Durations{500000} << 0u;
     QTest::newRow("largest values") << QByteArray("TV on\ncarrier 1000000\npulse 500000\nspace 16777215\npulse 1\n")
                                     << Durations{500000, 16777215, 1} << 1000000u;
     QTest::newRow("quoted head with a body line in it")
