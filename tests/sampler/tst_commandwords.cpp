@@ -61,6 +61,8 @@ void TestCommandWords::commands_data()
     QTest::newRow("sample screen") << QStringList{"C4", "!50", "=5000", "+4898"}
                                    << "screen on C4 silent 50 ms, 5000 values, wait 4898 cs";
     QTest::newRow("help") << QStringList{"?"} << "help";
+    QTest::newRow("help, as --help") << QStringList{"--help"} << "help";
+    QTest::newRow("help, as -h") << QStringList{"-h"} << "help";
     QTest::newRow("port beyond the pad's four") << QStringList{"butt50.but", "C12"} << "play butt50.but on C12";
     QTest::newRow("largest port") << QStringList{"b", "C4294967295"} << "play b on C4294967295";
     QTest::newRow("smallest parameters") << QStringList{"C1", "!1", "=1", "+1"}
