@@ -3,6 +3,7 @@
 #include "deviceclaim.h"
 #include "protocols.h"
 #include "receiver.h"
+#include "wraptext.h"
 
 #include <algorithm>
 #include <chrono>
@@ -19,6 +20,8 @@ namespace sampler {
 namespace {
 
 constexpr std::size_t valuesShown = 16;
+// The screen's text is wrapped to the terminal, but never narrower than this.
+constexpr std::size_t narrowest = 40;
 
 std::string abilities(std::uint32_t features)
 {
@@ -62,9 +65,11 @@ std::string clockTime()
 void printDevices(const ScreenCommand &command, const std::vector<IrDeviceEntry> &devices, IrDevice &device,
                   std::FILE *out)
 {
-    std::fprintf(out, "Infrared devices:\n");
+    const std::size_t width = std::max(terminalWidth(out), narrowest);
+    auto print = [out, width](const std::string &line) { std::fputs(wrapText(line, width).c_str(), out); };
+    print("Infrared devices:");
     if (devices.empty())
-        std::fprintf(out, "  none under /sys/class/rc\n");
+        print("  none under /sys/class/rc");
     bool listed = false;
     for (std::size_t i = 0; i < devices.size(); ++i) {
         const IrDeviceEntry &entry = devices[i];
@@ -79,20 +84,22 @@ void printDevices(const ScreenCommand &command, const std::vector<IrDeviceEntry>
                       ? "cannot be opened"
                       : abilities(std::get<std::unique_ptr<IrDevice>>(other)->features());
         }
-        std::fprintf(out, "%s C%zu  %s  %s (%s)\n      %s\n      kernel protocols: %s\n", isPort ? ">" : " ",
-                     i + 1, entry.lircPath.c_str(), entry.driver.empty() ? "unknown driver" : entry.driver.c_str(),
-                     entry.name.c_str(), can.c_str(), entry.protocols.empty() ? "none" : entry.protocols.c_str());
+        print(std::string(isPort ? ">" : " ") + " C" + std::to_string(i + 1) + "  " + entry.lircPath + "  "
+              + (entry.driver.empty() ? "unknown driver" : entry.driver) + " (" + entry.name + ")");
+        print("      " + can);
+        print("      kernel protocols: " + (entry.protocols.empty() ? std::string("none") : entry.protocols));
     }
-    std::fprintf(out, "Port C%u means %s%s.\n", command.port, device.path().c_str(),
-                 listed ? "" : " (pinned in the sampler's settings)");
+    print("Port C" + std::to_string(command.port) + " means " + device.path()
+          + (listed ? "." : " (pinned in the sampler's settings)."));
     if (!listed)
-        std::fprintf(out, "      %s\n", abilities(device.features()).c_str());
+        print("      " + abilities(device.features()));
     const RecordParameters &parameters = command.parameters;
-    std::fprintf(out,
-                 "Parameters: !%u a silence of %u ms ends a signal; =%u at most %u values a signal; +%u a "
-                 "recording waits %u ms for its first pulse (this screen waits for ever).\n",
-                 parameters.silentMilliseconds, parameters.silentMilliseconds, parameters.sampleSize,
-                 parameters.sampleSize, parameters.waitCentiseconds, parameters.waitCentiseconds * 10);
+    const std::string silence = std::to_string(parameters.silentMilliseconds);
+    const std::string size = std::to_string(parameters.sampleSize);
+    print("Parameters: !" + silence + " a silence of " + silence + " ms ends a signal; =" + size + " at most " + size
+          + " values a signal; +" + std::to_string(parameters.waitCentiseconds) + " a recording waits "
+          + waitText(std::chrono::milliseconds(parameters.waitCentiseconds * 10ull))
+          + " for its first pulse (this screen waits for ever).");
 }
 
 void printSignal(const ReceivedSignal &signal, std::FILE *out)

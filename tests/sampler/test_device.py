@@ -417,6 +417,29 @@ class Screens(SamplerTestCase):
             self.assertIn(expected, output)
         self.assertEqual(fake.calls('SET_REC_TIMEOUT'), [100000, 125000])
 
+    def test_the_sample_screen_fits_a_narrow_terminal_word_by_word(self):
+        fake, _ = self.add_device(timeout=125000)
+        process = subprocess.Popen([PULSREC, 'C1', '!100', '=2560', '+1500'], cwd=self.folder,
+                                   env=dict(self.environment(), COLUMNS='40'), stdout=subprocess.PIPE,
+                                   stderr=subprocess.PIPE, text=True)
+        self.wait_for(lambda: fake.calls('SET_WIDEBAND_RECEIVER'))
+        time.sleep(0.3)
+        process.send_signal(signal.SIGINT)
+        output, errors = process.communicate(timeout=10)
+        self.assertEqual(process.returncode, 0, errors)
+        lines = output.splitlines()
+        self.assertTrue(all(len(line) <= 40 for line in lines), output)
+        for word in ('rc-core', 'loopback', 'a silence of 100 ms', 'waits 15 s', '(this screen waits'):
+            self.assertIn(word, output.replace('\n', ' ').replace('      ', ' '))
+        self.assertEqual(lines[-1], 'Waiting for signals; Ctrl+C ends.')
+
+    def test_a_send_only_device_fails_before_the_screen_waits(self):
+        self.add_device(features=lircfake.SENDS)
+        result = self.run_sampler('C1', '!100', '=2560', '+1500')
+        self.assertEqual(result.returncode, 69, result.stderr)
+        self.assertIn('cannot receive', result.stderr)
+        self.assertNotIn('Waiting', result.stdout)
+
     def test_the_sample_screen_ends_when_the_device_goes_away(self):
         fake, _ = self.add_device()
         fake.gone_after_reads = 3
