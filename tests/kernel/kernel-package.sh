@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Unpacks Debian's own kernel, the package that linux-image-amd64 depends on, into CACHE (once per kernel
-# version) and prints the folder it is in. dpkg-deb -x only unpacks: nothing is installed on the host and
-# no initramfs is built for it.
+# Fetches Debian's own kernel, the package that linux-image-amd64 depends on, into CACHE (once per kernel
+# version) and prints the folder that holds its image (vmlinuz) and its IR modules (modules/). dpkg-deb -x
+# only unpacks: nothing is installed on the host and no initramfs is built for it.
 set -euo pipefail
 cache=$1
 mkdir -p "$cache"
@@ -29,8 +29,12 @@ if [ ! -e "$folder/.unpacked" ]; then
   sandbox=()
   [ "$(id -u)" -ne 0 ] || sandbox=(-o APT::Sandbox::User=root)
   (cd "$download" && apt-get download -qq "${sandbox[@]}" "$package" >&2)
+  dpkg-deb -x "$download"/*.deb "$download/root"
+  # The tier needs the kernel and its IR modules: a few megabytes of the package's 400.
   rm -rf "$folder"
-  dpkg-deb -x "$download"/*.deb "$folder"
+  mkdir -p "$folder/modules"
+  cp "$download"/root/boot/vmlinuz-* "$folder/vmlinuz"
+  cp "$download"/root/lib/modules/*/kernel/drivers/media/rc/*.ko* "$folder/modules/"
   touch "$folder/.unpacked"
 fi
 echo "$folder"

@@ -13,8 +13,6 @@ work=$(realpath "$3")
 bound=${QUORVANE_KERNEL_TIER_SECONDS:-600}
 
 kernel=$("$here/kernel-package.sh" "$work/kernel-cache")
-version=$(ls "$kernel/lib/modules")
-modules=$kernel/lib/modules/$version/kernel/drivers/media/rc
 
 root=$work/guest-root
 rm -rf "$root"
@@ -35,7 +33,7 @@ done
 
 # rc-core, the loopback device, and the decoders of every protocol the sampler shares with the kernel.
 for module in rc-core rc-loopback ir-nec-decoder ir-rc5-decoder ir-rc6-decoder ir-sony-decoder ir-jvc-decoder; do
-  cp "$modules/$module.ko"* "$root/modules/"
+  cp "$kernel/modules/$module.ko"* "$root/modules/"
 done
 xz -d "$root"/modules/*.xz 2>/dev/null || true
 
@@ -50,7 +48,7 @@ started=$(date +%s.%N)
 status=0
 timeout --kill-after=10 "$bound" qemu-system-x86_64 -accel tcg -m 1024 -smp 1 \
   -nographic -no-reboot -monitor none -serial stdio \
-  -kernel "$kernel/boot/vmlinuz-$version" -initrd "$initramfs" \
+  -kernel "$kernel/vmlinuz" -initrd "$initramfs" \
   -append "console=ttyS0 quiet loglevel=1 panic=-1 rdinit=/init" </dev/null >"$console" 2>&1 || status=$?
 ended=$(date +%s.%N)
 tr -d '\r' <"$console" >"$console.txt"
