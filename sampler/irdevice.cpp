@@ -1,5 +1,7 @@
 #include "irdevice.h"
 
+#include "filedescriptor.h"
+
 #include <cerrno>
 #include <cstring>
 
@@ -16,13 +18,10 @@ namespace {
 class LircDevice : public IrDevice
 {
 public:
-    LircDevice(std::string path, int fd, std::uint32_t features)
-        : m_path(std::move(path)), m_fd(fd), m_features(features)
+    LircDevice(std::string path, FileDescriptor fd, std::uint32_t features)
+        : m_path(std::move(path)), m_fd(std::move(fd)), m_features(features)
     {
     }
-    ~LircDevice() override { close(m_fd); }
-    LircDevice(const LircDevice &) = delete;
-    LircDevice &operator=(const LircDevice &) = delete;
 
     const std::string &path() const override { return m_path; }
     std::uint32_t features() const override { return m_features; }
@@ -41,7 +40,7 @@ public:
 
     ReadResult read(std::span<std::uint32_t> buffer) override
     {
-        const ssize_t got = ::read(m_fd, buffer.data(), buffer.size_bytes());
+        const ssize_t got = ::read(m_fd.get(), buffer.data(), buffer.size_bytes());
         if (got < 0)
             return {0, errno == EAGAIN || errno == EINTR ? 0 : errno};
         return {static_cast<std::size_t>(got) / sizeof(std::uint32_t), 0};
@@ -49,13 +48,13 @@ public:
 
     void waitReadable(std::chrono::milliseconds limit) override
     {
-        pollfd entry{m_fd, POLLIN, 0};
+        pollfd entry{m_fd.get(), POLLIN, 0};
         poll(&entry, 1, static_cast<int>(limit.count()));
     }
 
     int write(std::span<const std::uint32_t> values) override
     {
-        const ssize_t sent = ::write(m_fd, values.data(), values.size_bytes());
+        const ssize_t sent = ::write(m_fd.get(), values.data(), values.size_bytes());
         if (sent < 0)
             return errno;
         return static_cast<std::size_t>(sent) == values.size_bytes() ? 0 : EIO;
@@ -65,14 +64,14 @@ private:
     std::optional<std::uint32_t> get(unsigned long request)
     {
         std::uint32_t value = 0;
-        if (ioctl(m_fd, request, &value) != 0)
+        if (ioctl(m_fd.get(), request, &value) != 0)
             return std::nullopt;
         return value;
     }
-    bool set(unsigned long request, std::uint32_t value) { return ioctl(m_fd, request, &value) == 0; }
+    bool set(unsigned long request, std::uint32_t value) { return ioctl(m_fd.get(), request, &value) == 0; }
 
     std::string m_path;
-    int m_fd;
+    FileDescriptor m_fd;
     std::uint32_t m_features;
 };
 
@@ -82,8 +81,8 @@ std::variant<std::unique_ptr<IrDevice>, Failure> openLircDevice(const std::strin
                                                                  std::string_view port)
 {
     const std::string where = std::string(port) + ": " + path;
-    const int fd = open(path.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) {
+    FileDescriptor fd(open(path.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC));
+    if (!fd) {
         const int error = errno;
         if (error == ENOENT || error == ENODEV || error == ENXIO)
             return Failure{EX_NOINPUT, where + ": the device is missing (" + std::strerror(error) + ")"};
@@ -94,13 +93,12 @@ std::variant<std::unique_ptr<IrDevice>, Failure> openLircDevice(const std::strin
         return Failure{EX_UNAVAILABLE, where + ": cannot open the device (" + std::strerror(error) + ")"};
     }
     std::uint32_t features = 0;
-    if (ioctl(fd, LIRC_GET_FEATURES, &features) != 0) {
+    if (ioctl(fd.get(), LIRC_GET_FEATURES, &features) != 0) {
         const int error = errno;
-        close(fd);
         return Failure{EX_UNAVAILABLE,
                        where + ": not an infrared (LIRC) device (" + std::strerror(error) + ")"};
     }
-    return std::make_unique<LircDevice>(path, fd, features);
+    return std::make_unique<LircDevice>(path, std::move(fd), features);
 }
 
 } // namespace sampler

@@ -23,14 +23,16 @@ std::optional<Failure> playSample(const Sample &sample, IrDevice &device, Clock 
 {
     if (!(device.features() & LIRC_CAN_SEND_PULSE))
         return Failure{EX_UNAVAILABLE, std::string(where) + ": the device cannot send pulses"};
-    if (sample.carrier) {
-        if (!(device.features() & LIRC_CAN_SET_SEND_CARRIER))
-            notices.push_back(std::string(where) + ": the device cannot set the carrier of "
-                              + std::to_string(*sample.carrier) + " Hz; its own carrier is used");
-        else if (!device.setSendCarrier(*sample.carrier))
-            return Failure{EX_UNAVAILABLE, std::string(where) + ": the device refuses the carrier of "
-                                               + std::to_string(*sample.carrier) + " Hz"};
-    }
+    // A sample that names no carrier goes out at the common one, not at whatever the device was last
+    // left with; it asked for none, so a device that cannot set it is no news.
+    const std::uint32_t carrier = sample.carrier.value_or(defaultCarrier);
+    const bool canSet = device.features() & LIRC_CAN_SET_SEND_CARRIER;
+    if (sample.carrier && !canSet)
+        notices.push_back(std::string(where) + ": the device cannot set the carrier of " + std::to_string(carrier)
+                          + " Hz; its own carrier is used");
+    else if (canSet && !device.setSendCarrier(carrier) && sample.carrier)
+        return Failure{EX_UNAVAILABLE,
+                       std::string(where) + ": the device refuses the carrier of " + std::to_string(carrier) + " Hz"};
 
     const auto pieces = planWrites(sample.durations);
     for (std::size_t i = 0; i < pieces.size(); ++i) {

@@ -102,7 +102,9 @@ std::variant<ReceivedSignal, Failure> receiveSignal(IrDevice &device, Clock &clo
                     return finished();
                 break;
             case LIRC_MODE2_FREQUENCY:
-                if (value)
+                // A receiver reports the carrier once a signal; a later report in the same recording is
+                // not the signal's (the kernel's loopback device reports its trailing silence as one).
+                if (value && !signal.carrier)
                     signal.carrier = value;
                 break;
             case LIRC_MODE2_OVERFLOW:
@@ -113,37 +115,6 @@ std::variant<ReceivedSignal, Failure> receiveSignal(IrDevice &device, Clock &clo
                 return finished();
         }
     }
-}
-
-ReceiveSettings::~ReceiveSettings()
-{
-    if (m_oldTimeout)
-        m_device.setReceiveTimeout(*m_oldTimeout);
-    if (m_measuring)
-        m_device.setMeasureCarrier(false);
-    if (m_wideband)
-        m_device.setWideband(false);
-}
-
-void ReceiveSettings::setTimeout(std::uint32_t microseconds)
-{
-    if (!(m_device.features() & LIRC_CAN_SET_REC_TIMEOUT))
-        return;
-    const auto old = m_device.receiveTimeout();
-    const auto lowest = m_device.minimumTimeout();
-    const auto highest = m_device.maximumTimeout();
-    if (!old || !lowest || !highest || *lowest > *highest)
-        return;
-    if (m_device.setReceiveTimeout(std::clamp(microseconds, *lowest, *highest)) && !m_oldTimeout)
-        m_oldTimeout = old;
-}
-
-void ReceiveSettings::measureCarrier()
-{
-    if (m_device.features() & LIRC_CAN_MEASURE_CARRIER)
-        m_measuring = m_device.setMeasureCarrier(true);
-    if (m_device.features() & LIRC_CAN_USE_WIDEBAND_RECEIVER)
-        m_wideband = m_device.setWideband(true);
 }
 
 } // namespace sampler

@@ -25,7 +25,7 @@ struct ReceiveLimits
 struct ReceivedSignal
 {
     Durations durations;
-    std::optional<std::uint32_t> carrier; // Hz, when the device measured it
+    std::optional<std::uint32_t> carrier; // Hz: the device's first report for the signal, when it made one
     bool overflowed = false;              // the receiver lost values: the signal is incomplete
 };
 
@@ -40,28 +40,5 @@ std::variant<ReceivedSignal, Failure> receiveSignal(IrDevice &device, Clock &clo
 
 // The failure of a run that a stop signal ended.
 Failure stoppedBySignal(int signal, std::string_view where);
-
-// Puts back, when it goes out of scope, the receive settings that a run changed: the receive timeout
-// belongs to the whole device, not to the run's open file.
-class ReceiveSettings
-{
-public:
-    explicit ReceiveSettings(IrDevice &device) : m_device(device) {}
-    ~ReceiveSettings();
-    ReceiveSettings(const ReceiveSettings &) = delete;
-    ReceiveSettings &operator=(const ReceiveSettings &) = delete;
-
-    // Where the device can set its receive timeout and tell the old one, sets it to `microseconds`
-    // clamped to the device's range.
-    void setTimeout(std::uint32_t microseconds);
-    // Turns on carrier measuring, and the wideband receiver, where the device offers them.
-    void measureCarrier();
-
-private:
-    IrDevice &m_device;
-    std::optional<std::uint32_t> m_oldTimeout;
-    bool m_measuring = false;
-    bool m_wideband = false;
-};
 
 } // namespace sampler

@@ -1,5 +1,6 @@
 #include "record.h"
 
+#include "deviceclaim.h"
 #include "receiver.h"
 #include "samplefile.h"
 #include "textfile.h"
@@ -66,14 +67,18 @@ std::variant<std::string, Failure> recordIntoFile(const RecordCommand &command, 
     }
 
     const RecordParameters &parameters = command.parameters;
-    ReceiveSettings settings(device);
-    settings.setTimeout(parameters.silentMilliseconds * 1000);
-    settings.measureCarrier();
+    auto claim = claimDevice(device, "a recording", parameters.silentMilliseconds * 1000, where);
+    if (auto *failure = std::get_if<Failure>(&claim))
+        return std::move(*failure);
+    const bool wideband = std::get<std::unique_ptr<DeviceClaim>>(claim)->settings().wideband();
     const ReceiveLimits limits{std::chrono::milliseconds(parameters.silentMilliseconds), parameters.sampleSize,
                                std::chrono::milliseconds(parameters.waitCentiseconds * 10ull)};
     std::printf("Recording into %s from %s.\nPoint the remote at the receiver and press its button now "
-                "(waiting up to %.3g s).\n",
-                command.file.c_str(), where.c_str(), parameters.waitCentiseconds / 100.0);
+                "(waiting up to %.3g s).\n%s",
+                command.file.c_str(), where.c_str(), parameters.waitCentiseconds / 100.0,
+                wideband ? "Hold it close to the receiver, a few centimetres away: the learning receiver is "
+                           "short-range.\n"
+                         : "");
     std::fflush(stdout);
     auto received = receiveSignal(device, clock, stop, limits, where);
     if (auto *failure = std::get_if<Failure>(&received))

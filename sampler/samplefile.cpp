@@ -10,7 +10,6 @@ namespace sampler {
 namespace {
 
 constexpr std::string_view blanks = " \t";
-constexpr std::uint32_t defaultCarrier = 38000;
 constexpr std::size_t captionWidth = 9;
 constexpr std::string_view lineEnds = "\r\n";
 

@@ -18,6 +18,7 @@ constexpr std::size_t maxSampleFileBytes = 4 * 1024 * 1024;
 constexpr std::size_t maxSampleValues = 65536;
 constexpr std::uint32_t maxDuration = 0xffffff;    // microseconds: the most that a LIRC sample carries
 constexpr std::uint32_t maxCarrier = 1000000;      // Hz
+constexpr std::uint32_t defaultCarrier = 38000;    // Hz: the common carrier, for a sample that names none
 
 // A sample as a button file's body holds it.
 struct Sample

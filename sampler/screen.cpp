@@ -1,5 +1,6 @@
 #include "screen.h"
 
+#include "deviceclaim.h"
 #include "protocols.h"
 #include "receiver.h"
 
@@ -145,16 +146,16 @@ std::string signalPicture(std::span<const std::uint32_t> durations, std::size_t 
 std::optional<Failure> runSampleScreen(const ScreenCommand &command, const std::vector<IrDeviceEntry> &devices,
                                        IrDevice &device, Clock &clock, const StopFlag &stop, std::FILE *out)
 {
-    printDevices(command, devices, device, out);
     const std::string where = "C" + std::to_string(command.port) + ": " + device.path();
+    const RecordParameters &parameters = command.parameters;
+    auto claim = claimDevice(device, "the sample screen", parameters.silentMilliseconds * 1000, where);
+    if (auto *failure = std::get_if<Failure>(&claim))
+        return std::move(*failure);
+    printDevices(command, devices, device, out);
     if (!(device.features() & LIRC_CAN_REC_MODE2) || !device.setReceiveMode2())
         return Failure{EX_UNAVAILABLE, where + ": the device cannot receive pulses and spaces (MODE2)"};
     std::fflush(out);
 
-    const RecordParameters &parameters = command.parameters;
-    ReceiveSettings settings(device);
-    settings.setTimeout(parameters.silentMilliseconds * 1000);
-    settings.measureCarrier();
     const ReceiveLimits limits{std::chrono::milliseconds(parameters.silentMilliseconds), parameters.sampleSize,
                                std::nullopt};
     for (;;) {

@@ -1,5 +1,7 @@
 #include "stopsignals.h"
 
+#include <initializer_list>
+
 namespace sampler {
 
 namespace {
@@ -18,8 +20,9 @@ StopFlag &installStopHandlers()
     struct sigaction action = {};
     action.sa_handler = requestStop;
     sigemptyset(&action.sa_mask);
-    sigaction(SIGINT, &action, nullptr);
-    sigaction(SIGTERM, &action, nullptr);
+    // SIGHUP: the terminal window that the pad opened was closed.
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT})
+        sigaction(signal, &action, nullptr);
     return stopRequested;
 }
 

@@ -1,5 +1,7 @@
 #include "textfile.h"
 
+#include "filedescriptor.h"
+
 #include <cerrno>
 #include <climits>
 #include <cstring>
@@ -12,24 +14,6 @@
 namespace sampler {
 
 namespace {
-
-class FileDescriptor
-{
-public:
-    explicit FileDescriptor(int fd) : m_fd(fd) {}
-    ~FileDescriptor()
-    {
-        if (m_fd >= 0)
-            close(m_fd);
-    }
-    FileDescriptor(const FileDescriptor &) = delete;
-    FileDescriptor &operator=(const FileDescriptor &) = delete;
-    int get() const { return m_fd; }
-    int release() { return std::exchange(m_fd, -1); }
-
-private:
-    int m_fd;
-};
 
 std::string folderOf(const std::string &path)
 {

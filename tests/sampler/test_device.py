@@ -58,6 +58,7 @@ class SamplerTestCase(unittest.TestCase):
     def setUp(self):
         self.folder = lircfake.temporary_folder(self)
         self.config = lircfake.temporary_folder(self)
+        self.runtime = lircfake.temporary_folder(self)
         self.system = FakeIrSystem()
         self.addCleanup(self.system.close)
 
@@ -67,7 +68,7 @@ class SamplerTestCase(unittest.TestCase):
         return fake, path
 
     def environment(self):
-        return self.system.environment(XDG_CONFIG_HOME=self.config)
+        return self.system.environment(XDG_CONFIG_HOME=self.config, XDG_RUNTIME_DIR=self.runtime)
 
     def run_sampler(self, *words, timeout=20):
         return subprocess.run([PULSREC, *words], cwd=self.folder, env=self.environment(), capture_output=True,
@@ -181,8 +182,8 @@ class Record(SamplerTestCase):
                 self.assertEqual(fake.calls('SET_MEASURE_CARRIER_MODE'), [1, 0])
                 self.assertEqual(fake.calls('SET_WIDEBAND_RECEIVER'), [1, 0])
 
-    def test_sigterm_and_ctrl_c_end_a_recording_with_the_device_put_back(self):
-        for number in (signal.SIGTERM, signal.SIGINT):
+    def test_stop_signals_end_a_recording_with_the_device_put_back(self):
+        for number in (signal.SIGTERM, signal.SIGINT, signal.SIGHUP, signal.SIGQUIT):
             with self.subTest(signal.Signals(number).name):
                 system = FakeIrSystem()
                 self.addCleanup(system.close)
@@ -458,6 +459,69 @@ class IrCtlPeer(SamplerTestCase):
         first, second = fake.sent()
         self.assertEqual(first, second)
         self.assertEqual(fake.calls('SET_SEND_CARRIER'), [36000, 36000])
+
+
+class SharedDevice(SamplerTestCase):
+    """The receive settings belong to the whole device: one receiving run at a time, and a run that was
+    killed is put right by the next."""
+
+    def test_a_killed_recording_is_put_back_by_the_next_run(self):
+        fake, _ = self.add_device(timeout=125000)
+        process = self.start_sampler('butt7.but', 'q', 'C1', '!100', '=2560', '+3000')
+        self.wait_for(lambda: fake.calls('SET_WIDEBAND_RECEIVER'))
+        process.kill()
+        process.communicate(timeout=10)
+        self.assertEqual(fake.calls('SET_REC_TIMEOUT'), [100000])
+        self.record(fake, [9000, 4500, 560], parameters=['!150', '=2560', '+300'])
+        self.assertEqual(fake.calls('SET_REC_TIMEOUT'), [100000, 125000, 150000, 125000])
+        self.assertEqual(fake.calls('SET_WIDEBAND_RECEIVER'), [1, 0, 1, 0])
+        self.assertEqual(fake.calls('SET_MEASURE_CARRIER_MODE'), [1, 0, 1, 0])
+        left = os.listdir(os.path.join(self.runtime, 'quorvane'))
+        self.assertEqual([name for name in left if not name.endswith('.lock')], [])
+
+    def test_a_recording_beside_the_sample_screen_fails_at_once(self):
+        fake, _ = self.add_device(timeout=125000)
+        screen = self.start_sampler('C1', '!100', '=2560', '+1500')
+        self.wait_for(lambda: fake.calls('SET_WIDEBAND_RECEIVER'))
+        self.write('butt7.but', 'Old      kept\npulse 1\n')
+        result = self.run_sampler('butt7.but', 'q', 'C1', '!100', '=2560', '+300')
+        self.assertEqual(result.returncode, 75, result.stderr)
+        self.assertIn('C1: /dev/lirc0 is in use by the sample screen (process %d); close it and try again'
+                      % screen.pid, result.stderr)
+        self.assertNotIn('press', result.stdout)
+        self.assertEqual(self.read('butt7.but'), 'Old      kept\npulse 1\n')
+        # The screen keeps its settings and goes on receiving.
+        self.assertEqual(fake.calls('SET_REC_TIMEOUT'), [100000])
+        fake.queue_signal(ir_ctl_timings('nec:0x408'), carrier=38000)
+        self.wait_for(lambda: not fake.pending())
+        time.sleep(0.3)
+        screen.send_signal(signal.SIGINT)
+        output, errors = screen.communicate(timeout=10)
+        self.assertIn('nec:0x408', output, errors)
+        self.assertEqual(fake.calls('SET_REC_TIMEOUT'), [100000, 125000])
+
+    def test_the_prompt_asks_for_the_remote_close_to_a_learning_receiver(self):
+        cases = [('learning receiver', lircfake.RECEIVES, True),
+                 ('no learning receiver', lircfake.RECEIVES & ~lircfake.CAN_USE_WIDEBAND_RECEIVER, False)]
+        for name, features, close in cases:
+            with self.subTest(name):
+                system = FakeIrSystem()
+                self.addCleanup(system.close)
+                self.system = system
+                fake, _ = self.add_device(features=features | lircfake.SENDS)
+                result = self.record(fake, [9000, 4500, 560])
+                self.assertEqual('a few centimetres' in result.stdout, close, result.stdout)
+
+    def test_play_beside_a_recording(self):
+        fake, _ = self.add_device(timeout=125000)
+        recording = self.start_sampler('butt8.but', 'q', 'C1', '!100', '=2560', '+3000')
+        self.wait_for(lambda: fake.calls('SET_WIDEBAND_RECEIVER'))
+        self.write('butt7.but', 'Power    made by hand\nscancode nec:0x408\n')
+        result = self.run_sampler('butt7.but', 'C1')
+        self.assertEqual(result.returncode, 0, result.stderr)
+        _, errors = recording.communicate(timeout=10)
+        self.assertEqual(recording.returncode, 0, errors)
+        self.assertIn('nec:0x408', self.read('butt8.but'))
 
 
 if __name__ == '__main__':

@@ -72,8 +72,10 @@ void TestPlaySample::carrier_data()
                                               << QStringList{"SET_SEND_CARRIER 36000"} << false;
     QTest::newRow("the device's own where it cannot")
         << std::uint32_t(LIRC_CAN_SEND_PULSE) << std::optional<std::uint32_t>(36000) << QStringList{} << true;
-    QTest::newRow("left alone when the file names none") << sends << std::optional<std::uint32_t>() << QStringList{}
-                                                        << false;
+    QTest::newRow("the common one when the file names none")
+        << sends << std::optional<std::uint32_t>() << QStringList{"SET_SEND_CARRIER 38000"} << false;
+    QTest::newRow("no notice when the file names none and the device cannot set it")
+        << std::uint32_t(LIRC_CAN_SEND_PULSE) << std::optional<std::uint32_t>() << QStringList{} << false;
 }
 
 void TestPlaySample::carrier()

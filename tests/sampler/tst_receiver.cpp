@@ -40,9 +40,9 @@ private slots:
     void signalEnds();
     void failures_data();
     void failures();
-    void carrierAndOverflow();
-    void settingsArePutBack_data();
-    void settingsArePutBack();
+    void carrier_data();
+    void carrier();
+    void overflow();
 
 private:
     void addBothWakings(const char *name, const Arrivals &arrivals, std::size_t maximumValues, const Durations &kept,
@@ -165,56 +165,48 @@ void TestReceiver::failures()
     }
 }
 
-void TestReceiver::carrierAndOverflow()
+void TestReceiver::carrier_data()
+{
+    QTest::addColumn<std::vector<std::uint32_t>>("samples");
+    QTest::addColumn<std::optional<std::uint32_t>>("carrier");
+
+    const std::vector<std::uint32_t> nec{pulse(9000), space(4500), pulse(560)};
+    auto with = [&nec](std::vector<std::uint32_t> before, std::vector<std::uint32_t> after) {
+        before.insert(before.end(), nec.begin(), nec.end());
+        before.insert(before.end(), after.begin(), after.end());
+        before.push_back(timeoutReport(100000));
+        return before;
+    };
+    QTest::newRow("a report after the signal")
+        << with({}, {LIRC_FREQUENCY(38200)}) << std::optional<std::uint32_t>(38200);
+    QTest::newRow("the first report, not the loopback's trailing one")
+        << with({LIRC_FREQUENCY(38000)}, {LIRC_FREQUENCY(100000)}) << std::optional<std::uint32_t>(38000);
+    QTest::newRow("no report") << with({}, {}) << std::optional<std::uint32_t>();
+    QTest::newRow("a report of 0") << with({}, {LIRC_FREQUENCY(0)}) << std::optional<std::uint32_t>();
+}
+
+void TestReceiver::carrier()
+{
+    QFETCH(std::vector<std::uint32_t>, samples);
+    QFETCH(std::optional<std::uint32_t>, carrier);
+
+    FakeClock clock;
+    FakeIrDevice device(clock, receives);
+    device.arrive(0ms, samples);
+    const sampler::StopFlag stop = 0;
+    auto received = sampler::receiveSignal(device, clock, stop, limits(), "C1");
+    QCOMPARE(std::get<sampler::ReceivedSignal>(received).durations, (Durations{9000, 4500, 560}));
+    QCOMPARE(std::get<sampler::ReceivedSignal>(received).carrier, carrier);
+}
+
+void TestReceiver::overflow()
 {
     FakeClock clock;
     FakeIrDevice device(clock, receives);
-    device.arrive(0ms, {pulse(9000), space(4500), pulse(560), LIRC_FREQUENCY(38200), timeoutReport(100000)});
-    device.arrive(300ms, {pulse(9000), LIRC_OVERFLOW(0)});
+    device.arrive(0ms, {pulse(9000), LIRC_OVERFLOW(0)});
     const sampler::StopFlag stop = 0;
-
-    auto first = sampler::receiveSignal(device, clock, stop, limits(), "C1");
-    QCOMPARE(std::get<sampler::ReceivedSignal>(first).carrier, std::optional<std::uint32_t>(38200));
-    auto second = sampler::receiveSignal(device, clock, stop, limits(), "C1");
-    QVERIFY(std::get<sampler::ReceivedSignal>(second).overflowed);
-}
-
-void TestReceiver::settingsArePutBack_data()
-{
-    QTest::addColumn<std::uint32_t>("features");
-    QTest::addColumn<std::uint32_t>("wanted");
-    QTest::addColumn<QStringList>("calls");
-
-    QTest::newRow("within the range") << receives << 100000u
-                                      << QStringList{"SET_REC_TIMEOUT 100000", "SET_MEASURE_CARRIER_MODE 1",
-                                                     "SET_WIDEBAND_RECEIVER 1", "SET_REC_TIMEOUT 125000",
-                                                     "SET_MEASURE_CARRIER_MODE 0", "SET_WIDEBAND_RECEIVER 0"};
-    QTest::newRow("clamped to the largest") << receives << 5000000u
-                                            << QStringList{"SET_REC_TIMEOUT 1250000", "SET_MEASURE_CARRIER_MODE 1",
-                                                           "SET_WIDEBAND_RECEIVER 1", "SET_REC_TIMEOUT 125000",
-                                                           "SET_MEASURE_CARRIER_MODE 0", "SET_WIDEBAND_RECEIVER 0"};
-    QTest::newRow("clamped to the smallest") << std::uint32_t(LIRC_CAN_REC_MODE2 | LIRC_CAN_SET_REC_TIMEOUT) << 10u
-                                             << QStringList{"SET_REC_TIMEOUT 1000", "SET_REC_TIMEOUT 125000"};
-    QTest::newRow("nothing the device cannot do") << std::uint32_t(LIRC_CAN_REC_MODE2) << 100000u << QStringList{};
-}
-
-void TestReceiver::settingsArePutBack()
-{
-    QFETCH(std::uint32_t, features);
-    QFETCH(std::uint32_t, wanted);
-    QFETCH(QStringList, calls);
-
-    FakeClock clock;
-    FakeIrDevice device(clock, features);
-    {
-        sampler::ReceiveSettings settings(device);
-        settings.setTimeout(wanted);
-        settings.measureCarrier();
-    }
-    QStringList made;
-    for (const std::string &call : device.calls)
-        made << QString::fromStdString(call);
-    QCOMPARE(made, calls);
+    auto received = sampler::receiveSignal(device, clock, stop, limits(), "C1");
+    QVERIFY(std::get<sampler::ReceivedSignal>(received).overflowed);
 }
 
 QTEST_APPLESS_MAIN(TestReceiver)

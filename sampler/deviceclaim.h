@@ -1,0 +1,44 @@
+#pragma once
+
+#include "failure.h"
+#include "filedescriptor.h"
+#include "irdevice.h"
+#include "receivesettings.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <variant>
+
+namespace sampler {
+
+// The folder of the runs' lock and state files, made when missing and private to the user:
+// $XDG_RUNTIME_DIR/quorvane, or /tmp/quorvane-UID when that is unset.
+std::variant<std::string, Failure> runtimeFolder();
+
+// A receiving run's hold on a device for the run's whole life. Taking it locks the device (one receiving
+// run per device at a time), puts back what a run that is gone left changed, and changes the receive
+// settings for this run; destroying it puts them back, then unlocks.
+class DeviceClaim
+{
+public:
+    DeviceClaim(FileDescriptor lock, IrDevice &device, std::string stateFile)
+        : m_lock(std::move(lock)), m_settings(device, std::move(stateFile))
+    {
+    }
+
+    ReceiveSettings &settings() { return m_settings; }
+
+private:
+    FileDescriptor m_lock;
+    ReceiveSettings m_settings;
+};
+
+// `holder` says who holds the device, as a second run's failure names it: "the sample screen". A device
+// that another run holds fails at once with EX_TEMPFAIL, naming that run and its process.
+std::variant<std::unique_ptr<DeviceClaim>, Failure> claimDevice(IrDevice &device, std::string_view holder,
+                                                                std::uint32_t timeoutMicroseconds,
+                                                                std::string_view where);
+
+} // namespace sampler
