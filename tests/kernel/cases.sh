@@ -103,6 +103,9 @@ finish_recording() {
 
 body_values() { grep -E '^(pulse|space) ' "$1"; }
 
+# The state files that runs left behind: what a run changed on a device and has not put back yet.
+state_files() { ls "$XDG_RUNTIME_DIR/quorvane" 2>/dev/null | grep -v '\.lock$' | xargs; }
+
 OLD='Old      kept'
 keep_file() { printf '%s\npulse 1\n' "$OLD" >keep.but; }
 kept() { [ "$(cat keep.but)" = "$(printf '%s\npulse 1' "$OLD")" ]; }
@@ -193,9 +196,9 @@ for ending in normal timeout INT TERM HUP QUIT KILL; do
       ended=$([ $STATUS -eq $((128 + $(kill -l $ending))) ] && grep -q 'stopped by' rec.err && kept && echo yes)
       ;;
   esac
-  after=$(device_state)
+  after="$(device_state); state files left: $(state_files)"
   check "device_given_back_after_$ending" "status $STATUS; before: $before; after: $after" \
-    test "$ended:$after" = "yes:$before"
+    test "$ended:$after" = "yes:$before; state files left: "
 done
 
 # The device removed during a recording: a clear failure, the file untouched.
@@ -205,7 +208,8 @@ start_recording keep.but q C1 !100 =2560 +1000
 rmmod rc-loopback
 finish_recording
 removed=$([ $STATUS -eq 74 ] && grep -q 'went away' rec.err && kept && echo yes)
-check device_removed_during_recording "status $STATUS: $(cat rec.err)" test "$removed" = yes
+check device_removed_during_recording "status $STATUS: $(cat rec.err); state files left: $(state_files)" \
+  test "$removed" = yes
 load_device
 
 # A long signal, as long as the loopback delivers from one write (its queue of 512 events holds the

@@ -28,7 +28,10 @@ if [ ! -e "$folder/.unpacked" ]; then
   # As root, apt would hand the download to its own unprivileged user, who cannot write here.
   sandbox=()
   [ "$(id -u)" -ne 0 ] || sandbox=(-o APT::Sandbox::User=root)
-  (cd "$download" && apt-get download -qq "${sandbox[@]}" "$package" >&2)
+  # Package lists older than the archive name a file it no longer has: read them anew once.
+  (cd "$download" && apt-get download -qq "${sandbox[@]}" "$package" >&2) ||
+    { [ "$(id -u)" -eq 0 ] && apt-get update -qq >&2 &&
+      (cd "$download" && apt-get download -qq "${sandbox[@]}" "$package" >&2); }
   dpkg-deb -x "$download"/*.deb "$download/root"
   # The tier needs the kernel and its IR modules: a few megabytes of the package's 400.
   rm -rf "$folder"
