@@ -58,7 +58,7 @@ mv "$console.txt" "$console"
 grep '^KT-CASE ' "$console" | awk '{ $1 = ""; sub(/^ /, ""); print }' |
   awk '{ name = $1; result = $2; $1 = $2 = ""; sub(/^ +/, ""); printf "%-32s %-4s %s\n", name, result, $0 }'
 awk -v s="$started" -v e="$ended" 'BEGIN { printf "boot and cases: %.1f s\n", e - s }'
-grep '^KT-BOOTED ' "$console" | sed 's/^KT-BOOTED /guest up after: /' || true
+grep -o 'KT-BOOTED .*' "$console" | sed 's/^KT-BOOTED /guest up after: /' || true
 
 if [ "$status" -ne 0 ]; then
   echo "qemu ended with status $status (124: the bound of $bound s was reached); the console is in $console"
