@@ -117,7 +117,7 @@ std::variant<Command, Failure> parseCommandWords(std::span<const std::string_vie
 {
     if (words.empty())
         return usageError("no words: give a button file and a port to play, or ? for help");
-    if (words[0] == "?") {
+    if (words[0] == "?" || words[0] == "--help" || words[0] == "-h") {
         if (words.size() > 1)
             return usageError("word " + quoted(words[1]) + ": nothing may follow ?");
         return HelpCommand{};

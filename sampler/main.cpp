@@ -1,5 +1,6 @@
 #include "commandwords.h"
 #include "notification.h"
+#include "quoted.h"
 #include "run.h"
 #include "stopsignals.h"
 
@@ -40,6 +41,18 @@ void waitForEnterWhenAsked()
     }
 }
 
+// Whatever a message quotes, the terminal gets valid UTF-8 without control characters, line by line.
+std::string printableLines(std::string_view message)
+{
+    std::string lines;
+    for (std::size_t start = 0; start <= message.size();) {
+        const std::size_t end = std::min(message.find('\n', start), message.size());
+        lines += sampler::printable(message.substr(start, end - start)) + (end < message.size() ? "\n" : "");
+        start = end + 1;
+    }
+    return lines;
+}
+
 } // namespace
 
 // The one place that tells the user how a run failed and ends the process with its status: on standard
@@ -60,12 +73,12 @@ int main(int argc, char **argv)
 
     if (failure) {
         std::fflush(stdout);
-        std::fprintf(stderr, "%.*s: %s\n", static_cast<int>(name.size()), name.data(), failure->message.c_str());
+        std::fprintf(stderr, "%s: %s\n", sampler::printable(name).c_str(), printableLines(failure->message).c_str());
         if (!command)
             std::fputs(sampler::usageSummary().c_str(), stderr);
         // A notification carries the reason's first line; the lines after it say how to mend it.
         if (!isatty(STDERR_FILENO)) {
-            const std::string reason = failure->message.substr(0, failure->message.find('\n'));
+            const std::string reason = sampler::printable(failure->message.substr(0, failure->message.find('\n')));
             sampler::notifyDesktop(notificationSummary(command), reason);
         }
     }

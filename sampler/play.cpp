@@ -1,5 +1,6 @@
 #include "play.h"
 
+#include "quoted.h"
 #include "receiver.h"
 #include "textfile.h"
 #include "writeplan.h"
@@ -12,9 +13,9 @@ namespace sampler {
 
 std::variant<Sample, Failure> loadSample(const std::string &file)
 {
-    auto content = readWholeFile(file);
+    auto content = readWholeFile(file, maxSampleFileBytes);
     if (const int *error = std::get_if<int>(&content))
-        return Failure{EX_NOINPUT, file + ": cannot read the sample file (" + std::strerror(*error) + ")"};
+        return Failure{EX_NOINPUT, printable(file) + ": cannot read the sample file (" + readErrorText(*error) + ")"};
     return parseSampleFile(std::get<std::string>(content), file);
 }
 

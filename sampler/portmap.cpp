@@ -144,12 +144,12 @@ PortPins readPortPins(const std::string &settingsPath)
         const std::string key = trimmed(std::string_view(line).substr(0, equals));
         const std::string value = trimmed(std::string_view(line).substr(equals + 1));
         const auto port = numberBehind(key, "C");
-        if (!port || *port < 1 || *port > pins.paths.size())
-            damaged("not a port C1 to C4");
+        if (!port || *port < 1)
+            damaged("not a port: C and a number from 1");
         else if (value.empty() || value.front() != '/')
             damaged("not a device path beginning with /");
         else
-            pins.paths[*port - 1] = value;
+            pins.paths[*port] = value;
     }
     return pins;
 }
@@ -157,8 +157,8 @@ PortPins readPortPins(const std::string &settingsPath)
 std::variant<std::string, Failure> devicePathForPort(unsigned port, const std::vector<IrDeviceEntry> &devices,
                                                      const PortPins &pins, const std::string &settingsPath)
 {
-    if (port >= 1 && port <= pins.paths.size() && pins.paths[port - 1])
-        return *pins.paths[port - 1];
+    if (const auto pinned = pins.paths.find(port); pinned != pins.paths.end())
+        return pinned->second;
     if (port >= 1 && port <= devices.size())
         return devices[port - 1].lircPath;
 

@@ -2,7 +2,7 @@
 
 #include "failure.h"
 
-#include <array>
+#include <map>
 #include <optional>
 #include <string>
 #include <variant>
@@ -24,10 +24,11 @@ struct IrDeviceEntry
 std::vector<IrDeviceEntry> listIrDevices(const std::string &classFolder = "/sys/class/rc",
                                          const std::string &deviceFolder = "/dev");
 
-// Ports C1..C4 pinned to a device path in the sampler's settings file.
+// Ports pinned to a device path in the sampler's settings file: any Cn, since the pad's four ports are
+// not the sampler's only ones.
 struct PortPins
 {
-    std::array<std::optional<std::string>, 4> paths;
+    std::map<unsigned, std::string> paths; // 1 for C1
     std::vector<std::string> warnings; // one line per damaged line, naming the file and the line
 };
 

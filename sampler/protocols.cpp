@@ -73,6 +73,19 @@ std::optional<Decoded> decode(std::span<const std::uint32_t> durations)
     return std::nullopt;
 }
 
+bool onlyRepeatCodes(std::span<const std::uint32_t> durations)
+{
+    for (const FrameDecoder decodeFrame : frameDecoders) {
+        std::size_t at = 0;
+        for (std::optional<Frame> frame; (frame = decodeFrame(durations, at, true)) && !frame->scancode;
+             at = frame->end + 1) {
+            if (frame->end + 1 >= durations.size())
+                return true;
+        }
+    }
+    return false;
+}
+
 std::optional<Durations> encode(const Scancode &scancode)
 {
     const Protocol *protocol = find(scancode.protocol);

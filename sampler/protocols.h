@@ -37,6 +37,15 @@ using Durations = std::vector<std::uint32_t>;
 // the signal is none of the protocols above or holds anything else.
 std::optional<Decoded> decode(std::span<const std::uint32_t> durations);
 
+// Whether the signal holds nothing but repeat codes: a key that was already held when the recording
+// began, whose first frame was missed.
+bool onlyRepeatCodes(std::span<const std::uint32_t> durations);
+
+// No frame of the protocols above is shorter than this, in values or in time: a signal below either is
+// a flash of light, not a key press.
+constexpr std::size_t fewestFrameValues = 7;
+constexpr std::uint64_t shortestFrameMicroseconds = 6000;
+
 // The timings of one frame of a scancode, starting and ending with a pulse; nothing when the protocol is
 // unknown or the code does not fit it.
 std::optional<Durations> encode(const Scancode &scancode);

@@ -1,7 +1,6 @@
 #include "receiver.h"
 
 #include <algorithm>
-#include <array>
 #include <cstring>
 
 #include <linux/lirc.h>
@@ -13,20 +12,49 @@ namespace {
 // Short enough that a signal's end is seen promptly where the device never reports itself readable.
 constexpr std::chrono::milliseconds longestWait{10};
 
-void append(Durations &durations, bool pulse, std::uint32_t value)
+// Adds a value to the signal: kept while there is room, else only counted.
+class SignalBuilder
 {
-    const bool sameKind = !durations.empty() && (durations.size() % 2 == 1) == pulse;
-    if (sameKind)
-        durations.back() += value;
-    else
-        durations.push_back(value);
-}
+public:
+    explicit SignalBuilder(std::size_t maximumValues) : m_maximumValues(std::max<std::size_t>(maximumValues, 1)) {}
 
-std::string seconds(std::chrono::milliseconds wait)
-{
-    const auto tenths = wait.count() / 100;
-    return std::to_string(tenths / 10) + (tenths % 10 ? "." + std::to_string(tenths % 10) : "") + " s";
-}
+    bool empty() const { return m_signal.arrived == 0; }
+    void add(bool pulse, std::uint32_t value)
+    {
+        const bool sameKind = !empty() && m_lastWasPulse == pulse;
+        m_lastWasPulse = pulse;
+        if (!sameKind)
+            ++m_signal.arrived;
+        Durations &durations = m_signal.durations;
+        if (sameKind && durations.size() == m_signal.arrived)
+            durations.back() += value;
+        else if (!sameKind && durations.size() < m_maximumValues && durations.size() + 1 == m_signal.arrived)
+            durations.push_back(value);
+    }
+    void carrier(std::uint32_t hertz)
+    {
+        // A receiver reports the carrier once a signal; a later report in the same recording is not the
+        // signal's (the kernel's loopback device reports its trailing silence as one).
+        if (hertz && !m_signal.carrier)
+            m_signal.carrier = hertz;
+    }
+    void overflowed() { m_signal.overflowed = true; }
+
+    // Pulse, space, ..., pulse: a space at the end, kept or arrived, is no part of the signal.
+    ReceivedSignal finish()
+    {
+        if (!m_lastWasPulse && m_signal.arrived > 0)
+            --m_signal.arrived;
+        if (m_signal.durations.size() % 2 == 0 && !m_signal.durations.empty())
+            m_signal.durations.pop_back();
+        return std::move(m_signal);
+    }
+
+private:
+    std::size_t m_maximumValues;
+    ReceivedSignal m_signal;
+    bool m_lastWasPulse = false;
+};
 
 } // namespace
 
@@ -35,86 +63,92 @@ Failure stoppedBySignal(int signal, std::string_view where)
     return Failure{128 + signal, std::string(where) + ": stopped by " + strsignal(signal)};
 }
 
-std::variant<ReceivedSignal, Failure> receiveSignal(IrDevice &device, Clock &clock, const StopFlag &stop,
-                                                     const ReceiveLimits &limits, std::string_view where)
+std::string waitText(std::chrono::milliseconds wait)
 {
-    const auto silence = std::chrono::duration_cast<std::chrono::microseconds>(limits.silence);
-    const std::uint64_t silenceMicroseconds = static_cast<std::uint64_t>(silence.count());
-    const std::size_t maximumValues = std::max<std::size_t>(limits.maximumValues, 1);
-    const auto start = clock.now();
-    auto lastSampleAt = start;
-    ReceivedSignal signal;
-    std::array<std::uint32_t, 512> buffer{};
+    const auto count = wait.count();
+    return count % 1000 == 0 ? std::to_string(count / 1000) + " s" : std::to_string(count) + " ms";
+}
 
-    auto finished = [&]() -> std::variant<ReceivedSignal, Failure> {
-        if (!signal.durations.empty() && signal.durations.size() % 2 == 0)
-            signal.durations.pop_back();
-        return std::move(signal);
-    };
+Receiver::Receiver(IrDevice &device, Clock &clock, const StopFlag &stop, const ReceiveLimits &limits,
+                   std::string where)
+    : m_device(device), m_clock(clock), m_stop(stop), m_limits(limits), m_where(std::move(where))
+{
+}
+
+std::variant<ReceivedSignal, Failure> Receiver::next()
+{
+    const std::uint64_t silence = static_cast<std::uint64_t>(m_limits.silence.count());
+    const auto start = m_clock.now();
+    auto lastSampleAt = start;
+    SignalBuilder signal(m_limits.maximumValues);
 
     for (;;) {
-        if (const int number = stop)
-            return stoppedBySignal(number, where);
-        const ReadResult got = device.read(buffer);
-        if (got.error == ENODEV)
-            return Failure{EX_IOERR, std::string(where) + ": the device went away"};
-        if (got.error)
-            return Failure{EX_IOERR, std::string(where) + ": cannot read: " + std::strerror(got.error)};
+        if (const int number = m_stop)
+            return stoppedBySignal(number, m_where);
+        if (m_used == m_read) {
+            const ReadResult got = m_device.read(m_buffer);
+            if (got.error == ENODEV)
+                return Failure{EX_IOERR, m_where + ": the device went away"};
+            if (got.error)
+                return Failure{EX_IOERR, m_where + ": cannot read: " + std::strerror(got.error)};
+            m_read = got.count;
+            m_used = 0;
+        }
 
-        const auto now = clock.now();
-        if (got.count == 0) {
+        const auto now = m_clock.now();
+        if (m_used == m_read) {
             auto wait = longestWait;
-            if (signal.durations.empty()) {
-                if (limits.firstPulse) {
-                    const auto deadline = start + *limits.firstPulse;
+            if (signal.empty()) {
+                if (m_limits.firstPulse) {
+                    const auto deadline = start + *m_limits.firstPulse;
                     if (now >= deadline)
-                        return Failure{EX_TEMPFAIL, std::string(where) + ": no signal within "
-                                                        + seconds(*limits.firstPulse)};
+                        return Failure{EX_TEMPFAIL, m_where + ": no signal within " + waitText(*m_limits.firstPulse)};
                     wait = std::min(wait, std::chrono::ceil<std::chrono::milliseconds>(deadline - now));
                 }
             } else {
-                if (now - lastSampleAt >= silence)
-                    return finished();
-                wait = std::min(wait,
-                                std::chrono::ceil<std::chrono::milliseconds>(lastSampleAt + silence - now));
+                if (now - lastSampleAt >= m_limits.silence)
+                    return signal.finish();
+                wait = std::min(wait, std::chrono::ceil<std::chrono::milliseconds>(lastSampleAt + m_limits.silence - now));
             }
-            device.waitReadable(wait);
+            m_device.waitReadable(wait);
             continue;
         }
 
         lastSampleAt = now;
-        for (std::size_t i = 0; i < got.count; ++i) {
-            const std::uint32_t value = LIRC_VALUE(buffer[i]);
-            switch (LIRC_MODE2(buffer[i])) {
+        while (m_used < m_read) {
+            const std::uint32_t sample = m_buffer[m_used++];
+            const std::uint32_t value = LIRC_VALUE(sample);
+            switch (LIRC_MODE2(sample)) {
             case LIRC_MODE2_PULSE:
-                append(signal.durations, true, value);
+                signal.add(true, value);
                 break;
             case LIRC_MODE2_SPACE:
-                if (signal.durations.empty())
+                if (signal.empty())
                     break;
-                if (value >= silenceMicroseconds)
-                    return finished();
-                append(signal.durations, false, value);
+                if (value >= silence)
+                    return signal.finish();
+                signal.add(false, value);
                 break;
             case LIRC_MODE2_TIMEOUT:
                 // The space so far; the whole gap comes as a space before the next pulse, if any.
-                if (!signal.durations.empty() && value >= silenceMicroseconds)
-                    return finished();
+                if (!signal.empty() && value >= silence)
+                    return signal.finish();
                 break;
             case LIRC_MODE2_FREQUENCY:
-                // A receiver reports the carrier once a signal; a later report in the same recording is
-                // not the signal's (the kernel's loopback device reports its trailing silence as one).
-                if (value && !signal.carrier)
-                    signal.carrier = value;
+                signal.carrier(value);
                 break;
             case LIRC_MODE2_OVERFLOW:
-                signal.overflowed = true;
-                return finished();
+                signal.overflowed();
+                return signal.finish();
             }
-            if (signal.durations.size() >= maximumValues)
-                return finished();
         }
     }
+}
+
+std::variant<ReceivedSignal, Failure> receiveSignal(IrDevice &device, Clock &clock, const StopFlag &stop,
+                                                     const ReceiveLimits &limits, std::string_view where)
+{
+    return Receiver(device, clock, stop, limits, std::string(where)).next();
 }
 
 } // namespace sampler

@@ -6,6 +6,7 @@
 #include "protocols.h"
 #include "stopsignals.h"
 
+#include <array>
 #include <chrono>
 #include <cstdint>
 #include <optional>
@@ -27,16 +28,39 @@ struct ReceivedSignal
     Durations durations;
     std::optional<std::uint32_t> carrier; // Hz: the device's first report for the signal, when it made one
     bool overflowed = false;              // the receiver lost values: the signal is incomplete
+    std::size_t arrived = 0;              // pulses and spaces the signal had: more than kept when it was cut
 };
 
-// Reads MODE2 samples until one signal has ended: leading spaces skipped, then pulses and spaces until a
-// space or a quiet time of `silence`, a timeout report at least that long, `maximumValues`, or an
-// overflow report. Reads without blocking and waits in short bounded steps between reads, so that it
-// works whether or not the device ever reports itself readable. Failures: no pulse in time
-// (EX_TEMPFAIL), a failed read (EX_IOERR), a stop signal (128 + its number). `where` names the port and
-// device in messages.
+// Reads MODE2 samples signal by signal: leading spaces skipped, then pulses and spaces until a space or
+// a quiet time of `silence`, a timeout report at least that long, or an overflow report. Values past
+// `maximumValues` are counted, not kept. Reads without blocking and waits in short bounded steps between
+// reads, so that it works whether or not the device ever reports itself readable; what a read gave past
+// the end of one signal is kept for the next. Failures: no pulse in time (EX_TEMPFAIL), a failed read
+// (EX_IOERR), a stop signal (128 + its number). `where` names the port and device in messages.
+class Receiver
+{
+public:
+    Receiver(IrDevice &device, Clock &clock, const StopFlag &stop, const ReceiveLimits &limits, std::string where);
+
+    std::variant<ReceivedSignal, Failure> next();
+
+private:
+    IrDevice &m_device;
+    Clock &m_clock;
+    const StopFlag &m_stop;
+    ReceiveLimits m_limits;
+    std::string m_where;
+    std::array<std::uint32_t, 512> m_buffer{}; // the kernel's LIRC queue holds 512 samples
+    std::size_t m_read = 0;                    // samples of the last read not yet used
+    std::size_t m_used = 0;
+};
+
+// The first signal that arrives.
 std::variant<ReceivedSignal, Failure> receiveSignal(IrDevice &device, Clock &clock, const StopFlag &stop,
                                                      const ReceiveLimits &limits, std::string_view where);
+
+// How long a wait was, as a person reads it: whole seconds where they are, else milliseconds.
+std::string waitText(std::chrono::milliseconds wait);
 
 // The failure of a run that a stop signal ended.
 Failure stoppedBySignal(int signal, std::string_view where);

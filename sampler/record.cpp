@@ -1,6 +1,7 @@
 #include "record.h"
 
 #include "deviceclaim.h"
+#include "quoted.h"
 #include "receiver.h"
 #include "samplefile.h"
 #include "textfile.h"
@@ -30,6 +31,37 @@ std::string parameterNote(const RecordParameters &parameters)
            + std::to_string(parameters.waitCentiseconds * 10) + " ms)";
 }
 
+// The head that the recording keeps, read from the file as it is now.
+std::variant<std::string, Failure> headToKeep(const std::string &file)
+{
+    auto old = readWholeFile(file, maxSampleFileBytes);
+    if (const int *error = std::get_if<int>(&old)) {
+        if (*error == ENOENT)
+            return std::string();
+        return Failure{EX_CANTCREAT,
+                       printable(file) + ": cannot read the file to keep its head (" + readErrorText(*error) + ")"};
+    }
+    return keptHead(std::get<std::string>(old), file);
+}
+
+// A recording that holds no key press keeps the old sample: a flash of light, or a key that was already
+// held when the recording began, whose repeat codes alone arrived.
+std::optional<Failure> notAKeyPress(const Durations &durations, const std::string &file)
+{
+    if (onlyRepeatCodes(durations))
+        return Failure{EX_DATAERR, printable(file) + ": only a repeat code arrived: release the key, then press it once; "
+                                          "the old sample is kept"};
+    std::uint64_t length = 0;
+    for (const std::uint32_t value : durations)
+        length += value;
+    if (durations.size() < fewestFrameValues || length < shortestFrameMicroseconds)
+        return Failure{EX_DATAERR, printable(file) + ": only a glitch arrived (" + std::to_string(durations.size())
+                                       + " pulses and spaces in " + std::to_string(length)
+                                       + " µs), no key press: point the remote at the receiver and press "
+                                         "its button once; the old sample is kept"};
+    return std::nullopt;
+}
+
 std::string codeText(const Recording &recording)
 {
     return recording.decoded ? scancodeText(recording.decoded->scancode) : "unknown signal, kept raw";
@@ -55,27 +87,23 @@ std::variant<std::string, Failure> recordIntoFile(const RecordCommand &command, 
     if (!(device.features() & LIRC_CAN_REC_MODE2) || !device.setReceiveMode2())
         return Failure{EX_UNAVAILABLE, where + ": the device cannot receive pulses and spaces (MODE2)"};
 
-    // The head is read before waiting for a signal, so that an unreadable file fails at once.
-    std::string head;
-    auto old = readWholeFile(command.file);
-    if (std::holds_alternative<std::string>(old)) {
-        const std::string &content = std::get<std::string>(old);
-        head = content.substr(0, headLength(content));
-    } else if (std::get<int>(old) != ENOENT) {
-        return Failure{EX_CANTCREAT, command.file + ": cannot read the file to keep its head ("
-                                         + std::strerror(std::get<int>(old)) + ")"};
-    }
+    // Whatever would make the recording fail after the press fails now, before the user presses.
+    auto head = headToKeep(command.file);
+    if (auto *failure = std::get_if<Failure>(&head))
+        return std::move(*failure);
+    if (auto failure = checkWritable(command.file))
+        return std::move(*failure);
 
     const RecordParameters &parameters = command.parameters;
     auto claim = claimDevice(device, "a recording", parameters.silentMilliseconds * 1000, where);
     if (auto *failure = std::get_if<Failure>(&claim))
         return std::move(*failure);
     const bool wideband = std::get<std::unique_ptr<DeviceClaim>>(claim)->settings().wideband();
-    const ReceiveLimits limits{std::chrono::milliseconds(parameters.silentMilliseconds), parameters.sampleSize,
-                               std::chrono::milliseconds(parameters.waitCentiseconds * 10ull)};
+    const std::chrono::milliseconds wait(parameters.waitCentiseconds * 10ull);
+    const ReceiveLimits limits{std::chrono::milliseconds(parameters.silentMilliseconds), parameters.sampleSize, wait};
     std::printf("Recording into %s from %s.\nPoint the remote at the receiver and press its button now "
-                "(waiting up to %.3g s).\n%s",
-                command.file.c_str(), where.c_str(), parameters.waitCentiseconds / 100.0,
+                "(waiting up to %s).\n%s",
+                printable(command.file).c_str(), where.c_str(), waitText(wait).c_str(),
                 wideband ? "Hold it close to the receiver, a few centimetres away: the learning receiver is "
                            "short-range.\n"
                          : "");
@@ -86,20 +114,34 @@ std::variant<std::string, Failure> recordIntoFile(const RecordCommand &command, 
     auto &signal = std::get<ReceivedSignal>(received);
     if (signal.overflowed)
         return Failure{EX_IOERR, where + ": the receiver overflowed; the signal is incomplete, nothing written"};
+    if (auto failure = notAKeyPress(signal.durations, command.file))
+        return std::move(*failure);
 
     Recording recording;
     recording.decoded = decode(signal.durations);
     recording.sample = Sample{signal.carrier, std::move(signal.durations)};
     recording.notes = {"recorded " + std::string(when) + " from " + where, parameterNote(parameters)};
+    const std::size_t kept = recording.sample.durations.size();
+    if (signal.arrived > kept)
+        recording.notes.push_back("cut: " + std::to_string(kept) + " of " + std::to_string(signal.arrived)
+                                  + " pulses and spaces kept (sample size =" + std::to_string(parameters.sampleSize)
+                                  + ")");
 
-    if (head.empty())
-        head = newHeadLine(recording, when, port);
-    else if (head.back() != '\n' && head.back() != '\r')
-        head += '\n';
-    if (auto failure = writeFileAtomically(command.file, head + formatBody(recording)))
+    // The head as it is now: a caption edited during the wait is kept.
+    head = headToKeep(command.file);
+    if (auto *failure = std::get_if<Failure>(&head))
         return std::move(*failure);
-    return command.file + ": recorded " + std::to_string(recording.sample.durations.size())
-           + " pulses and spaces from " + port + ", " + codeText(recording);
+    std::string &headText = std::get<std::string>(head);
+    if (headText.empty())
+        headText = newHeadLine(recording, when, port);
+    if (auto failure = writeFileAtomically(command.file, headText + formatBody(recording)))
+        return std::move(*failure);
+    std::string summary = printable(command.file) + ": recorded " + std::to_string(kept) + " pulses and spaces from "
+                          + port + ", " + codeText(recording);
+    if (signal.arrived > kept)
+        summary += "\nThe signal was cut: " + std::to_string(signal.arrived) + " pulses and spaces arrived; raise the "
+                   "sample size (=" + std::to_string(parameters.sampleSize) + ") and record again to keep it whole.";
+    return summary;
 }
 
 } // namespace sampler

@@ -3,6 +3,7 @@
 #include "decimal.h"
 #include "firstfield/firstfield.h"
 #include "quoted.h"
+#include "writeplan.h"
 
 #include <algorithm>
 
@@ -169,11 +170,15 @@ std::optional<Failure> BodyReader::append(bool pulse, std::uint32_t value)
             return error(std::string(pulse ? "pulses" : "spaces") + " in a row add up to more than "
                          + std::to_string(maxDuration) + " microseconds");
         durations.back() += value;
-        return std::nullopt;
+    } else {
+        if (durations.size() == maxSampleValues)
+            return error("more than " + std::to_string(maxSampleValues) + " pulses and spaces");
+        durations.push_back(value);
     }
-    if (durations.size() == maxSampleValues)
-        return error("more than " + std::to_string(maxSampleValues) + " pulses and spaces");
-    durations.push_back(value);
+    // A space may last any time: the player waits it out between two writes. A pulse goes in one.
+    if (pulse && durations.back() > maxMicrosecondsPerWrite)
+        return error("a pulse of " + std::to_string(durations.back()) + " microseconds is longer than "
+                     + std::to_string(maxMicrosecondsPerWrite) + ", the most that the kernel sends at once");
     return std::nullopt;
 }
 
@@ -208,16 +213,43 @@ std::size_t headLength(std::string_view file)
     return lineAt(file, lineEnd).second;
 }
 
+namespace {
+
+Failure tooLarge(std::string_view fileName)
+{
+    return Failure{EX_DATAERR, printable(fileName) + " is larger than " + std::to_string(maxSampleFileBytes / 1024 / 1024)
+                                   + " MiB, more than any sample needs"};
+}
+
+bool quoteNeverClosed(const FirstField &field, std::string_view file)
+{
+    return field.status == FirstField::Status::Found && field.quoted && field.end == file.size();
+}
+
+} // namespace
+
+std::variant<std::string, Failure> keptHead(std::string_view file, std::string_view fileName)
+{
+    if (file.size() > maxSampleFileBytes)
+        return Failure{EX_DATAERR, tooLarge(fileName).message + "; empty it or remove it, then record again"};
+    if (quoteNeverClosed(findFirstField(file, true), file))
+        return Failure{EX_DATAERR, printable(fileName) + ": its first line opens a double quote that is never "
+                                       "closed, so the whole file would stay its caption; close the quote, "
+                                       "then record again"};
+    std::string head(file.substr(0, headLength(file)));
+    if (!head.empty() && head.back() != '\n' && head.back() != '\r')
+        head += '\n';
+    return head;
+}
+
 std::variant<Sample, Failure> parseSampleFile(std::string_view file, std::string_view fileName)
 {
     if (file.size() > maxSampleFileBytes)
-        return Failure{EX_DATAERR, printable(fileName) + " is larger than "
-                                       + std::to_string(maxSampleFileBytes / 1024 / 1024)
-                                       + " MiB, more than any sample needs"};
+        return tooLarge(fileName);
     const FirstField field = findFirstField(file, true);
     if (field.status == FirstField::Status::Missing)
         return noSampleYet(fileName);
-    if (field.quoted && field.end == file.size())
+    if (quoteNeverClosed(field, file))
         return Failure{EX_DATAERR, printable(fileName) + " holds no sample: its first line opens a double "
                                        "quote that is never closed, so the whole file is its caption"};
 

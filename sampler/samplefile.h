@@ -33,6 +33,12 @@ struct Sample
 // holds only a byte-order mark).
 std::size_t headLength(std::string_view file);
 
+// The head that a recording keeps of a button file as it is now: "" for an empty file, the head line
+// plus a line end for a file of one line without one. Fails with EX_DATAERR, naming the file, for a file
+// that a recording would only make worse: larger than maxSampleFileBytes, or with a first line whose
+// double quote is never closed (the whole file would be the head).
+std::variant<std::string, Failure> keptHead(std::string_view file, std::string_view fileName);
+
 // Reads a whole button file (head and body). The body's lines, ended by CR LF, LF or CR, with blanks and
 // tabs around them ignored:
 //   carrier N        the carrier in Hz, 1 to maxCarrier; at most one value per file

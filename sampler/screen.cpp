@@ -90,15 +90,18 @@ void printDevices(const ScreenCommand &command, const std::vector<IrDeviceEntry>
     const RecordParameters &parameters = command.parameters;
     std::fprintf(out,
                  "Parameters: !%u a silence of %u ms ends a signal; =%u at most %u values a signal; +%u a "
-                 "recording waits %u ms for its first pulse (this screen waits for ever).\n"
-                 "Waiting for signals; Ctrl+C ends.\n",
+                 "recording waits %u ms for its first pulse (this screen waits for ever).\n",
                  parameters.silentMilliseconds, parameters.silentMilliseconds, parameters.sampleSize,
                  parameters.sampleSize, parameters.waitCentiseconds, parameters.waitCentiseconds * 10);
 }
 
 void printSignal(const ReceivedSignal &signal, std::FILE *out)
 {
-    std::string line = clockTime() + "  " + std::to_string(signal.durations.size()) + " values  ";
+    const std::size_t kept = signal.durations.size();
+    std::string line = clockTime() + "  " + std::to_string(kept) + " values  ";
+    if (signal.arrived > kept)
+        line = clockTime() + "  " + std::to_string(kept) + " of " + std::to_string(signal.arrived)
+               + " values (the sample size cut it)  ";
     if (const auto decoded = decode(signal.durations)) {
         line += scancodeText(decoded->scancode);
         if (decoded->repeats)
@@ -154,12 +157,14 @@ std::optional<Failure> runSampleScreen(const ScreenCommand &command, const std::
     printDevices(command, devices, device, out);
     if (!(device.features() & LIRC_CAN_REC_MODE2) || !device.setReceiveMode2())
         return Failure{EX_UNAVAILABLE, where + ": the device cannot receive pulses and spaces (MODE2)"};
+    std::fputs("Waiting for signals; Ctrl+C ends.\n", out);
     std::fflush(out);
 
     const ReceiveLimits limits{std::chrono::milliseconds(parameters.silentMilliseconds), parameters.sampleSize,
                                std::nullopt};
+    Receiver receiver(device, clock, stop, limits, where);
     for (;;) {
-        auto received = receiveSignal(device, clock, stop, limits, where);
+        auto received = receiver.next();
         if (const auto *signal = std::get_if<ReceivedSignal>(&received)) {
             if (signal->overflowed)
                 std::fprintf(out, "%s  the receiver overflowed; a signal was lost\n", clockTime().c_str());

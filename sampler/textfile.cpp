@@ -1,7 +1,9 @@
 #include "textfile.h"
 
 #include "filedescriptor.h"
+#include "quoted.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstring>
@@ -63,44 +65,93 @@ mode_t newFileMode()
 
 } // namespace
 
-std::variant<std::string, int> readWholeFile(const std::string &path)
+std::variant<std::string, int> readWholeFile(const std::string &path, std::size_t limit)
 {
-    FileDescriptor file(open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    // Not blocking: opening a FIFO for reading would otherwise wait for a writer.
+    FileDescriptor file(open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
     if (file.get() < 0)
         return errno;
+    struct stat status = {};
+    if (fstat(file.get(), &status) != 0)
+        return errno;
+    if (!S_ISREG(status.st_mode))
+        return notPlainFile;
     std::string content;
     char chunk[65536];
-    for (;;) {
-        const ssize_t got = read(file.get(), chunk, sizeof chunk);
+    while (content.size() <= limit) {
+        const std::size_t wanted = std::min<std::size_t>(sizeof chunk, limit + 1 - content.size());
+        const ssize_t got = read(file.get(), chunk, wanted);
         if (got < 0 && errno == EINTR)
             continue;
         if (got < 0)
             return errno;
         if (got == 0)
-            return content;
+            break;
         content.append(chunk, static_cast<std::size_t>(got));
     }
+    return content;
+}
+
+std::string readErrorText(int error)
+{
+    return error == notPlainFile ? "not a plain file" : std::strerror(error);
+}
+
+namespace {
+
+Failure writeFailure(const std::string &path, std::string_view what, int error)
+{
+    return Failure{EX_CANTCREAT, printable(path) + ": cannot write the file: " + std::string(what)
+                                     + (error ? std::string(" (") + std::strerror(error) + ")" : "")};
+}
+
+// Where a write lands, and what is there now.
+struct WriteTarget
+{
+    std::string path; // behind any symbolic links
+    bool exists = false;
+    struct stat old = {};
+};
+
+std::variant<WriteTarget, Failure> checkTarget(const std::string &path)
+{
+    WriteTarget target;
+    const auto resolved = writeTarget(path);
+    if (!resolved)
+        return writeFailure(path, "too many symbolic links", ELOOP);
+    target.path = *resolved;
+    target.exists = stat(target.path.c_str(), &target.old) == 0;
+    if (target.exists && !S_ISREG(target.old.st_mode))
+        return writeFailure(path, "not a plain file", 0);
+    // Renaming over a file needs only the folder's permission; a file the user may not write stays.
+    if (target.exists && access(target.path.c_str(), W_OK) != 0)
+        return writeFailure(path, "the file is write-protected", errno);
+    if (access(folderOf(target.path).c_str(), W_OK | X_OK) != 0)
+        return writeFailure(path, "cannot create a file in its folder", errno);
+    return target;
+}
+
+} // namespace
+
+std::optional<Failure> checkWritable(const std::string &path)
+{
+    auto target = checkTarget(path);
+    if (auto *failure = std::get_if<Failure>(&target))
+        return std::move(*failure);
+    return std::nullopt;
 }
 
 std::optional<Failure> writeFileAtomically(const std::string &path, std::string_view content)
 {
-    auto failure = [&path](std::string_view what, int error) {
-        return Failure{EX_CANTCREAT, path + ": cannot write the file: " + std::string(what)
-                                         + (error ? std::string(" (") + std::strerror(error) + ")" : "")};
-    };
-    const auto target = writeTarget(path);
-    if (!target)
-        return failure("too many symbolic links", ELOOP);
+    auto checked = checkTarget(path);
+    if (auto *failure = std::get_if<Failure>(&checked))
+        return std::move(*failure);
+    const WriteTarget &target = std::get<WriteTarget>(checked);
+    auto failure = [&path](std::string_view what, int error) { return writeFailure(path, what, error); };
+    const bool exists = target.exists;
+    const struct stat &old = target.old;
 
-    struct stat old = {};
-    const bool exists = stat(target->c_str(), &old) == 0;
-    if (exists && !S_ISREG(old.st_mode))
-        return failure("not a plain file", 0);
-    // Renaming over a file needs only the folder's permission; a file the user may not write stays.
-    if (exists && access(target->c_str(), W_OK) != 0)
-        return failure("the file is write-protected", errno);
-
-    std::string temporary = folderOf(*target) + "/.quorvane-sampler-XXXXXX";
+    std::string temporary = folderOf(target.path) + "/.quorvane-sampler-XXXXXX";
     FileDescriptor file(mkostemp(temporary.data(), O_CLOEXEC));
     if (file.get() < 0)
         return failure("cannot create a file in its folder", errno);
@@ -111,7 +162,7 @@ std::optional<Failure> writeFileAtomically(const std::string &path, std::string_
         error = errno;
     if (close(file.release()) != 0 && !error)
         error = errno;
-    if (!error && rename(temporary.c_str(), target->c_str()) != 0)
+    if (!error && rename(temporary.c_str(), target.path.c_str()) != 0)
         error = errno;
     if (error) {
         unlink(temporary.c_str());
@@ -119,7 +170,7 @@ std::optional<Failure> writeFileAtomically(const std::string &path, std::string_
     }
 
     // The rename itself reaches the disk with the folder.
-    FileDescriptor folder(open(folderOf(*target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    FileDescriptor folder(open(folderOf(target.path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (folder.get() >= 0)
         fsync(folder.get());
     return std::nullopt;

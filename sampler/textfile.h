@@ -2,6 +2,7 @@
 
 #include "failure.h"
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -9,8 +10,20 @@
 
 namespace sampler {
 
-// The whole content of a file, or the errno of the open or read that failed.
-std::variant<std::string, int> readWholeFile(const std::string &path);
+// What readWholeFile gives for anything but a plain file (a FIFO, a device, a folder): nothing is read
+// from it, so it can neither block nor run on for ever.
+constexpr int notPlainFile = -1;
+
+// The content of a plain file, at most `limit` + 1 bytes of it (so that a caller sees that it is longer
+// than `limit`), or the errno of the open or read that failed, or notPlainFile.
+std::variant<std::string, int> readWholeFile(const std::string &path, std::size_t limit = SIZE_MAX - 1);
+
+// "not a plain file", or the errno's own text.
+std::string readErrorText(int error);
+
+// Whether writeFileAtomically could replace the file now: it is a plain file the user may write, or
+// missing, in a folder the user may write. The same failure as writeFileAtomically's when not.
+std::optional<Failure> checkWritable(const std::string &path);
 
 // Replaces the file's content so that a reader sees either the old or the new content, never a mix: a
 // temporary file in the same folder, flushed to disk, then renamed over the old one. The old file's

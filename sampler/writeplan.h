@@ -13,7 +13,9 @@ constexpr std::uint64_t maxMicrosecondsPerWrite = 500000;
 // Splits durations (pulse, space, ..., starting with a pulse) into the pieces that are written to the
 // device one by one: each starts and ends with a pulse and holds at most maxValuesPerWrite values and
 // maxMicrosecondsPerWrite of signal. A piece ends only before a space, and that space belongs to no
-// piece: the player waits it out between the two writes. A trailing space is dropped. A single pulse
+// piece: the player waits it out between the two writes, and any delay stretches it. So a piece ends
+// before the longest space within the limits' reach: between two frames, never inside a frame where a
+// gap between frames fits. A trailing space is dropped. A single pulse
 // longer than the limit is a piece on its own, for the device to refuse.
 std::vector<std::span<const std::uint32_t>> planWrites(std::span<const std::uint32_t> durations);
 

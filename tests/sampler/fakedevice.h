@@ -53,6 +53,8 @@ public:
     bool wakesOnArrival = true;
     int readError = 0;  // a read fails with this errno once the queued samples are gone
     int writeError = 0;
+    bool refusesMode2 = false;       // the switch to MODE2 fails
+    bool refusesSendCarrier = false; // every send carrier is refused
     std::uint32_t timeout = 125000, minimum = 1000, maximum = 1250000;
     std::vector<std::string> calls;                   // "SET_REC_TIMEOUT 100000", ...
     std::vector<std::vector<std::uint32_t>> writes;
@@ -60,7 +62,7 @@ public:
 
     const std::string &path() const override { return m_path; }
     std::uint32_t features() const override { return m_features; }
-    bool setReceiveMode2() override { return call("SET_REC_MODE", LIRC_MODE_MODE2); }
+    bool setReceiveMode2() override { return call("SET_REC_MODE", LIRC_MODE_MODE2) && !refusesMode2; }
     std::optional<std::uint32_t> receiveTimeout() override { return timeout; }
     std::optional<std::uint32_t> minimumTimeout() override { return minimum; }
     std::optional<std::uint32_t> maximumTimeout() override { return maximum; }
@@ -75,7 +77,7 @@ public:
     }
     bool setMeasureCarrier(bool on) override { return call("SET_MEASURE_CARRIER_MODE", on); }
     bool setWideband(bool on) override { return call("SET_WIDEBAND_RECEIVER", on); }
-    bool setSendCarrier(std::uint32_t hertz) override { return call("SET_SEND_CARRIER", hertz); }
+    bool setSendCarrier(std::uint32_t hertz) override { return call("SET_SEND_CARRIER", hertz) && !refusesSendCarrier; }
 
     sampler::ReadResult read(std::span<std::uint32_t> buffer) override
     {

@@ -22,6 +22,8 @@ IR_CTL = os.environ.get('IR_CTL', 'ir-ctl')
 FS_IOC_GETFLAGS, FS_IOC_SETFLAGS, FS_IMMUTABLE_FL = 0x80086601, 0x40086602, 0x10
 
 DEFAULT_PARAMETERS = ['!100', '=2560', '+300']
+# The start of a key press that no protocol names: long enough not to pass for a flash of light.
+PRESS = [9000, 4500, 560, 560, 560, 1690, 560]
 
 
 def jittered(durations, seed, spread=0.12):
@@ -147,14 +149,14 @@ class Record(SamplerTestCase):
         for name, head in heads.items():
             with self.subTest(name):
                 self.write('butt7.but', head + (b'' if name == 'no line end at all' else b'pulse 1\nspace 2\n'), 'wb')
-                self.record(fake, [9000, 4500, 560])
+                self.record(fake, PRESS)
                 content = self.read('butt7.but', 'rb')
                 self.assertTrue(content.startswith(head), content)
-                self.assertEqual(body_values(content[len(head):].decode()), [9000, 4500, 560])
+                self.assertEqual(body_values(content[len(head):].decode()), PRESS)
 
     def test_a_new_file_gets_a_head_line_of_its_own(self):
         fake, _ = self.add_device()
-        for name, durations in (('butt1.but', ir_ctl_timings('nec:0x408')), ('butt2.but', [3000, 1000, 200])):
+        for name, durations in (('butt1.but', ir_ctl_timings('nec:0x408')), ('butt2.but', [3000, 1000, 200, 2500, 700, 700, 1500])):
             for existing in (None, ''):
                 with self.subTest(name=name, existing=existing):
                     if existing is not None:
@@ -170,14 +172,14 @@ class Record(SamplerTestCase):
 
     def test_the_device_timeout_is_set_clamped_and_put_back(self):
         cases = [('within the range', '!100', 100000), ('above the range', '!2000', 1000000),
-                 ('below the range', '!1', 10000)]
+                 ('below the range', '!5', 10000)]
         for name, silence, expected in cases:
             with self.subTest(name):
                 system = FakeIrSystem()
                 self.addCleanup(system.close)
                 self.system, old = system, 77000
                 fake, _ = self.add_device(timeout=old, min_timeout=10000, max_timeout=1000000)
-                self.record(fake, [9000, 4500, 560], parameters=[silence, '=2560', '+300'])
+                self.record(fake, PRESS, parameters=[silence, '=2560', '+300'])
                 self.assertEqual(fake.calls('SET_REC_TIMEOUT'), [expected, old])
                 self.assertEqual(fake.calls('SET_MEASURE_CARRIER_MODE'), [1, 0])
                 self.assertEqual(fake.calls('SET_WIDEBAND_RECEIVER'), [1, 0])
@@ -207,7 +209,7 @@ class Record(SamplerTestCase):
             fake.queue_signal([9000, 4500, 560])
             fake.gone_after_reads = 0
 
-        cases = [('no signal in time', lambda fake: None, ['+10'], 75, 'no signal within 0.1 s'),
+        cases = [('no signal in time', lambda fake: None, ['+10'], 75, 'no signal within 100 ms'),
                  ('overflow', overflow, ['+300'], 74, 'overflowed'),
                  ('device gone mid-recording', unplugged, ['+300'], 74, 'went away')]
         fake, _ = self.add_device()
@@ -222,31 +224,43 @@ class Record(SamplerTestCase):
                 self.assertIn('C1: /dev/lirc0', result.stderr)
                 self.assertEqual(self.read('butt7.but'), 'Old      kept\npulse 1\n')
 
-    def test_an_unwritable_file_is_kept(self):
-        fake, _ = self.add_device()
-        self.write('butt7.but', 'Old      kept\npulse 1\n')
-        folder = os.open(self.folder, os.O_RDONLY | os.O_DIRECTORY)
-        self.addCleanup(os.close, folder)
+    def make_unwritable(self, path):
+        """Immutable, so that not even root may write it; or read-only, for a user where that is refused."""
+        descriptor = os.open(path, os.O_RDONLY)
+        self.addCleanup(os.close, descriptor)
         flags = array.array('i', [0])
         try:
-            fcntl.ioctl(folder, FS_IOC_GETFLAGS, flags, True)
+            fcntl.ioctl(descriptor, FS_IOC_GETFLAGS, flags, True)
             flags[0] |= FS_IMMUTABLE_FL
-            fcntl.ioctl(folder, FS_IOC_SETFLAGS, flags, True)
+            fcntl.ioctl(descriptor, FS_IOC_SETFLAGS, flags, True)
         except OSError:
             if os.geteuid() == 0:
-                self.skipTest('the folder cannot be made immutable here')
-            os.chmod(self.folder, 0o555)
-            self.addCleanup(os.chmod, self.folder, 0o755)
+                self.skipTest('nothing can be made immutable here')
+            mode = os.stat(path).st_mode & 0o777
+            os.chmod(path, mode & ~0o222)
+            self.addCleanup(os.chmod, path, mode)
         else:
             def writable_again():
                 flags[0] &= ~FS_IMMUTABLE_FL
-                fcntl.ioctl(folder, FS_IOC_SETFLAGS, flags, True)
+                fcntl.ioctl(descriptor, FS_IOC_SETFLAGS, flags, True)
             self.addCleanup(writable_again)
-        fake.queue_signal([9000, 4500, 560])
+
+    def assert_refused_before_the_prompt(self, unwritable, reason):
+        fake, _ = self.add_device()
+        self.write('butt7.but', 'Old      kept\npulse 1\n')
+        self.make_unwritable(self.path(unwritable))
         result = self.run_sampler('butt7.but', 'q', 'C1', *DEFAULT_PARAMETERS)
         self.assertEqual(result.returncode, 73, result.stderr)
-        self.assertIn('butt7.but', result.stderr)
+        self.assertIn('butt7.but: cannot write the file: ' + reason, result.stderr)
+        self.assertNotIn('press', result.stdout)
+        self.assertEqual(fake.calls('SET_REC_TIMEOUT'), [])
         self.assertEqual(self.read('butt7.but'), 'Old      kept\npulse 1\n')
+
+    def test_an_unwritable_file_fails_before_the_prompt(self):
+        self.assert_refused_before_the_prompt('butt7.but', 'the file is write-protected')
+
+    def test_an_unwritable_folder_fails_before_the_prompt(self):
+        self.assert_refused_before_the_prompt('.', 'cannot create a file in its folder')
 
     def test_permissions_and_symbolic_links_are_kept(self):
         fake, _ = self.add_device()
@@ -254,10 +268,10 @@ class Record(SamplerTestCase):
         self.write('store/target.but', 'Linked   through a link\n')
         os.chmod(self.path('store/target.but'), 0o640)
         os.symlink('store/target.but', self.path('butt7.but'))
-        self.record(fake, [9000, 4500, 560])
+        self.record(fake, PRESS)
         self.assertTrue(os.path.islink(self.path('butt7.but')))
         self.assertEqual(os.stat(self.path('store/target.but')).st_mode & 0o777, 0o640)
-        self.assertEqual(body_values(self.read('store/target.but')), [9000, 4500, 560])
+        self.assertEqual(body_values(self.read('store/target.but')), PRESS)
         self.assertEqual(sorted(os.listdir(self.path('store'))), ['target.but'])
 
 
@@ -472,7 +486,7 @@ class SharedDevice(SamplerTestCase):
         process.kill()
         process.communicate(timeout=10)
         self.assertEqual(fake.calls('SET_REC_TIMEOUT'), [100000])
-        self.record(fake, [9000, 4500, 560], parameters=['!150', '=2560', '+300'])
+        self.record(fake, PRESS, parameters=['!150', '=2560', '+300'])
         self.assertEqual(fake.calls('SET_REC_TIMEOUT'), [100000, 125000, 150000, 125000])
         self.assertEqual(fake.calls('SET_WIDEBAND_RECEIVER'), [1, 0, 1, 0])
         self.assertEqual(fake.calls('SET_MEASURE_CARRIER_MODE'), [1, 0, 1, 0])
@@ -509,7 +523,7 @@ class SharedDevice(SamplerTestCase):
                 self.addCleanup(system.close)
                 self.system = system
                 fake, _ = self.add_device(features=features | lircfake.SENDS)
-                result = self.record(fake, [9000, 4500, 560])
+                result = self.record(fake, PRESS)
                 self.assertEqual('a few centimetres' in result.stdout, close, result.stdout)
 
     def test_play_beside_a_recording(self):
@@ -524,6 +538,85 @@ class SharedDevice(SamplerTestCase):
         _, errors = recording.communicate(timeout=10)
         self.assertEqual(recording.returncode, 0, errors)
         self.assertIn('nec:0x408', self.read('butt8.but'))
+
+
+class KeepingTheSample(SamplerTestCase):
+    """A recording replaces a button's sample only with a key press, and says what it could not keep."""
+
+    OLD = 'Old      kept\npulse 9000\nspace 4500\npulse 560\n'
+
+    def test_what_is_no_key_press_keeps_the_old_sample(self):
+        cases = [('a glitch before a long pause', [40, 150000] + ir_ctl_timings('nec:0x408'), 'only a glitch'),
+                 ('a repeat code alone', [9000, 2250, 560], 'only a repeat code arrived: release the key'),
+                 ('repeat codes alone', [9000, 2250, 560, 98000, 9000, 2250, 560], 'only a repeat code')]
+        for name, durations, message in cases:
+            with self.subTest(name):
+                system = FakeIrSystem()
+                self.addCleanup(system.close)
+                self.system = system
+                fake, _ = self.add_device()
+                self.write('butt7.but', self.OLD)
+                fake.queue_signal(durations)
+                result = self.run_sampler('butt7.but', 'q', 'C1', '!100', '=2560', '+300')
+                self.assertEqual(result.returncode, 65, result.stderr)
+                self.assertIn('butt7.but: ' + message, result.stderr)
+                self.assertEqual(self.read('butt7.but'), self.OLD)
+
+    def test_a_file_that_a_recording_would_spoil_fails_before_the_prompt(self):
+        cases = [('a quote never closed', '"Caption\nstill the caption\npulse 1\n', 'never closed'),
+                 ('larger than any sample', 'x' * (5 * 1024 * 1024), 'larger than 4 MiB')]
+        for name, content, message in cases:
+            with self.subTest(name):
+                system = FakeIrSystem()
+                self.addCleanup(system.close)
+                self.system = system
+                fake, _ = self.add_device()
+                self.write('butt7.but', content)
+                result = self.run_sampler('butt7.but', 'q', 'C1', '!100', '=2560', '+300')
+                self.assertEqual(result.returncode, 65, result.stderr)
+                self.assertIn(message, result.stderr)
+                self.assertNotIn('press', result.stdout)
+                self.assertEqual(fake.calls('SET_REC_TIMEOUT'), [])
+                self.assertEqual(self.read('butt7.but'), content)
+
+    def test_a_caption_edited_during_the_wait_is_kept(self):
+        fake, _ = self.add_device()
+        self.write('butt7.but', self.OLD)
+        process = self.start_sampler('butt7.but', 'q', 'C1', '!100', '=2560', '+3000')
+        self.wait_for(lambda: fake.calls('SET_WIDEBAND_RECEIVER'))
+        self.write('butt7.but', 'Edited   during the wait\npulse 1\n')
+        fake.queue_signal(ir_ctl_timings('nec:0x408'))
+        _, errors = process.communicate(timeout=10)
+        self.assertEqual(process.returncode, 0, errors)
+        content = self.read('butt7.but')
+        self.assertTrue(content.startswith('Edited   during the wait\n# '), content)
+        self.assertIn('nec:0x408', content)
+
+    def test_a_signal_cut_by_the_sample_size_says_so(self):
+        fake, _ = self.add_device()
+        durations = [600 if index % 2 == 0 else 500 for index in range(601)]
+        fake.queue_signal(durations)
+        result = self.run_sampler('butt7.but', 'q', 'C1', '!100', '=100', '+300')
+        self.assertEqual(result.returncode, 0, result.stderr)
+        self.assertIn('recorded 99 pulses and spaces', result.stdout)
+        self.assertIn('The signal was cut: 601 pulses and spaces arrived; raise the sample size (=100)',
+                      result.stdout)
+        self.assertIn('# cut: 99 of 601 pulses and spaces kept', self.read('butt7.but'))
+
+    def test_what_is_not_a_plain_file_is_refused_at_once(self):
+        os.mkfifo(self.path('fifo.but'))
+        os.symlink('/dev/zero', self.path('zero.but'))
+        os.symlink('/dev/stdin', self.path('stdin.but'))
+        self.add_device()
+        os.mkdir(self.path('folder.but'))
+        for name in ('fifo.but', 'zero.but', 'stdin.but', 'folder.but'):
+            for words in ([name, 'C1'], [name, 'q', 'C1', '!100', '=2560', '+300']):
+                with self.subTest(' '.join(words)):
+                    result = subprocess.run([PULSREC, *words], cwd=self.folder, capture_output=True, text=True,
+                                            stdin=subprocess.PIPE, timeout=5, env=self.environment())
+                    self.assertIn(name + ': ', result.stderr)
+                    self.assertIn('not a plain file', result.stderr)
+                    self.assertIn(result.returncode, (66, 73), result.stderr)
 
 
 if __name__ == '__main__':

@@ -33,6 +33,8 @@ class WithNotificationService(dbusmock.DBusTestCase):
         self.folder = tempfile.TemporaryDirectory()
         with open(os.path.join(self.folder.name, 'butt3.but'), 'w') as head_only:
             head_only.write('Mute\n')
+        with open(os.path.join(self.folder.name, 'butt5.but'), 'wb') as junk:
+            junk.write(b'Junk\n\xff\xfe\x1b[2J\x00\x07 binary\n')
 
     def tearDown(self):
         self.server.terminate()
@@ -49,6 +51,8 @@ class WithNotificationService(dbusmock.DBusTestCase):
             (['butt3.but', 'C2'], 'Sample not played', 'butt3.but holds no sample yet'),
             (['butt3.but', 'q', 'C9', '!100', '=2560', '+100'], 'Sample not recorded', 'C9: no infrared device'),
             (['butt3.but', 'C2;x'], 'Sampler command not understood', 'C2;x'),
+            (['butt5.but', 'C2'], 'Sample not played', 'butt5.but line 2: "\\xff\\xfe\\x1b[2J\\x00\\x07 binary"'),
+            (['butt\x1b[31m\n.but', 'C2'], 'Sample not played', 'butt\\x1b[31m\\n.but: cannot read'),
         ]
         for words, summary, reason in rows:
             with self.subTest(words=' '.join(words)):

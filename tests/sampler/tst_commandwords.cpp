@@ -61,6 +61,8 @@ void TestCommandWords::commands_data()
     QTest::newRow("sample screen") << QStringList{"C4", "!50", "=5000", "+4898"}
                                    << "screen on C4 silent 50 ms, 5000 values, wait 4898 cs";
     QTest::newRow("help") << QStringList{"?"} << "help";
+    QTest::newRow("help, as --help") << QStringList{"--help"} << "help";
+    QTest::newRow("help, as -h") << QStringList{"-h"} << "help";
     QTest::newRow("port beyond the pad's four") << QStringList{"butt50.but", "C12"} << "play butt50.but on C12";
     QTest::newRow("largest port") << QStringList{"b", "C4294967295"} << "play b on C4294967295";
     QTest::newRow("smallest parameters") << QStringList{"C1", "!1", "=1", "+1"}
@@ -112,7 +114,7 @@ void TestCommandWords::usageErrors_data()
     QTest::newRow("port beyond 32 bits") << QStringList{"butt7.but", "C4294967296"}
                                          << "word \"C4294967296\": expected " + port;
     QTest::newRow("port with control characters") << QStringList{"butt7.but", "C2\x1b[31m"}
-                                                   << "word \"C2?[31m\": expected " + port;
+                                                   << "word \"C2\\x1b[31m\": expected " + port;
 
     QTest::newRow("file in a folder") << QStringList{"dir/butt7.but", "C2"}
                                       << "word \"dir/butt7.but\": expected " + file;
@@ -132,6 +134,8 @@ void TestCommandWords::usageErrors_data()
     QTest::newRow("record into a path") << QStringList{"a/b", "q", "C2", "!100", "=2560", "+1500"}
                                         << "word \"a/b\": expected " + file;
 
+    QTest::newRow("four words: the screen's form, whose first word is the port")
+        << QStringList{"butt7.but", "C2", "!100", "=2560"} << "word \"butt7.but\": expected " + port;
     QTest::newRow("port alone") << QStringList{"C2"} << "after \"C2\": missing " + silent;
     QTest::newRow("screen, a parameter short") << QStringList{"C2", "!100", "=2560"}
                                                << "after \"=2560\": missing " + wait;

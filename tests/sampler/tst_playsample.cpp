@@ -105,14 +105,19 @@ void TestPlaySample::failures_data()
     QTest::addColumn<std::uint32_t>("features");
     QTest::addColumn<int>("writeError");
     QTest::addColumn<int>("stopSignal");
+    QTest::addColumn<bool>("refusesCarrier");
     QTest::addColumn<int>("status");
     QTest::addColumn<QString>("message");
 
-    QTest::newRow("a device that cannot send") << std::uint32_t(LIRC_CAN_REC_MODE2) << 0 << 0 << int(EX_UNAVAILABLE)
+    QTest::newRow("a device that cannot send") << std::uint32_t(LIRC_CAN_REC_MODE2) << 0 << 0 << false
+                                               << int(EX_UNAVAILABLE)
                                                << "C1: /dev/lirc0: the device cannot send pulses";
-    QTest::newRow("the device unplugged") << sends << ENODEV << 0 << int(EX_IOERR)
+    QTest::newRow("a device that refuses the carrier") << sends << 0 << 0 << true << int(EX_UNAVAILABLE)
+                                                       << "C1: /dev/lirc0: the device refuses the carrier of 38000 Hz";
+    QTest::newRow("the device unplugged") << sends << ENODEV << 0 << false << int(EX_IOERR)
                                           << "C1: /dev/lirc0: cannot send: No such device";
-    QTest::newRow("a stop signal") << sends << 0 << SIGINT << 128 + SIGINT << "C1: /dev/lirc0: stopped by Interrupt";
+    QTest::newRow("a stop signal") << sends << 0 << SIGINT << false << 128 + SIGINT
+                                   << "C1: /dev/lirc0: stopped by Interrupt";
 }
 
 void TestPlaySample::failures()
@@ -120,12 +125,14 @@ void TestPlaySample::failures()
     QFETCH(std::uint32_t, features);
     QFETCH(int, writeError);
     QFETCH(int, stopSignal);
+    QFETCH(bool, refusesCarrier);
     QFETCH(int, status);
     QFETCH(QString, message);
 
     FakeClock clock;
     FakeIrDevice device(clock, features);
     device.writeError = writeError;
+    device.refusesSendCarrier = refusesCarrier;
     std::vector<std::string> notices;
     const sampler::StopFlag stop = stopSignal;
     const auto failure = sampler::playSample({38000, longSample()}, device, clock, stop, "C1: /dev/lirc0", notices);

@@ -75,6 +75,9 @@ void TestPortMap::portsMapToDevicesOrPins_data()
     QTest::newRow("a pin wins") << QByteArray("[ports]\nC1 = /dev/ir/by-path/usb-1\n") << 1u << "/dev/ir/by-path/usb-1";
     QTest::newRow("a pin beyond the devices found")
         << QByteArray("# mine\r\n[ports]\r\nC4=/dev/lirc7\r\n") << 4u << "/dev/lirc7";
+    QTest::newRow("a port beyond the pad's four, as the advice for it says")
+        << QByteArray("[ports]\nC5=/dev/lirc0\n") << 5u << "/dev/lirc0";
+    QTest::newRow("a ; comment") << QByteArray("; mine\n[ports]\nC1=/dev/lirc5\n") << 1u << "/dev/lirc5";
     QTest::newRow("another group's keys pin nothing") << QByteArray("[other]\nC1=/dev/lirc9\n") << 1u << "/dev/lirc0";
 }
 
@@ -95,14 +98,13 @@ void TestPortMap::portsMapToDevicesOrPins()
 void TestPortMap::damagedSettingsLinesAreNamed()
 {
     const QString settingsPath = m_folder.filePath("sampler.conf");
-    put(settingsPath, "[ports]\nC1\nC5=/dev/lirc1\nC2=lirc1\n[ports\nC3=/dev/lirc2\n");
+    put(settingsPath, "[ports]\nC1\nC0=/dev/lirc1\nC2=lirc1\n[ports\nC3=/dev/lirc2\n");
     const auto pins = sampler::readPortPins(settingsPath.toStdString());
     QCOMPARE(pins.warnings.size(), std::size_t(4));
     for (const auto &[index, line] : {std::pair{0, 2}, {1, 3}, {2, 4}, {3, 5}})
         QVERIFY2(pins.warnings[index].starts_with(settingsPath.toStdString() + " line " + std::to_string(line) + ": "),
                  pins.warnings[index].c_str());
-    QCOMPARE(pins.paths[2], std::optional<std::string>("/dev/lirc2"));
-    QVERIFY(!pins.paths[0] && !pins.paths[1]);
+    QCOMPARE(pins.paths, (std::map<unsigned, std::string>{{3, "/dev/lirc2"}}));
 }
 
 void TestPortMap::noDeviceNamesThePortAndTheDevicesFound()

@@ -53,6 +53,64 @@ Durations jittered(Durations durations, unsigned seed)
 
 const Durations necRepeatCode{9000, 2250, 563};
 
+// Frames as the protocols' published definitions give them, in microseconds, written apart from the
+// encoder's tables: the bits in the order they are sent, or the levels half a bit at a time.
+
+// A pulse-distance frame: the header, then for each bit a pulse of one unit and a space of one unit for 0
+// or `oneSpace` for 1, then a closing pulse.
+QList<double> pulseDistance(double headerPulse, double headerSpace, double unit, double oneSpace, const char *bits)
+{
+    QList<double> frame{headerPulse, headerSpace};
+    for (const char bit : std::string_view(bits)) {
+        if (bit != ' ')
+            frame << unit << (bit == '1' ? oneSpace : unit);
+    }
+    return frame << unit;
+}
+
+// A Sony frame: a header pulse of four units, then for each bit a space of one unit and a pulse of one
+// unit for 0 or two for 1.
+QList<double> sony(const char *bits)
+{
+    QList<double> frame{2400};
+    for (const char bit : std::string_view(bits)) {
+        if (bit != ' ')
+            frame << 600 << (bit == '1' ? 1200 : 600);
+    }
+    return frame;
+}
+
+// A Manchester frame behind its leader, from its levels one unit at a time ('1' a pulse, '0' a space):
+// units of a level in a row make one value, and a space at either end belongs to the silence around it.
+QList<double> manchester(QList<double> leader, double unit, const char *levels)
+{
+    QList<double> frame = leader;
+    for (const char level : std::string_view(levels)) {
+        if (level == ' ')
+            continue;
+        const bool pulse = level == '1';
+        if (!frame.isEmpty() && (frame.size() % 2 == 1) == pulse)
+            frame.back() += unit;
+        else if (pulse || !frame.isEmpty())
+            frame << unit;
+    }
+    if (frame.size() % 2 == 0 && !frame.isEmpty())
+        frame.removeLast();
+    return frame;
+}
+
+Durations rounded(const QList<double> &frame)
+{
+    Durations durations;
+    for (const double value : frame)
+        durations.push_back(std::uint32_t(std::lround(value)));
+    return durations;
+}
+
+constexpr double rc5Unit = 8000.0 / 9;
+constexpr double rc6Unit = 4000.0 / 9;
+const QList<double> rc6Leader{6 * rc6Unit, 2 * rc6Unit};
+
 } // namespace
 
 Q_DECLARE_METATYPE(Scancode)
@@ -75,8 +133,17 @@ private slots:
     void encodedFramesDecodeAlike();
     void jitteredFramesDecodeAlike_data();
     void jitteredFramesDecodeAlike();
+    void skewedFramesDecodeAlike_data();
+    void skewedFramesDecodeAlike();
+    void rc6WithShortSpacesNeverPassesForSony();
     void heldKeysCountRepeats_data();
     void heldKeysCountRepeats();
+    void repeatCodesAlone_data();
+    void repeatCodesAlone();
+    void framesAsPublished_data();
+    void framesAsPublished();
+    void protocolFacts_data();
+    void protocolFacts();
     void unknownSignalsStayRaw_data();
     void unknownSignalsStayRaw();
     void codesThatDoNotFitAreRefused_data();
@@ -98,6 +165,7 @@ static void addCodes()
     QTest::newRow("nec32, all ones") << scancode("nec32", 0xffffffff);
     QTest::newRow("samsung32") << scancode("samsung32", 0x0702);
     QTest::newRow("samsung32, two address bytes") << scancode("samsung32", 0x010702);
+    QTest::newRow("rc5, alternating bits: the fewest values") << scancode("rc5", 0x1515);
     QTest::newRow("jvc") << scancode("jvc", 0x0317);
     QTest::newRow("jvc, all ones") << scancode("jvc", 0xffff);
     QTest::newRow("sony12") << scancode("sony12", 0x010015);
@@ -126,6 +194,10 @@ void TestProtocols::encodedFramesDecodeAlike()
     const Durations frame = frameOf(code);
     QVERIFY2(frame.size() % 2 == 1, "a frame starts and ends with a pulse");
     QVERIFY2(lengthOf(frame) < *sampler::protocolPeriod(code.protocol), "frames of a held key do not overlap");
+    // A recording shorter than either is refused as a glitch: no frame may be.
+    QVERIFY(frame.size() >= sampler::fewestFrameValues);
+    QVERIFY(lengthOf(frame) >= sampler::shortestFrameMicroseconds);
+    QVERIFY(!sampler::onlyRepeatCodes(frame));
 
     const std::optional<sampler::Decoded> decoded = sampler::decode(frame);
     QVERIFY(decoded);
@@ -148,6 +220,52 @@ void TestProtocols::jitteredFramesDecodeAlike()
         const std::optional<sampler::Decoded> decoded = sampler::decode(recorded);
         QVERIFY2(decoded && decoded->scancode == code, qPrintable(QStringLiteral("seed %1").arg(seed)));
     }
+}
+
+// Receivers stretch or shorten values of one kind alike; within a fifth, a frame still decodes.
+void TestProtocols::skewedFramesDecodeAlike_data()
+{
+    QTest::addColumn<Durations>("signal");
+    QTest::addColumn<Scancode>("code");
+
+    Durations widePulses = frameOf(scancode("nec", 0x408));
+    for (std::size_t i = 2; i < widePulses.size(); i += 2)
+        widePulses[i] = 820; // under one and a half units
+    QTest::newRow("nec, every bit pulse at 820") << widePulses << scancode("nec", 0x408);
+}
+
+void TestProtocols::skewedFramesDecodeAlike()
+{
+    QFETCH(Durations, signal);
+    QFETCH(Scancode, code);
+    const std::optional<sampler::Decoded> decoded = sampler::decode(signal);
+    QVERIFY(decoded);
+    QCOMPARE(decoded->scancode, code);
+}
+
+// RC-6's leader is much like a Sony header, and its spaces of two units, shortened, like Sony's spaces: a
+// code that RC-6 reads must never be named as Sony's.
+void TestProtocols::rc6WithShortSpacesNeverPassesForSony()
+{
+    const std::uint32_t twoUnits = std::uint32_t(std::lround(2 * rc6Unit));
+    std::optional<Scancode> firstMisread;
+    std::optional<sampler::Decoded> misreadAs;
+    for (std::uint32_t code = 0; code <= 0xffff && !firstMisread; ++code) {
+        Durations frame = frameOf(scancode("rc6_0", code));
+        for (std::size_t i = 1; i < frame.size(); i += 2) {
+            if (frame[i] == twoUnits)
+                frame[i] = twoUnits * 88 / 100;
+        }
+        const std::optional<sampler::Decoded> decoded = sampler::decode(frame);
+        if (!decoded || decoded->scancode != scancode("rc6_0", code)) {
+            firstMisread = scancode("rc6_0", code);
+            misreadAs = decoded;
+        }
+    }
+    QVERIFY2(!firstMisread, qPrintable(QStringLiteral("%1 read as %2")
+                                           .arg(firstMisread ? sampler::scancodeText(*firstMisread).c_str() : "")
+                                           .arg(misreadAs ? sampler::scancodeText(misreadAs->scancode).c_str()
+                                                          : "nothing")));
 }
 
 void TestProtocols::heldKeysCountRepeats_data()
@@ -194,6 +312,103 @@ void TestProtocols::heldKeysCountRepeats()
     QCOMPARE(quint64(decoded->repeats), repeats);
 }
 
+void TestProtocols::repeatCodesAlone_data()
+{
+    QTest::addColumn<Durations>("signal");
+    QTest::addColumn<bool>("alone");
+
+    const Durations nec = frameOf(scancode("nec", 0x408));
+    auto joined = [](std::vector<Durations> parts) {
+        Durations signal;
+        for (const Durations &part : parts) {
+            if (!signal.empty())
+                signal.push_back(98000);
+            signal.insert(signal.end(), part.begin(), part.end());
+        }
+        return signal;
+    };
+    QTest::newRow("one repeat code") << necRepeatCode << true;
+    QTest::newRow("three repeat codes, jittered")
+        << jittered(joined({necRepeatCode, necRepeatCode, necRepeatCode}), 5) << true;
+    QTest::newRow("a frame, then repeat codes") << joined({nec, necRepeatCode}) << false;
+    QTest::newRow("repeat codes, then a frame") << joined({necRepeatCode, nec}) << false;
+    QTest::newRow("a frame alone") << nec << false;
+    QTest::newRow("a repeat code cut short") << Durations{9000, 2250} << false;
+}
+
+void TestProtocols::repeatCodesAlone()
+{
+    QFETCH(Durations, signal);
+    QFETCH(bool, alone);
+    QCOMPARE(sampler::onlyRepeatCodes(signal), alone);
+}
+
+// Encoding and decoding could agree with each other and still differ from what a remote sends: each
+// frame against its published timings, within the microsecond that rounding a unit costs and the few that
+// it adds up to in a space of three units.
+void TestProtocols::framesAsPublished_data()
+{
+    QTest::addColumn<Scancode>("code");
+    QTest::addColumn<QList<double>>("published");
+
+    // The bytes in the order sent, each least significant bit first.
+    QTest::newRow("nec: address 04, its inverse, command 08, its inverse")
+        << scancode("nec", 0x408) << pulseDistance(9000, 4500, 562.5, 1687.5, "00100000 11011111 00010000 11101111");
+    QTest::newRow("jvc: address 03, command 17")
+        << scancode("jvc", 0x0317) << pulseDistance(8400, 4200, 525, 1575, "11000000 11101000");
+    QTest::newRow("samsung32: address 07 twice, command 02, its inverse")
+        << scancode("samsung32", 0x0702) << pulseDistance(4500, 4500, 560, 1690, "11100000 11100000 01000000 10111111");
+    QTest::newRow("sony12: command 15, device 01") << scancode("sony12", 0x010015) << sony("1010100 10000");
+    // RC-5 sends a 1 as space then pulse; start bits 1 1 (command below 64), toggle 0, address, command.
+    QTest::newRow("rc5: address 1e, command 0c")
+        << scancode("rc5", 0x1e0c)
+        << manchester({}, rc5Unit, "01 01 10  01 01 01 01 10  10 10 01 01 10 10");
+    // RC-6 sends a 1 as pulse then space; start bit 1, mode 000, a toggle 0 of double width.
+    QTest::newRow("rc6_0: address 80, command 0c")
+        << scancode("rc6_0", 0x800c)
+        << manchester(rc6Leader, rc6Unit, "10 01 01 01 0011  10 01 01 01 01 01 01 01  01 01 01 01 10 10 01 01");
+}
+
+void TestProtocols::framesAsPublished()
+{
+    QFETCH(Scancode, code);
+    QFETCH(QList<double>, published);
+    const Durations frame = frameOf(code);
+    QCOMPARE(qsizetype(frame.size()), published.size());
+    for (qsizetype i = 0; i < published.size(); ++i) {
+        const std::uint32_t value = frame[std::size_t(i)];
+        QVERIFY2(std::abs(value - published[i]) <= 3,
+                 qPrintable(QStringLiteral("value %1: %2, published %3").arg(i).arg(value).arg(published[i])));
+    }
+}
+
+void TestProtocols::protocolFacts_data()
+{
+    QTest::addColumn<QString>("protocol");
+    QTest::addColumn<quint32>("carrier"); // Hz
+    QTest::addColumn<quint32>("period");  // microseconds from frame to frame of a held key
+
+    QTest::newRow("nec") << "nec" << 38000u << 108000u;
+    QTest::newRow("necx") << "necx" << 38000u << 108000u;
+    QTest::newRow("nec32") << "nec32" << 38000u << 108000u;
+    QTest::newRow("samsung32") << "samsung32" << 38000u << 108000u;
+    QTest::newRow("jvc") << "jvc" << 38000u << 55000u;
+    QTest::newRow("sony12") << "sony12" << 40000u << 45000u;
+    QTest::newRow("sony15") << "sony15" << 40000u << 45000u;
+    QTest::newRow("sony20") << "sony20" << 40000u << 45000u;
+    QTest::newRow("rc5: 4096 periods of 36 kHz") << "rc5" << 36000u << 113778u;
+    QTest::newRow("rc6_0: 3840 periods of 36 kHz") << "rc6_0" << 36000u << 106667u;
+}
+
+void TestProtocols::protocolFacts()
+{
+    QFETCH(QString, protocol);
+    QFETCH(quint32, carrier);
+    QFETCH(quint32, period);
+    QCOMPARE(sampler::protocolCarrier(protocol.toStdString()), std::optional<std::uint32_t>(carrier));
+    QCOMPARE(sampler::protocolPeriod(protocol.toStdString()), std::optional<std::uint32_t>(period));
+}
+
 void TestProtocols::unknownSignalsStayRaw_data()
 {
     QTest::addColumn<Durations>("signal");
@@ -214,6 +429,9 @@ void TestProtocols::unknownSignalsStayRaw_data()
     QTest::newRow("nec, then another key")
         << heldKey({nec, frameOf(scancode("nec", 0x409))}, "nec");
     QTest::newRow("nec, then noise") << heldKey({nec, {300, 200, 300}}, "nec");
+    Durations necThenGlitch = nec;
+    necThenGlitch.insert(necThenGlitch.end(), {40000, 300});
+    QTest::newRow("nec, then a glitch of one pulse") << necThenGlitch;
 
     const Durations jvc = frameOf(scancode("jvc", 0x0317));
     QTest::newRow("jvc without its header, first") << Durations(jvc.begin() + 2, jvc.end());
@@ -221,13 +439,24 @@ void TestProtocols::unknownSignalsStayRaw_data()
     Durations sony11 = frameOf(scancode("sony12", 0x010015));
     sony11.resize(sony11.size() - 2);
     QTest::newRow("sony with 11 bits") << sony11;
+    Durations sonyWideSpaces = frameOf(scancode("sony12", 0x010015));
+    for (std::size_t i = 1; i < sonyWideSpaces.size(); i += 2)
+        sonyWideSpaces[i] = 889; // two RC-6 units, half again Sony's
+    QTest::newRow("sony with every space at 889") << sonyWideSpaces;
 
     Durations rc5 = frameOf(scancode("rc5", 0x1e0c));
     rc5[3] = 2700;
     QTest::newRow("rc5 with three units in a row") << rc5;
+    const Durations rc5Frame = frameOf(scancode("rc5", 0x1e0c));
+    Durations rc5TooClose = rc5Frame;
+    rc5TooClose.push_back(2000);
+    rc5TooClose.insert(rc5TooClose.end(), rc5Frame.begin(), rc5Frame.end());
+    QTest::newRow("rc5, a space of 2000, rc5: too close for a repeat") << rc5TooClose;
     Durations rc6 = frameOf(scancode("rc6_0", 0x800c));
     rc6[3] = 444; // a mode bit of 1: not mode 0
     QTest::newRow("rc6 of another mode") << rc6;
+    QTest::newRow("rc6, well formed, of mode 1") << rounded(
+        manchester(rc6Leader, rc6Unit, "10 01 01 10 0011  10 01 01 01 01 01 01 01  01 01 01 01 10 10 01 01"));
 
     Durations noise;
     std::mt19937 generator(5);

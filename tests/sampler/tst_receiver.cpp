@@ -43,6 +43,7 @@ private slots:
     void carrier_data();
     void carrier();
     void overflow();
+    void signalsOfOneRead();
 
 private:
     void addBothWakings(const char *name, const Arrivals &arrivals, std::size_t maximumValues, const Durations &kept,
@@ -72,6 +73,8 @@ void TestReceiver::signalEnds_data()
                    {{20ms, {pulse(9000), space(4500), pulse(560)}}}, 2560, {9000, 4500, 560}, 131ms);
     addBothWakings("a space as long as the silence ends it",
                    {{0ms, {pulse(560), space(150000), pulse(560), timeoutReport(100000)}}}, 2560, {560}, 11ms);
+    addBothWakings("a space exactly as long as the silence ends it",
+                   {{0ms, {pulse(560), space(100000), pulse(560), timeoutReport(100000)}}}, 2560, {560}, 11ms);
     addBothWakings("a held key's repeats closer than the silence stay in",
                    {{0ms, {pulse(9000), space(4500), pulse(560)}}, {60ms, {space(40000), pulse(9000), space(2250)}},
                     {120ms, {pulse(560), timeoutReport(100000)}}},
@@ -126,9 +129,9 @@ void TestReceiver::failures_data()
     QTest::addColumn<std::chrono::microseconds>("endsBy");
 
     QTest::newRow("no pulse in time") << Arrivals{{1600ms, {pulse(560)}}} << 0 << 0 << int(EX_TEMPFAIL)
-                                      << "C1: /dev/lirc0: no signal within 1.5 s" << std::chrono::microseconds(1510ms);
+                                      << "C1: /dev/lirc0: no signal within 1500 ms" << std::chrono::microseconds(1510ms);
     QTest::newRow("only spaces in time") << Arrivals{{10ms, {space(500), timeoutReport(100000)}}} << 0 << 0
-                                         << int(EX_TEMPFAIL) << "C1: /dev/lirc0: no signal within 1.5 s"
+                                         << int(EX_TEMPFAIL) << "C1: /dev/lirc0: no signal within 1500 ms"
                                          << std::chrono::microseconds(1510ms);
     QTest::newRow("the device goes away") << Arrivals{{10ms, {pulse(560)}}} << ENODEV << 0 << int(EX_IOERR)
                                           << "C1: /dev/lirc0: the device went away" << std::chrono::microseconds(20ms);
@@ -183,6 +186,10 @@ void TestReceiver::carrier_data()
         << with({LIRC_FREQUENCY(38000)}, {LIRC_FREQUENCY(100000)}) << std::optional<std::uint32_t>(38000);
     QTest::newRow("no report") << with({}, {}) << std::optional<std::uint32_t>();
     QTest::newRow("a report of 0") << with({}, {LIRC_FREQUENCY(0)}) << std::optional<std::uint32_t>();
+    QTest::newRow("a report of 0 after a measured one")
+        << with({}, {LIRC_FREQUENCY(38200), LIRC_FREQUENCY(0)}) << std::optional<std::uint32_t>(38200);
+    QTest::newRow("a report of 0, then a measured one")
+        << with({LIRC_FREQUENCY(0)}, {LIRC_FREQUENCY(38200)}) << std::optional<std::uint32_t>(38200);
 }
 
 void TestReceiver::carrier()
@@ -207,6 +214,27 @@ void TestReceiver::overflow()
     const sampler::StopFlag stop = 0;
     auto received = sampler::receiveSignal(device, clock, stop, limits(), "C1");
     QVERIFY(std::get<sampler::ReceivedSignal>(received).overflowed);
+}
+
+void TestReceiver::signalsOfOneRead()
+{
+    FakeClock clock;
+    FakeIrDevice device(clock, receives);
+    std::vector<std::uint32_t> samples{pulse(9000), space(4500), pulse(560), space(150000)};
+    for (std::uint32_t i = 0; i < 601; ++i)
+        samples.push_back(i % 2 ? space(500) : pulse(600));
+    samples.push_back(timeoutReport(100000));
+    device.arrive(0ms, samples);
+    const sampler::StopFlag stop = 0;
+    sampler::Receiver receiver(device, clock, stop, limits(100), "C1");
+
+    auto first = receiver.next();
+    QCOMPARE(std::get<sampler::ReceivedSignal>(first).durations, (Durations{9000, 4500, 560}));
+    QCOMPARE(std::get<sampler::ReceivedSignal>(first).arrived, std::size_t(3));
+    auto second = receiver.next();
+    const auto &cut = std::get<sampler::ReceivedSignal>(second);
+    QCOMPARE(cut.durations.size(), std::size_t(99));
+    QCOMPARE(cut.arrived, std::size_t(601));
 }
 
 QTEST_APPLESS_MAIN(TestReceiver)

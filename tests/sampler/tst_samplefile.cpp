@@ -122,8 +122,12 @@ void TestSampleFile::body_data()
     QTest::newRow("CR lines") << QByteArray("TV on\rpulse 10\rspace 20\rpulse 30\r") << Durations{10, 20, 30} << 0u;
     QTest::newRow("carrier last") << QByteArray("TV on\npulse 10\ncarrier 36000\ncarrier 36000\n") << Durations{10}
                                   << 36000u;
-    QTest::newRow("largest values") << QByteArray("TV on\ncarrier 1000000\npulse 16777215\nspace 16777215\npulse 1\n")
-                                    << Durations{16777215, 16777215, 1} << 1000000u;
+    QTest::newRow("spaces add up to the largest value")
+        << QByteArray("TV on\npulse 1\nspace 16777214\nspace 1\npulse 1\n") << Durations{1, 16777215, 1} << 0u;
+    QTest::newRow("pulses add up to the longest the kernel sends")
+        << QByteArray("TV on\npulse 499999\npulse 1\n") << Durations{500000} << 0u;
+    QTest::newRow("largest values") << QByteArray("TV on\ncarrier 1000000\npulse 500000\nspace 16777215\npulse 1\n")
+                                    << Durations{500000, 16777215, 1} << 1000000u;
     QTest::newRow("quoted head with a body line in it")
         << QByteArray("\"TV on\npulse 99\" x\npulse 10\n") << Durations{10} << 0u;
     QTest::newRow("a head that looks like a body line") << QByteArray("pulse 99\npulse 10\n") << Durations{10} << 0u;
@@ -184,9 +188,9 @@ void TestSampleFile::malformedBody_data()
     QTest::newRow("raw sign alone") << QByteArray("TV on\n+10 - 5\n") << "butt7.but line 2: \"-\" is neither";
     QTest::newRow("raw zero") << QByteArray("TV on\n+0\n") << "butt7.but line 2: \"+0\" is neither";
     QTest::newRow("raw letters") << QByteArray("TV on\n+10 -x\n") << "butt7.but line 2: \"-x\" is neither";
-    QTest::newRow("pulses add up beyond a sample's range")
-        << QByteArray("TV on\npulse 16777215\n+1\n")
-        << "butt7.but line 3: pulses in a row add up to more than 16777215 microseconds";
+    QTest::newRow("spaces add up beyond a sample's range")
+        << QByteArray("TV on\npulse 1\nspace 16777215\n-1\npulse 1\n")
+        << "butt7.but line 4: spaces in a row add up to more than 16777215 microseconds";
     QTest::newRow("carrier zero") << QByteArray("TV on\ncarrier 0\npulse 1\n")
                                   << "butt7.but line 2: carrier takes a number of Hz from 1 to 1000000, not \"0\"";
     QTest::newRow("carrier too high") << QByteArray("TV on\ncarrier 1000001\n") << "butt7.but line 2: carrier takes";
@@ -203,8 +207,18 @@ void TestSampleFile::malformedBody_data()
     QTest::newRow("code that does not fit")
         << QByteArray("TV on\nscancode nec:0x10000\n")
         << "butt7.but line 2: \"nec:0x10000\": the code does not fit the protocol nec";
-    QTest::newRow("control characters shown as ?") << QByteArray("TV on\nfoo\x1b[2J\x07\n")
-                                                   << "butt7.but line 2: \"foo?[2J?\" is none";
+    QTest::newRow("control characters escaped") << QByteArray("TV on\nfoo\x1b[2J\x07x\n")
+                                                << "butt7.but line 2: \"foo\\x1b[2J\\x07x\" is none";
+    QTest::newRow("bytes that are not UTF-8 escaped, characters kept")
+        << QByteArray("TV on\n\xff\xc3(\xc2\x85\xc3\xa9\xe2\x82\xac\n")
+        << QString::fromUtf8("butt7.but line 2: \"\\xff\\xc3(\\xc2\\x85\u00e9\u20ac\" is none");
+    QTest::newRow("a pulse longer than the kernel sends")
+        << QByteArray("TV on\npulse 600000\n")
+        << "butt7.but line 2: a pulse of 600000 microseconds is longer than 500000, the most that the kernel "
+           "sends at once";
+    QTest::newRow("pulses that add up to more than the kernel sends")
+        << QByteArray("TV on\n+300000\n+200001\n")
+        << "butt7.but line 3: a pulse of 500001 microseconds is longer than 500000";
     QTest::newRow("long line cut short") << "TV on\n" + QByteArray(100, 'x') + "\n"
                                          << "butt7.but line 2: \"" + QString(60, u'x') + "...\" is none";
 
@@ -298,7 +312,7 @@ void TestSampleFile::writtenBodyReadsBack()
     recording.notes = {"recorded 2026-12-12 22:40 from C2: /dev/lirc0", "two\nlines"};
 
     const std::string body = sampler::formatBody(recording);
-    const std::string expectedStart = "# recorded 2026-12-12 22:40 from C2: /dev/lirc0\n# two?lines\n"
+    const std::string expectedStart = "# recorded 2026-12-12 22:40 from C2: /dev/lirc0\n# two\\nlines\n"
                                     + comments.toStdString() + "carrier " + std::to_string(carrier) + '\n';
     QCOMPARE(body.substr(0, expectedStart.size()), expectedStart);
     std::string values;
@@ -380,6 +394,26 @@ void TestSampleFile::writePlan_data()
         << Durations{100, 200, 600000, 300, 100, 200, 100} << QList<qsizetype>{1, 1, 3};
     QTest::newRow("split at 500 ms of signal")
         << Durations(1001, 1000) << QList<qsizetype>{499, 499, 1};
+
+    // Two frames of a long remote: 601 and 599 values of 450 µs pulses and 420 or 1260 µs spaces.
+    auto frame = [](std::size_t values) {
+        Durations durations;
+        for (std::size_t i = 0; i < values; ++i)
+            durations.push_back(i % 2 == 0 ? 450 : i % 4 == 1 ? 420 : 1260);
+        return durations;
+    };
+    Durations twoFrames = frame(601);
+    twoFrames.push_back(30000);
+    const Durations second = frame(599);
+    twoFrames.insert(twoFrames.end(), second.begin(), second.end());
+    QTest::newRow("two frames: split at the gap between them, not inside a frame")
+        << twoFrames << QList<qsizetype>{601, 599};
+    Durations threeFrames = twoFrames;
+    threeFrames.push_back(30000);
+    threeFrames.insert(threeFrames.end(), second.begin(), second.end());
+    QTest::newRow("three frames: each gap that is needed") << threeFrames << QList<qsizetype>{601, 599, 599};
+    QTest::newRow("no split where all fits, long spaces or not")
+        << Durations{560, 40000, 560, 1000, 560} << QList<qsizetype>{5};
 }
 
 void TestSampleFile::writePlan()

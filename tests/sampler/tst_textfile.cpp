@@ -6,6 +6,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <csignal>
+
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -31,6 +34,34 @@ mode_t modeOf(const QString &path)
     return status.st_mode & 07777;
 }
 
+// Files may grow to `bytes` at most while it lives; a write beyond fails with EFBIG instead of a signal
+// that would end the process.
+class FileSizeLimit
+{
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        getrlimit(RLIMIT_FSIZE, &m_old);
+        const rlimit limit{bytes, m_old.rlim_max};
+        m_set = setrlimit(RLIMIT_FSIZE, &limit) == 0;
+        m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &m_old);
+        std::signal(SIGXFSZ, m_oldHandler);
+    }
+    FileSizeLimit(const FileSizeLimit &) = delete;
+    FileSizeLimit &operator=(const FileSizeLimit &) = delete;
+
+    bool isSet() const { return m_set; }
+
+private:
+    rlimit m_old = {};
+    bool m_set = false;
+    void (*m_oldHandler)(int) = SIG_DFL;
+};
+
 } // namespace
 
 class TestTextFile : public QObject
@@ -43,7 +74,14 @@ private slots:
     void replacesContentAndKeepsPermissions();
     void writesThroughSymbolicLinks();
     void unwritableFolderKeepsTheOldFile();
+    void failedWritesKeepTheOldFile_data();
+    void failedWritesKeepTheOldFile();
+    void onlyPlainFilesAreReplaced_data();
+    void onlyPlainFilesAreReplaced();
     void readsWholeFilesAndTellsWhyNot();
+    void refusesWhatIsNotAPlainFile_data();
+    void refusesWhatIsNotAPlainFile();
+    void readsNoMoreThanItsLimit();
 
 private:
     QTemporaryDir m_folder;
@@ -112,6 +150,80 @@ void TestTextFile::unwritableFolderKeepsTheOldFile()
     QCOMPARE(text(path), std::string("old\n"));
 }
 
+void TestTextFile::failedWritesKeepTheOldFile_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<int>("fileSizeLimit"); // bytes; 0: none
+    QTest::addColumn<QString>("why");
+
+    // Renaming over a file needs only the folder's permission, so the file's own is checked first. Root
+    // may write every file: the row runs as an ordinary user in textfile_unprivileged.
+    QTest::newRow("a write-protected file in a writable folder")
+        << 0444 << 0 << "the file is write-protected (Permission denied)";
+    QTest::newRow("a file size limit that the new content exceeds")
+        << 0644 << 4 << "cannot write its new content (File too large)";
+}
+
+void TestTextFile::failedWritesKeepTheOldFile()
+{
+    QFETCH(int, mode);
+    QFETCH(int, fileSizeLimit);
+    QFETCH(QString, why);
+    if (!(mode & 0200) && geteuid() == 0)
+        QSKIP("root writes over a write-protected file; textfile_unprivileged runs this row as an ordinary user");
+
+    QTemporaryDir folder; // of its own, so that whatever the write leaves in it shows
+    QVERIFY(folder.isValid());
+    const QString path = folder.filePath("butt7.but");
+    put(path, "old\n");
+    QCOMPARE(chmod(QFile::encodeName(path).constData(), static_cast<mode_t>(mode)), 0);
+
+    std::optional<sampler::Failure> failure;
+    {
+        std::optional<FileSizeLimit> limit;
+        if (fileSizeLimit) {
+            limit.emplace(rlim_t(fileSizeLimit));
+            QVERIFY(limit->isSet());
+        }
+        failure = sampler::writeFileAtomically(path.toStdString(), "new content, longer than four bytes\n");
+    }
+    QVERIFY(failure);
+    QCOMPARE(failure->status, EX_CANTCREAT);
+    QCOMPARE(QString::fromStdString(failure->message), path + ": cannot write the file: " + why);
+    QCOMPARE(text(path), std::string("old\n"));
+    QCOMPARE(int(modeOf(path)), mode);
+    QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"butt7.but"});
+}
+
+// A button file that is something else, or a link to something else (a device node, a pipe), is never
+// renamed over.
+void TestTextFile::onlyPlainFilesAreReplaced_data()
+{
+    QTest::addColumn<mode_t>("kind");
+
+    QTest::newRow("a named pipe") << mode_t(S_IFIFO);
+    QTest::newRow("a folder") << mode_t(S_IFDIR);
+}
+
+void TestTextFile::onlyPlainFilesAreReplaced()
+{
+    QFETCH(mode_t, kind);
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const QString path = folder.filePath("butt7.but");
+    const QByteArray name = QFile::encodeName(path);
+    QCOMPARE(kind == S_IFIFO ? mkfifo(name.constData(), 0644) : mkdir(name.constData(), 0755), 0);
+
+    const auto failure = sampler::writeFileAtomically(path.toStdString(), "new\n");
+    QVERIFY(failure);
+    QCOMPARE(failure->status, EX_CANTCREAT);
+    QCOMPARE(QString::fromStdString(failure->message), path + ": cannot write the file: not a plain file");
+    struct stat status = {};
+    QCOMPARE(lstat(name.constData(), &status), 0);
+    QCOMPARE(status.st_mode & S_IFMT, kind);
+    QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{});
+}
+
 void TestTextFile::readsWholeFilesAndTellsWhyNot()
 {
     const QString path = m_folder.filePath("big.but");
@@ -120,6 +232,41 @@ void TestTextFile::readsWholeFilesAndTellsWhyNot()
     put(path, content);
     QCOMPARE(std::get<std::string>(sampler::readWholeFile(path.toStdString())), content.toStdString());
     QCOMPARE(std::get<int>(sampler::readWholeFile(m_folder.filePath("missing.but").toStdString())), ENOENT);
+}
+
+void TestTextFile::refusesWhatIsNotAPlainFile_data()
+{
+    QTest::addColumn<QString>("target"); // what butt7.but is, or leads to
+
+    QTest::newRow("a FIFO that no one writes") << QString();
+    QTest::newRow("an endless device") << QStringLiteral("/dev/zero");
+    QTest::newRow("the terminal") << QStringLiteral("/dev/stdin");
+    QTest::newRow("a folder") << QStringLiteral(".");
+}
+
+void TestTextFile::refusesWhatIsNotAPlainFile()
+{
+    QFETCH(QString, target);
+    const QString path = m_folder.filePath("butt7.but");
+    QFile::remove(path);
+    if (target.isEmpty())
+        QCOMPARE(mkfifo(path.toLocal8Bit().constData(), 0600), 0);
+    else
+        QVERIFY(QFile::link(target, path));
+
+    QCOMPARE(std::get<int>(sampler::readWholeFile(path.toStdString())), sampler::notPlainFile);
+    QCOMPARE(sampler::readErrorText(sampler::notPlainFile), std::string("not a plain file"));
+    const auto failure = sampler::checkWritable(path.toStdString());
+    QVERIFY(failure);
+    QCOMPARE(failure->message, path.toStdString() + ": cannot write the file: not a plain file");
+}
+
+void TestTextFile::readsNoMoreThanItsLimit()
+{
+    const QString path = m_folder.filePath("big.but");
+    put(path, QByteArray(200000, 'x'));
+    QCOMPARE(std::get<std::string>(sampler::readWholeFile(path.toStdString(), 70000)).size(), std::size_t(70001));
+    QCOMPARE(std::get<std::string>(sampler::readWholeFile(path.toStdString(), 200000)).size(), std::size_t(200000));
 }
 
 QTEST_APPLESS_MAIN(TestTextFile)
