@@ -1,8 +1,18 @@
-"""A fake LIRC device for umockdev that behaves like the kernel's loopback device.
+"""A fake LIRC device for umockdev that behaves like the kernel's loopback device (rc-loopback).
 
 What a program writes comes back to a reader as pulses and spaces followed by a timeout report; a test
 can also queue signals of its own for a reader. Features, the receive timeout range and carrier support
 are set per test, and every ioctl is recorded as (name, value).
+
+It keeps the rules that the kernel tier (tests/kernel/) learned from the real device: a write waits for
+the signal's duration; a send comes back only when its transmitter mask holds the receiver in use (1
+narrowband, 2 wideband); the loopback's queue of 512 events keeps the first 511 values of a write and
+loses the rest and the silence after them; a pulse over 50 ms comes back as an overflow; and with carrier
+reports on, the carrier is reported before the signal's last pulse and the silence after the signal comes
+as a second carrier report, of the receive timeout, in place of the timeout report.
+
+Unlike the kernel, what is written waits for a reader that comes later, so that one test can play and
+then record what it played.
 """
 
 import errno
@@ -10,6 +20,7 @@ import os
 import struct
 import tempfile
 import threading
+import time
 
 import gi
 
@@ -34,6 +45,11 @@ LOOPBACK = SENDS | RECEIVES
 # What the kernel accepts in one write.
 MAX_VALUES_PER_WRITE = 1024
 MAX_MICROSECONDS_PER_WRITE = 500000
+
+# What the loopback hands back of one write.
+LOOPBACK_VALUES = 511
+LOOPBACK_LONGEST_PULSE = 50000
+NARROWBAND, WIDEBAND = 0x1, 0x2
 
 
 def _ioc(direction, number):
@@ -61,6 +77,8 @@ class LoopbackLirc(UMockdev.IoctlBase):
         self.writes = []        # every accepted write: a list of values
         self.send_carrier = None
         self.measuring = False
+        self.wideband = False
+        self.transmitter_mask = NARROWBAND
         self.gone = False       # the device was unplugged: reads and writes fail with ENODEV
         self.gone_after_reads = None
         self._queue = []        # MODE2 samples waiting for a reader
@@ -98,10 +116,26 @@ class LoopbackLirc(UMockdev.IoctlBase):
         if overflow:
             samples.append(OVERFLOW)
             return samples
+        return self._ended(samples, carrier)
+
+    def _ended(self, samples, carrier):
+        """The reports after a signal's values: a timeout report, or with carrier reports on, the carrier
+        before the last pulse and a second report of the receive timeout after it."""
         if carrier and self.measuring:
-            samples.append(FREQUENCY | carrier)
-        samples.append(TIMEOUT | self.timeout)
-        return samples
+            return samples[:-1] + [FREQUENCY | carrier, samples[-1], FREQUENCY | self.timeout]
+        return samples + [TIMEOUT | self.timeout]
+
+    def _looped_back(self, values):
+        """What a reader is given of one write."""
+        receiver = WIDEBAND if self.wideband else NARROWBAND
+        if not receiver & self.transmitter_mask:
+            return []
+        samples = [OVERFLOW if index % 2 == 0 and value > LOOPBACK_LONGEST_PULSE
+                   else (SPACE if index % 2 else PULSE) | value
+                   for index, value in enumerate(values[:LOOPBACK_VALUES])]
+        if len(values) > LOOPBACK_VALUES:
+            return samples
+        return self._ended(samples, self.send_carrier)
 
     def do_handle_ioctl(self, client):
         request = client.get_request()
@@ -156,7 +190,13 @@ class LoopbackLirc(UMockdev.IoctlBase):
             self.measuring = bool(value)
             return 0
         if name == 'SET_WIDEBAND_RECEIVER':
-            return 0 if self.features & CAN_USE_WIDEBAND_RECEIVER else errno.ENOTTY
+            if not self.features & CAN_USE_WIDEBAND_RECEIVER:
+                return errno.ENOTTY
+            self.wideband = bool(value)
+            return 0
+        if name == 'SET_TRANSMITTER_MASK':
+            self.transmitter_mask = value
+            return 0
         return 0
 
     def do_handle_read(self, client):
@@ -192,8 +232,9 @@ class LoopbackLirc(UMockdev.IoctlBase):
                 client.complete(-1, errno.EINVAL)
                 return True
             self.writes.append(values)
-            # The loopback: what is sent comes back to a reader, then the receiver times out.
-            self._queue.extend(self._samples_for(values, self.send_carrier, False)[1:])
+            self._queue.extend(self._looped_back(values))
+        # As the kernel's write does, this one returns once the signal has been sent.
+        time.sleep(sum(values) / 1e6)
         client.complete(len(data), 0)
         return True
 

@@ -551,6 +551,8 @@ class SharedDevice(SamplerTestCase):
 
     def test_play_beside_a_recording(self):
         fake, _ = self.add_device(timeout=125000)
+        # The recording listens on the learning receiver, which hears only transmitter 2 of the loopback.
+        fake.transmitter_mask = lircfake.NARROWBAND | lircfake.WIDEBAND
         recording = self.start_sampler('butt8.but', 'q', 'C1', '!100', '=2560', '+3000')
         self.wait_for(lambda: fake.calls('SET_WIDEBAND_RECEIVER'))
         self.write('butt7.but', 'Power    made by hand\nscancode nec:0x408\n')

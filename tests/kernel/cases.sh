@@ -1,0 +1,266 @@
+# The kernel tier's cases, run by busybox sh inside the guest with the IR decoders loaded. Each prints one
+# line on the console: "KT-CASE name pass|fail detail". The device is Debian's rc-loopback: what is written
+# to it comes back to its readers, through the kernel's decoders too.
+
+export XDG_RUNTIME_DIR=/run/user/0
+mkdir -p -m 700 "$XDG_RUNTIME_DIR"
+mkdir -p /tmp/kt
+cd /tmp/kt
+
+# Protocols the sampler and the kernel both know, with a code each, and the carrier ir-ctl sends them at.
+CODES="nec:0x408 necx:0x40408 nec32:0x12345678 sony12:0x10015 sony15:0x8a0015 sony20:0x1a0015 rc5:0x1e01
+       rc6_0:0x1e01 jvc:0x1234"
+carrier_of() {
+  case $1 in
+    sony*) echo 40000 ;;
+    rc5* | rc6*) echo 36000 ;;
+    *) echo 38000 ;;
+  esac
+}
+
+report() { echo "KT-CASE $1 $2 $3"; }
+
+# expect NAME GOT WANT: passes when the two are equal.
+expect() {
+  if [ "$2" = "$3" ]; then report "$1" pass "$2"; else report "$1" fail "got: $2; want: $3"; fi
+}
+
+# check NAME DETAIL COMMAND...: passes when the command succeeds.
+check() {
+  name=$1 detail=$2
+  shift 2
+  if "$@"; then report "$name" pass "$detail"; else report "$name" fail "$detail"; fi
+}
+
+load_device() {
+  insmod /modules/rc-loopback.ko
+  RC=$(ls -d /sys/class/rc/rc* | head -n 1)
+  echo "+nec +rc-5 +rc-6 +jvc +sony" >"$RC/protocols"
+  DEV=/dev/$(ls "$RC" | grep '^lirc' | head -n 1)
+}
+
+# A device as the module makes it, whatever an earlier case left behind.
+fresh_device() {
+  rmmod rc-loopback 2>/dev/null
+  load_device
+}
+
+wait_for() {
+  tries=0
+  until grep -q "$2" "$1" 2>/dev/null; do
+    tries=$((tries + 1))
+    [ $tries -lt 300 ] || return 1
+    sleep 0.05
+  done
+}
+
+# The first scancode the kernel's decoders make of what the command sends. The same code again before the
+# kernel's key-up time comes flagged as a repeat: decoded all the same.
+first_scancode() {
+  lircprobe "$DEV" scancode 300 "$@" 2>/dev/null | sed -n 's/^scancode \([^ ]*\).*/\1/p' | head -n 1
+}
+
+# The same, with the decoders waiting for nothing first. With carrier reports on, the loopback hands the
+# silence after a signal to readers as a second carrier report, so the decoders never see the signal end;
+# after a recording they lose the next frame. A lone pulse ends what they wait for.
+decoded_by_kernel() {
+  ir-ctl -d "$DEV" -e 1,2 -s lone-pulse.txt
+  first_scancode "$@"
+}
+echo 'pulse 100' >lone-pulse.txt
+
+# The pulses and spaces that a MODE2 reader is given while the command runs, from the first pulse on.
+values_read() {
+  lircprobe "$DEV" mode2 300 "$@" 2>/dev/null | awk '/^pulse/ { started = 1 } started && /^(pulse|space) /'
+}
+
+# What a run may leave changed: the receive timeout; whether the narrowband receiver is in use (a send
+# on transmitter 1 alone comes back only then, so the wideband receiver is off); whether carrier reports
+# are on.
+device_state() {
+  timeout=$(lircprobe "$DEV" timeout)
+  narrow=$(lircprobe "$DEV" mode2 200 ir-ctl -d "$DEV" -e 1 -S nec:0x408 | grep -c '^pulse ')
+  reports=$(lircprobe "$DEV" mode2 200 ir-ctl -d "$DEV" -e 1,2 -S nec:0x408 | grep -c '^carrier ')
+  wideband=on
+  [ "$narrow" -eq 0 ] || wideband=off
+  carrier=off
+  [ "$reports" -eq 0 ] || carrier=on
+  echo "$timeout, wideband $wideband, carrier reports $carrier"
+}
+
+start_recording() {
+  : >rec.out
+  : >rec.err
+  pulsrec.exe "$@" >rec.out 2>rec.err &
+  REC=$!
+  wait_for rec.out "Recording into"
+}
+
+finish_recording() {
+  wait $REC
+  STATUS=$?
+}
+
+body_values() { grep -E '^(pulse|space) ' "$1"; }
+
+# The state files that runs left behind: what a run changed on a device and has not put back yet.
+state_files() { ls "$XDG_RUNTIME_DIR/quorvane" 2>/dev/null | grep -v '\.lock$' | xargs; }
+
+OLD='Old      kept'
+keep_file() { printf '%s\npulse 1\n' "$OLD" >keep.but; }
+kept() { [ "$(cat keep.but)" = "$(printf '%s\npulse 1' "$OLD")" ]; }
+
+load_device
+
+# The kernel's rules, as the sampler and the fakes must take them.
+expect rule_even_count_refused "$(lircprobe "$DEV" send 500 500)" "refused: Invalid argument"
+expect rule_over_500ms_refused "$(lircprobe "$DEV" send $(seq -s ' ' 51 | sed 's/[0-9]\+/10000/g'))" \
+  "refused: Invalid argument"
+expect rule_over_1024_values_refused "$(lircprobe "$DEV" send $(seq -s ' ' 1025 | sed 's/[0-9]\+/100/g'))" \
+  "refused: Invalid argument"
+sent=$(lircprobe "$DEV" send $(seq -s ' ' 49 | sed 's/[0-9]\+/10000/g'))
+check rule_write_waits_for_the_signal "49 values of 10 ms: $sent" \
+  test "$(echo "$sent" | awk '{ print ($5 >= 490) }')" = 1
+arrived=$(values_read sh -c "lircprobe $DEV send $(seq -s ' ' 599 | sed 's/[0-9]\+/300/g') >/dev/null" | wc -l)
+expect rule_queue_holds_512_events "599 values written at once, $arrived arrive" \
+  "599 values written at once, 511 arrive"
+timeout=$(lircprobe "$DEV" timeout | sed 's/timeout //')
+expect rule_second_carrier_report_is_the_timeout \
+  "$(lircprobe "$DEV" mode2-carrier 300 ir-ctl -d "$DEV" -e 1,2 -S nec:0x408 |
+     grep -v '^status' | tail -n 3 | sed 's/^pulse .*/pulse/' | xargs)" "carrier 38000 pulse carrier $timeout"
+expect rule_decoders_decode_nothing_under_carrier_reports \
+  "$(lircprobe "$DEV" mode2-carrier 300 lircprobe "$DEV" scancode 300 ir-ctl -d "$DEV" -e 1,2 -S nec:0x408 |
+     grep -c '^scancode')" 0
+expect rule_pulse_over_50ms_is_an_overflow \
+  "$(lircprobe "$DEV" mode2 300 lircprobe "$DEV" send 60000 1000 500 | grep -c '^overflow')" 1
+
+# Our scancode lines, played and decoded by the kernel.
+for code in $CODES; do
+  printf 'Hand     made\nscancode %s\n' "$code" >play.but
+  expect "play_${code%%:*}" "$(decoded_by_kernel pulsrec.exe play.but C1)" "$code"
+done
+
+# ir-ctl's codes recorded by us, with the carrier they were sent at, and the recording played back.
+for code in $CODES; do
+  protocol=${code%%:*}
+  rm -f "rec_$protocol.but"
+  start_recording "rec_$protocol.but" q C1 !100 =2560 +500
+  ir-ctl -d "$DEV" -e 1,2 -S "$code"
+  finish_recording
+  expect "record_$protocol" "$STATUS $(sed -n 's/.*, \([a-z0-9_]*:0x[0-9a-f]*\)$/\1/p' rec.out)" "0 $code"
+  expect "record_carrier_$protocol" "$(sed -n 's/^carrier //p' "rec_$protocol.but")" "$(carrier_of "$protocol")"
+  expect "replay_$protocol" "$(decoded_by_kernel pulsrec.exe "rec_$protocol.but" C1)" "$code"
+done
+check record_prompt_says_hold_close "$(grep -i 'close' rec.out | head -n 1)" grep -qi 'close' rec.out
+
+# A file without a carrier line plays at 38000 Hz, whatever the device was left with; a scancode line
+# keeps its protocol's carrier.
+printf 'Odd      at 56 kHz\ncarrier 56000\npulse 900\nspace 900\npulse 900\n' >odd.but
+pulsrec.exe odd.but C1
+printf 'Plain    without a carrier line\npulse 9000\nspace 4500\npulse 560\n' >plain.but
+expect play_without_carrier_line_at_38000 \
+  "$(lircprobe "$DEV" mode2-carrier 300 pulsrec.exe plain.but C1 | sed -n 's/^carrier //p' | head -n 1)" 38000
+printf 'RC-5     by hand\nscancode rc5:0x1e01\n' >rc5.but
+pulsrec.exe odd.but C1
+expect play_scancode_keeps_its_carrier \
+  "$(lircprobe "$DEV" mode2-carrier 300 pulsrec.exe rc5.but C1 | sed -n 's/^carrier //p' | head -n 1)" 36000
+
+# The device is given back as it was, however a recording ends; after SIGKILL, by the next run.
+for ending in normal timeout INT TERM HUP QUIT KILL; do
+  fresh_device
+  before=$(device_state)
+  keep_file
+  case $ending in
+    normal)
+      start_recording keep.but q C1 !100 =2560 +500
+      ir-ctl -d "$DEV" -e 1,2 -S nec:0x408
+      finish_recording
+      ended=$([ $STATUS -eq 0 ] && echo yes)
+      ;;
+    timeout)
+      start_recording keep.but q C1 !100 =2560 +10
+      finish_recording
+      ended=$([ $STATUS -eq 75 ] && kept && echo yes)
+      ;;
+    KILL)
+      start_recording keep.but q C1 !100 =2560 +1000
+      kill -s KILL $REC
+      finish_recording
+      pulsrec.exe keep.but q C1 !100 =2560 +10 >/dev/null 2>&1
+      ended=$([ $STATUS -eq 137 ] && kept && echo yes)
+      ;;
+    *)
+      start_recording keep.but q C1 !100 =2560 +1000
+      kill -s $ending $REC
+      finish_recording
+      ended=$([ $STATUS -eq $((128 + $(kill -l $ending))) ] && grep -q 'stopped by' rec.err && kept && echo yes)
+      ;;
+  esac
+  after="$(device_state); state files left: $(state_files)"
+  check "device_given_back_after_$ending" "status $STATUS; before: $before; after: $after" \
+    test "$ended:$after" = "yes:$before; state files left: "
+done
+
+# The device removed during a recording: a clear failure, the file untouched.
+fresh_device
+keep_file
+start_recording keep.but q C1 !100 =2560 +1000
+rmmod rc-loopback
+finish_recording
+removed=$([ $STATUS -eq 74 ] && grep -q 'went away' rec.err && kept && echo yes)
+check device_removed_during_recording "status $STATUS: $(cat rec.err); state files left: $(state_files)" \
+  test "$removed" = yes
+load_device
+
+# A long signal, as long as the loopback delivers from one write (its queue of 512 events holds the
+# signal and the silence after it), recorded whole and played back the same.
+awk 'BEGIN { for (i = 0; i < 511; i++) printf "%s %d\n", (i % 2 ? "space" : "pulse"), 300 + (i * 37) % 700 }' >long.txt
+rm -f long.but
+start_recording long.but q C1 !100 =2560 +500
+ir-ctl -d "$DEV" -e 1,2 -s long.txt
+finish_recording
+check long_signal_recorded_whole "status $STATUS, $(body_values long.but | wc -l) of 511 values" \
+  sh -c "[ $STATUS -eq 0 ] && [ \"\$(grep -E '^(pulse|space) ' long.but)\" = \"\$(cat long.txt)\" ]"
+values_read pulsrec.exe long.but C1 >replayed.txt
+check long_signal_replayed_the_same "$(wc -l <replayed.txt) of 511 values" \
+  sh -c "[ \"\$(cat replayed.txt)\" = \"\$(cat long.txt)\" ]"
+
+# 3,000 values with a long space inside: played in pieces the kernel accepts.
+awk 'BEGIN { srand(3000); for (i = 0; i < 2999; i++)
+               printf "%s %d\n", (i % 2 ? "space" : "pulse"), (i == 1501 ? 20000 : 150 + int(rand() * 750)) }' |
+  sed '1i Long     3000 values' >3000.but
+started=$(cut -d' ' -f1 /proc/uptime)
+pulsrec.exe 3000.but C1 >3000.out 2>&1
+status=$?
+took=$(awk -v s="$started" -v e="$(cut -d' ' -f1 /proc/uptime)" 'BEGIN { printf "%.2f", e - s }')
+check play_3000_values_in_pieces "status $status in $took s $(cat 3000.out)" \
+  sh -c "[ $status -eq 0 ] && [ ! -s 3000.out ]"
+
+# The sample screen and a recording on the same device: the recording fails at once, the screen goes on.
+fresh_device
+before=$(device_state)
+: >screen.out
+pulsrec.exe C1 !100 =2560 +300 >screen.out 2>screen.err &
+SCREEN=$!
+wait_for screen.out "Waiting for signals"
+ir-ctl -d "$DEV" -e 1 -S nec:0x408
+ir-ctl -d "$DEV" -e 1,2 -S necx:0x40408
+wait_for screen.out "necx:0x40408"
+check rule_wideband_receiver_takes_transmitter_2 "$(grep -o '[a-z0-9]*:0x[0-9a-f]*' screen.out | xargs)" \
+  sh -c "! grep -q 'nec:0x408' screen.out && grep -q 'necx:0x40408' screen.out"
+pulsrec.exe busy.but q C1 !100 =2560 +10 >busy.out 2>busy.err
+status=$?
+check recording_beside_the_screen_fails_at_once "status $status: $(cat busy.err)" \
+  sh -c "[ $status -eq 75 ] && grep -q 'C1: $DEV is in use by the sample screen (process $SCREEN)' busy.err &&
+         [ ! -e busy.but ] && ! grep -q 'Recording into' busy.out"
+ir-ctl -d "$DEV" -e 1 -S nec32:0x12345678
+ir-ctl -d "$DEV" -e 1,2 -S jvc:0x1234
+wait_for screen.out "jvc:0x1234"
+check screen_keeps_working_beside_it "$(grep -o '[a-z0-9]*:0x[0-9a-f]*' screen.out | xargs)" \
+  sh -c "! grep -q 'nec32:0x12345678' screen.out && grep -q 'jvc:0x1234' screen.out"
+kill -s INT $SCREEN
+wait $SCREEN
+status=$?
+after=$(device_state)
+check screen_gives_the_device_back "status $status; before: $before; after: $after" \
+  test "$status:$after" = "0:$before"
