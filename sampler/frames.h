@@ -15,6 +15,7 @@ struct Frame
 {
     std::optional<Scancode> scancode; // none for a repeat code, which only says "the same again"
     std::size_t end = 0;              // the first value behind the frame: the silence after it, or the end
+    std::optional<bool> toggle;       // RC-5's and RC-6's toggle bit, which a remote flips at every press
 };
 
 // Each reads one frame whose first pulse is at `at`. With `follows` set, the frame comes after another,
@@ -38,5 +39,8 @@ std::optional<Durations> encodeSony15(std::uint32_t code);
 std::optional<Durations> encodeSony20(std::uint32_t code);
 std::optional<Durations> encodeRc5(std::uint32_t code);
 std::optional<Durations> encodeRc6Mode0(std::uint32_t code);
+// The same with the toggle bit set as given; the ones above send it clear.
+std::optional<Durations> encodeRc5(std::uint32_t code, bool toggle);
+std::optional<Durations> encodeRc6Mode0(std::uint32_t code, bool toggle);
 
 } // namespace sampler

@@ -136,7 +136,7 @@ std::optional<Frame> decodeRc5Frame(Timings timings, std::size_t at, bool)
     if (!(bits >> 13))
         return std::nullopt;
     const std::uint32_t field = (bits >> 12) & 1, address = (bits >> 6) & 0x1f, command = bits & 0x3f;
-    return Frame{Scancode{"rc5", address << 8 | (field ^ 1) << 6 | command}, levels->end};
+    return Frame{Scancode{"rc5", address << 8 | (field ^ 1) << 6 | command}, levels->end, bool((bits >> 11) & 1)};
 }
 
 // RC-6 mode 0: a leader, a start bit, three mode bits of 0, a toggle bit of double width, then 8 address
@@ -147,7 +147,10 @@ std::optional<Frame> decodeRc6Mode0Frame(Timings timings, std::size_t at, bool)
         || !near(timings[at + 1], rc6LeaderSpace, 30))
         return std::nullopt;
     const std::optional<Levels> levels = expand(timings, at + 2, rc6Unit, 3, 0, rc6Units);
-    if (!levels || pulseFirst(levels->pulses, 0, 1) != true || !pulseFirst(levels->pulses, 8, 2))
+    if (!levels || pulseFirst(levels->pulses, 0, 1) != true)
+        return std::nullopt;
+    const std::optional<bool> toggle = pulseFirst(levels->pulses, 8, 2);
+    if (!toggle)
         return std::nullopt;
     for (unsigned position = 2; position < 8; position += 2) {
         if (pulseFirst(levels->pulses, position, 1) != false)
@@ -160,26 +163,36 @@ std::optional<Frame> decodeRc6Mode0Frame(Timings timings, std::size_t at, bool)
             return std::nullopt;
         code = code << 1 | *bit;
     }
-    return Frame{Scancode{"rc6_0", code}, levels->end};
+    return Frame{Scancode{"rc6_0", code}, levels->end, *toggle};
 }
 
 std::optional<Durations> encodeRc5(std::uint32_t code)
 {
+    return encodeRc5(code, false);
+}
+
+std::optional<Durations> encodeRc6Mode0(std::uint32_t code)
+{
+    return encodeRc6Mode0(code, false);
+}
+
+std::optional<Durations> encodeRc5(std::uint32_t code, bool toggle)
+{
     if (code & ~0x1f7fu)
         return std::nullopt;
     const std::uint32_t field = ((code >> 6) & 1) ^ 1;
-    const std::uint32_t bits = 1u << 13 | field << 12 | (code >> 8) << 6 | (code & 0x3f);
+    const std::uint32_t bits = 1u << 13 | field << 12 | std::uint32_t(toggle) << 11 | (code >> 8) << 6 | (code & 0x3f);
     Durations timings;
     appendLevels(timings, levelsOf(bits, rc5Bits, false), 2 * rc5Bits, rc5Unit);
     return timings;
 }
 
-std::optional<Durations> encodeRc6Mode0(std::uint32_t code)
+std::optional<Durations> encodeRc6Mode0(std::uint32_t code, bool toggle)
 {
     if (code > 0xffff)
         return std::nullopt;
-    // Start bit 1, mode 000, toggle 0: the trailer is a space of two units, then a pulse of two.
-    const std::uint64_t head = levelsOf(0b1000, 4, true) | std::uint64_t(0b1100) << 8;
+    // Start bit 1, mode 000, then the toggle of double width: 1 is a pulse of two units, then a space.
+    const std::uint64_t head = levelsOf(0b1000, 4, true) | std::uint64_t(toggle ? 0b0011 : 0b1100) << 8;
     Durations timings{rc6LeaderPulse, rc6LeaderSpace};
     appendLevels(timings, head | levelsOf(code, 16, true) << 12, rc6Units, rc6Unit);
     return timings;

@@ -15,6 +15,7 @@ struct Protocol
     std::uint32_t carrier;   // Hz
     std::uint32_t period;    // microseconds from the start of one frame to the start of the next
     std::optional<Durations> (*encode)(std::uint32_t code);
+    std::optional<Durations> (*encodeToggled)(std::uint32_t code, bool toggle) = nullptr; // where it has one
 };
 
 constexpr std::array protocols{
@@ -26,8 +27,8 @@ constexpr std::array protocols{
     Protocol{"sony12", 40000, 45000, encodeSony12},
     Protocol{"sony15", 40000, 45000, encodeSony15},
     Protocol{"sony20", 40000, 45000, encodeSony20},
-    Protocol{"rc5", 36000, 113778, encodeRc5},
-    Protocol{"rc6_0", 36000, 106667, encodeRc6Mode0},
+    Protocol{"rc5", 36000, 113778, encodeRc5, encodeRc5},
+    Protocol{"rc6_0", 36000, 106667, encodeRc6Mode0, encodeRc6Mode0},
 };
 
 const Protocol *find(std::string_view name)
@@ -46,17 +47,30 @@ constexpr std::array<FrameDecoder, 6> frameDecoders{
     decodeNecFrame, decodeSamsung32Frame, decodeJvcFrame, decodeRc6Mode0Frame, decodeSonyFrame, decodeRc5Frame,
 };
 
-// The frames behind the first one, when every one of them is the same code again or a repeat code.
-std::optional<std::size_t> countRepeats(Timings timings, const Frame &first, FrameDecoder decodeFrame)
+// The frames behind the first one, when every one of them is the same code again or a repeat code: how
+// many repeat the press they follow, and how many presses there are, a changed toggle bit starting one.
+struct Repeats
 {
     std::size_t repeats = 0;
-    for (std::size_t gap = first.end; gap + 1 < timings.size(); ++repeats) {
+    std::size_t presses = 1;
+};
+
+std::optional<Repeats> countRepeats(Timings timings, const Frame &first, FrameDecoder decodeFrame)
+{
+    Repeats counted;
+    std::optional<bool> toggle = first.toggle;
+    for (std::size_t gap = first.end; gap + 1 < timings.size();) {
         const std::optional<Frame> next = decodeFrame(timings, gap + 1, true);
         if (!next || (next->scancode && next->scancode != first.scancode))
             return std::nullopt;
+        if (next->toggle != toggle)
+            ++counted.presses;
+        else
+            ++counted.repeats;
+        toggle = next->toggle;
         gap = next->end;
     }
-    return repeats;
+    return counted;
 }
 
 } // namespace
@@ -67,8 +81,9 @@ std::optional<Decoded> decode(std::span<const std::uint32_t> durations)
         const std::optional<Frame> first = decodeFrame(durations, 0, false);
         if (!first || !first->scancode)
             continue;
-        if (const std::optional<std::size_t> repeats = countRepeats(durations, *first, decodeFrame))
-            return Decoded{*first->scancode, *protocolCarrier(first->scancode->protocol), *repeats};
+        if (const std::optional<Repeats> counted = countRepeats(durations, *first, decodeFrame))
+            return Decoded{*first->scancode, *protocolCarrier(first->scancode->protocol), counted->repeats,
+                           first->toggle, counted->presses};
     }
     return std::nullopt;
 }
@@ -86,10 +101,18 @@ bool onlyRepeatCodes(std::span<const std::uint32_t> durations)
     return false;
 }
 
-std::optional<Durations> encode(const Scancode &scancode)
+std::optional<Durations> encode(const Scancode &scancode, bool toggle)
 {
     const Protocol *protocol = find(scancode.protocol);
-    return protocol ? protocol->encode(scancode.code) : std::nullopt;
+    if (!protocol)
+        return std::nullopt;
+    return protocol->encodeToggled ? protocol->encodeToggled(scancode.code, toggle) : protocol->encode(scancode.code);
+}
+
+bool protocolToggles(std::string_view protocol)
+{
+    const Protocol *found = find(protocol);
+    return found && found->encodeToggled;
 }
 
 std::optional<std::uint32_t> protocolCarrier(std::string_view protocol)

@@ -25,8 +25,10 @@ struct Scancode
 struct Decoded
 {
     Scancode scancode;
-    std::uint32_t carrier = 0; // the protocol's usual carrier in Hz
-    std::size_t repeats = 0;   // further frames or repeat codes of a held key that decoded alike
+    std::uint32_t carrier = 0;  // the protocol's usual carrier in Hz
+    std::size_t repeats = 0;    // further frames or repeat codes of a held key that decoded alike
+    std::optional<bool> toggle; // the first frame's toggle bit, for the protocols that have one
+    std::size_t presses = 1;    // presses of the key: a frame whose toggle bit changed starts a new one
 };
 
 // Durations in microseconds, alternating pulse and space, starting with a pulse.
@@ -47,8 +49,11 @@ constexpr std::size_t fewestFrameValues = 7;
 constexpr std::uint64_t shortestFrameMicroseconds = 6000;
 
 // The timings of one frame of a scancode, starting and ending with a pulse; nothing when the protocol is
-// unknown or the code does not fit it.
-std::optional<Durations> encode(const Scancode &scancode);
+// unknown or the code does not fit it. `toggle` sets the toggle bit where the protocol has one.
+std::optional<Durations> encode(const Scancode &scancode, bool toggle = false);
+
+// Whether the protocol has a toggle bit that a remote flips at every new press (RC-5, RC-6).
+bool protocolToggles(std::string_view protocol);
 
 // The protocol's usual carrier in Hz; nothing for an unknown protocol.
 std::optional<std::uint32_t> protocolCarrier(std::string_view protocol);

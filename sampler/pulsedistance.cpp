@@ -107,14 +107,14 @@ std::optional<Frame> decodeNecFrame(Timings timings, std::size_t at, bool follow
         && near(timings[at + 1], necRepeatSpace, headerPercent)) {
         if (!isBitPulse(timings[at + 2], nec) || !endsFrame(timings, at + 3, minimumGap(nec)))
             return std::nullopt;
-        return Frame{std::nullopt, at + 3};
+        return Frame{std::nullopt, at + 3, std::nullopt};
     }
     if (!isHeader(timings, at, nec))
         return std::nullopt;
     const std::optional<std::uint32_t> bits = readBits(timings, at + 2, nec, 32);
     if (!bits)
         return std::nullopt;
-    return Frame{necScancode(*bits), at + 2 + 65};
+    return Frame{necScancode(*bits), at + 2 + 65, std::nullopt};
 }
 
 // Samsung32 sends an address twice alike, a command and the command inverted. Our layout follows NEC's:
@@ -128,7 +128,7 @@ std::optional<Frame> decodeSamsung32Frame(Timings timings, std::size_t at, bool)
         return std::nullopt;
     const std::uint32_t first = byte(*bits, 0), second = byte(*bits, 1), command = byte(*bits, 2);
     const std::uint32_t code = first == second ? first << 8 | command : first << 16 | second << 8 | command;
-    return Frame{Scancode{"samsung32", code}, at + 2 + 65};
+    return Frame{Scancode{"samsung32", code}, at + 2 + 65, std::nullopt};
 }
 
 // JVC sends an address and a command; a held key repeats the frame without its header.
@@ -141,7 +141,7 @@ std::optional<Frame> decodeJvcFrame(Timings timings, std::size_t at, bool follow
     const std::optional<std::uint32_t> bits = readBits(timings, first, jvc, 16);
     if (!bits)
         return std::nullopt;
-    return Frame{Scancode{"jvc", byte(*bits, 0) << 8 | byte(*bits, 1)}, first + 33};
+    return Frame{Scancode{"jvc", byte(*bits, 0) << 8 | byte(*bits, 1)}, first + 33, std::nullopt};
 }
 
 std::optional<Durations> encodeNec(std::uint32_t code)

@@ -6,6 +6,7 @@
 #include "portmap.h"
 #include "record.h"
 #include "screen.h"
+#include "toggles.h"
 
 #include <cstdio>
 #include <memory>
@@ -46,10 +47,14 @@ struct Runner
         if (auto *failure = std::get_if<Failure>(&device))
             return std::move(*failure);
         IrDevice &opened = *std::get<std::unique_ptr<IrDevice>>(device);
+        const std::string toggles = toggleStatePath();
+        const Press press = nextPress(std::get<Sample>(sample), lastToggle(toggles, command.port));
         std::vector<std::string> notices;
-        auto failure = playSample(std::get<Sample>(sample), opened, clock, stop,
+        auto failure = playSample(press.sample, opened, clock, stop,
                                   "C" + std::to_string(command.port) + ": " + opened.path(), notices);
         printNotices(notices);
+        if (!failure && press.toggle)
+            saveToggle(toggles, command.port, *press.toggle);
         return failure;
     }
 

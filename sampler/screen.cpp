@@ -111,6 +111,8 @@ void printSignal(const ReceivedSignal &signal, std::FILE *out)
                + " values (the sample size cut it)  ";
     if (const auto decoded = decode(signal.durations)) {
         line += scancodeText(decoded->scancode);
+        if (decoded->presses > 1)
+            line += " (pressed " + std::to_string(decoded->presses) + " times)";
         if (decoded->repeats)
             line += " (" + std::to_string(decoded->repeats) + " repeats)";
     } else {

@@ -44,11 +44,11 @@ std::optional<Frame> decodeSonyFrame(Timings timings, std::size_t at, bool)
     const std::uint32_t command = bits & 0x7f;
     switch (count) {
     case 12:
-        return Frame{Scancode{"sony12", (bits >> 7) << 16 | command}, next};
+        return Frame{Scancode{"sony12", (bits >> 7) << 16 | command}, next, std::nullopt};
     case 15:
-        return Frame{Scancode{"sony15", (bits >> 7) << 16 | command}, next};
+        return Frame{Scancode{"sony15", (bits >> 7) << 16 | command}, next, std::nullopt};
     case 20:
-        return Frame{Scancode{"sony20", ((bits >> 7) & 0x1f) << 16 | (bits >> 12) << 8 | command}, next};
+        return Frame{Scancode{"sony20", ((bits >> 7) & 0x1f) << 16 | (bits >> 12) << 8 | command}, next, std::nullopt};
     default:
         return std::nullopt;
     }

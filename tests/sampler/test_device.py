@@ -61,6 +61,7 @@ class SamplerTestCase(unittest.TestCase):
         self.folder = lircfake.temporary_folder(self)
         self.config = lircfake.temporary_folder(self)
         self.runtime = lircfake.temporary_folder(self)
+        self.state = lircfake.temporary_folder(self)
         self.system = FakeIrSystem()
         self.addCleanup(self.system.close)
 
@@ -70,7 +71,8 @@ class SamplerTestCase(unittest.TestCase):
         return fake, path
 
     def environment(self):
-        return self.system.environment(XDG_CONFIG_HOME=self.config, XDG_RUNTIME_DIR=self.runtime)
+        return self.system.environment(XDG_CONFIG_HOME=self.config, XDG_RUNTIME_DIR=self.runtime,
+                                       XDG_STATE_HOME=self.state)
 
     def run_sampler(self, *words, timeout=20):
         return subprocess.run([PULSREC, *words], cwd=self.folder, env=self.environment(), capture_output=True,
@@ -295,6 +297,20 @@ class Play(SamplerTestCase):
         result = self.run_sampler('butt8.but', 'q', 'C1', *DEFAULT_PARAMETERS)
         self.assertEqual(result.returncode, 0, result.stderr)
         self.assertTrue(result.stdout.strip().endswith(', nec:0x408'), result.stdout)
+
+    def test_each_play_of_an_rc5_button_is_a_new_press(self):
+        fake, _ = self.add_device()
+        self.write('butt7.but', 'One      rc5\nscancode rc5:0x1e01\n')
+        self.write('butt8.but', 'Same     code, another button\nscancode rc5:0x1e01\n')
+        for button in ('butt7.but', 'butt7.but', 'butt7.but', 'butt8.but'):
+            result = self.run_sampler(button, 'C1')
+            self.assertEqual(result.returncode, 0, result.stderr)
+        first, second, third, fourth = fake.sent()
+        self.assertNotEqual(first, second)
+        self.assertEqual(first, third)
+        self.assertEqual(second, fourth)  # the toggle goes on flipping from button to button on one port
+        with open(os.path.join(self.state, 'quorvane', 'toggles')) as state:
+            self.assertEqual(state.read(), 'C1 1\n')
 
     def test_a_long_sample_goes_in_pieces_the_kernel_accepts(self):
         fake, _ = self.add_device()

@@ -1,0 +1,138 @@
+#include "toggles.h"
+
+#include <QTemporaryDir>
+#include <QTest>
+
+using sampler::Durations;
+using sampler::Scancode;
+
+namespace {
+
+// Frames of one code as a held key sends them: each `toggles` entry is one frame with that toggle bit.
+Durations framesOf(const Scancode &code, const std::vector<bool> &toggles)
+{
+    Durations signal;
+    for (const bool toggle : toggles) {
+        const Durations frame = *sampler::encode(code, toggle);
+        std::uint64_t length = 0;
+        for (const std::uint32_t value : frame)
+            length += value;
+        if (!signal.empty())
+            signal.push_back(std::uint32_t(*sampler::protocolPeriod(code.protocol) - length));
+        signal.insert(signal.end(), frame.begin(), frame.end());
+    }
+    return signal;
+}
+
+} // namespace
+
+class TestToggles : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void aChangedToggleIsANewPress_data();
+    void aChangedToggleIsANewPress();
+    void eachPlayFlipsTheToggle_data();
+    void eachPlayFlipsTheToggle();
+    void theLastTogglePerPortIsKept();
+};
+
+void TestToggles::aChangedToggleIsANewPress_data()
+{
+    QTest::addColumn<QString>("protocol");
+    QTest::addColumn<std::vector<bool>>("toggles");
+    QTest::addColumn<int>("presses");
+    QTest::addColumn<int>("repeats");
+
+    for (const char *protocol : {"rc5", "rc6_0"}) {
+        QTest::addRow("%s: one frame", protocol) << protocol << std::vector<bool>{true} << 1 << 0;
+        QTest::addRow("%s: a held key", protocol) << protocol << std::vector<bool>{false, false, false} << 1 << 2;
+        QTest::addRow("%s: pressed twice", protocol) << protocol << std::vector<bool>{false, true} << 2 << 0;
+        QTest::addRow("%s: held, then pressed again", protocol) << protocol << std::vector<bool>{true, true, false}
+                                                                << 2 << 1;
+    }
+}
+
+void TestToggles::aChangedToggleIsANewPress()
+{
+    QFETCH(QString, protocol);
+    QFETCH(std::vector<bool>, toggles);
+    QFETCH(int, presses);
+    QFETCH(int, repeats);
+
+    const Scancode code{protocol.toStdString(), 0x10c};
+    const auto decoded = sampler::decode(framesOf(code, toggles));
+    QVERIFY(decoded);
+    QCOMPARE(decoded->scancode, code);
+    QCOMPARE(decoded->toggle, std::optional<bool>(toggles.front()));
+    QCOMPARE(int(decoded->presses), presses);
+    QCOMPARE(int(decoded->repeats), repeats);
+}
+
+void TestToggles::eachPlayFlipsTheToggle_data()
+{
+    QTest::addColumn<Durations>("recorded");
+    QTest::addColumn<std::optional<bool>>("last");
+    QTest::addColumn<std::optional<bool>>("sent"); // none: sent as recorded, without a toggle
+
+    const Scancode rc5{"rc5", 0x1e0c}, rc6{"rc6_0", 0x800c};
+    QTest::newRow("rc5, no play before: as recorded") << framesOf(rc5, {true}) << std::optional<bool>()
+                                                      << std::optional<bool>(true);
+    QTest::newRow("rc5, after a play of 1") << framesOf(rc5, {true}) << std::optional<bool>(true)
+                                            << std::optional<bool>(false);
+    QTest::newRow("rc5 held, after a play of 0") << framesOf(rc5, {false, false}) << std::optional<bool>(false)
+                                                 << std::optional<bool>(true);
+    QTest::newRow("rc6_0, after a play of 0") << framesOf(rc6, {false}) << std::optional<bool>(false)
+                                              << std::optional<bool>(true);
+    QTest::newRow("nec has no toggle") << *sampler::encode({"nec", 0x408}) << std::optional<bool>(false)
+                                       << std::optional<bool>();
+    QTest::newRow("unknown signals are sent as they are") << Durations{3000, 1000, 200, 2500, 700, 700, 1500}
+                                                          << std::optional<bool>(true) << std::optional<bool>();
+}
+
+void TestToggles::eachPlayFlipsTheToggle()
+{
+    QFETCH(Durations, recorded);
+    QFETCH(std::optional<bool>, last);
+    QFETCH(std::optional<bool>, sent);
+
+    const sampler::Sample sample{36000, recorded};
+    const sampler::Press press = sampler::nextPress(sample, last);
+    QCOMPARE(press.toggle, sent);
+    QCOMPARE(press.sample.carrier, sample.carrier);
+    const auto before = sampler::decode(recorded);
+    const auto after = sampler::decode(press.sample.durations);
+    if (!sent || (before && before->toggle == sent)) {
+        QCOMPARE(press.sample.durations, recorded); // a recording goes out as it was when it can
+        return;
+    }
+    QVERIFY(after);
+    QCOMPARE(after->scancode, before->scancode);
+    QCOMPARE(after->toggle, sent);
+    QCOMPARE(after->repeats, before->repeats);
+}
+
+void TestToggles::theLastTogglePerPortIsKept()
+{
+    QTemporaryDir folder;
+    const std::string path = folder.filePath("state/quorvane/toggles").toStdString();
+    QCOMPARE(sampler::lastToggle(path, 1), std::optional<bool>());
+    sampler::saveToggle(path, 1, true);
+    sampler::saveToggle(path, 12, false);
+    sampler::saveToggle(path, 1, false);
+    QCOMPARE(sampler::lastToggle(path, 1), std::optional<bool>(false));
+    QCOMPARE(sampler::lastToggle(path, 12), std::optional<bool>(false));
+    QCOMPARE(sampler::lastToggle(path, 2), std::optional<bool>());
+
+    QFile damaged(QString::fromStdString(path));
+    QVERIFY(damaged.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    damaged.write("C1 2\nC2 1 x\nC3 1\nnothing\n");
+    damaged.close();
+    QCOMPARE(sampler::lastToggle(path, 1), std::optional<bool>());
+    QCOMPARE(sampler::lastToggle(path, 2), std::optional<bool>());
+    QCOMPARE(sampler::lastToggle(path, 3), std::optional<bool>(true));
+}
+
+QTEST_APPLESS_MAIN(TestToggles)
+#include "tst_toggles.moc"
