@@ -147,8 +147,8 @@ std::string usageSummary()
            "       quorvane-sampler FILE q PORT !s =n +w record a new sample into FILE\n"
            "       quorvane-sampler PORT !s =n +w        the sample screen\n"
            "       quorvane-sampler ?                    the help screen\n"
-           "(the pad starts it as pulsrec.exe; PORT is C1, C2, ...; !s silence in ms, =n values kept,\n"
-           " +w wait in 1/100 s)\n";
+           "(the pad starts it as pulsrec.exe; PORT is C1, C2, ...; !s silence in ms,\n"
+           " =n values kept, +w wait in 1/100 s)\n";
 }
 
 } // namespace sampler

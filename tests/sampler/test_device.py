@@ -412,8 +412,9 @@ class Screens(SamplerTestCase):
     def test_the_help_screen(self):
         result = self.run_sampler('?')
         self.assertEqual(result.returncode, 0)
-        for expected in ('FILE q PORT !s =n +w', 'sampler.conf', 'pulse 9000', '75'):
+        for expected in ('FILE q PORT !s =n +w', 'sampler.conf', 'man quorvane-sampler'):
             self.assertIn(expected, result.stdout)
+        self.assertLessEqual(max(len(line) for line in result.stdout.splitlines()), 80, result.stdout)
 
     def test_usage_errors_name_the_word(self):
         cases = [('no words', [], ''), ('unknown word', ['butt7.but', 'x', 'C1'], 'x'),
