@@ -151,4 +151,19 @@ std::string usageSummary()
            " =n values kept, +w wait in 1/100 s)\n";
 }
 
+std::string recordingCommandLine(const Command &command)
+{
+    RecordCommand recording;
+    if (const auto *play = std::get_if<PlayCommand>(&command))
+        recording = RecordCommand{play->file, play->port, RecordParameters{}};
+    else if (const auto *record = std::get_if<RecordCommand>(&command))
+        recording = *record;
+    else
+        return {};
+    const RecordParameters &given = recording.parameters;
+    return "quorvane-sampler " + printable(recording.file) + " q C" + std::to_string(recording.port) + " !"
+         + std::to_string(given.silentMilliseconds) + " =" + std::to_string(given.sampleSize) + " +"
+         + std::to_string(given.waitCentiseconds);
+}
+
 } // namespace sampler
