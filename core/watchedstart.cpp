@@ -1,6 +1,7 @@
 #include "watchedstart.h"
 
 #include <QFile>
+#include <QRegularExpression>
 #include <QSocketNotifier>
 
 #include <csignal>
@@ -73,17 +74,28 @@ void StartWatch::ended()
     deleteLater();
 }
 
+// Terminals log what they are before they complain: foot starts with "info: ..." lines, alacritty with
+// "[0.000012s] [INFO ] ...". The complaint is the first line that is not such a note, or else the first.
 QString StartWatch::firstComplaint() const
 {
-    char text[1024];
-    const ssize_t length = pread(m_complaints, text, sizeof text, 0);
+    static const QRegularExpression note(QStringLiteral(R"(^(\[[^\]]*\]\s*)*\[?(info|debug)\b)"),
+                                         QRegularExpression::CaseInsensitiveOption);
+    QByteArray text(16 * 1024, Qt::Uninitialized);
+    const ssize_t length = pread(m_complaints, text.data(), text.size(), 0);
     if (length <= 0)
         return {};
-    const QList<QByteArray> lines = QByteArray(text, length).split('\n');
-    for (const QByteArray &line : lines)
-        if (!line.trimmed().isEmpty())
-            return QString::fromLocal8Bit(line.trimmed());
-    return {};
+    text.truncate(length);
+    QString first;
+    for (const QByteArray &bytes : text.split('\n')) {
+        const QString line = QString::fromLocal8Bit(bytes.trimmed());
+        if (line.isEmpty())
+            continue;
+        if (!note.match(line).hasMatch())
+            return line;
+        if (first.isEmpty())
+            first = line;
+    }
+    return first;
 }
 
 std::variant<StartWatch *, QString> startWatched(const QString &name, const QString &path,

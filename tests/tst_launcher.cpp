@@ -272,6 +272,20 @@ void TestLauncher::terminalThatFailsAtOnceIsReported_data()
     QTest::newRow("the first line that says something, trimmed")
             << QByteArray("echo >&2\necho '  cannot open display  ' >&2\nexit 2\n")
             << "the terminal foot ended at once with exit status 2: cannot open display";
+    QTest::newRow("foot's notes before its complaint")
+            << QByteArray("echo 'info: main.c:421: version: 1.13.1 +pgo +ime' >&2\n"
+                          "echo 'info: main.c:440: locale: C.UTF-8' >&2\n"
+                          "echo ' err: wayland.c:1281: failed to connect to wayland; no compositor running?' >&2\n"
+                          "echo 'info: main.c:680: goodbye' >&2\nexit 230\n")
+            << "the terminal foot ended at once with exit status 230: err: wayland.c:1281: failed to connect to "
+               "wayland; no compositor running?";
+    QTest::newRow("notes in alacritty's form before the complaint")
+            << QByteArray("echo '[0.000012s] [INFO ] [alacritty] Welcome to Alacritty' >&2\n"
+                          "echo 'Error: no display' >&2\nexit 1\n")
+            << "the terminal foot ended at once with exit status 1: Error: no display";
+    QTest::newRow("nothing but notes: the first")
+            << QByteArray("echo 'info: version 1' >&2\necho 'info: goodbye' >&2\nexit 1\n")
+            << "the terminal foot ended at once with exit status 1: info: version 1";
     QTest::newRow("status 1 saying nothing")
             << QByteArray("exit 1\n") << "the terminal foot ended at once with exit status 1, saying nothing";
     QTest::newRow("ended by a signal")
