@@ -311,22 +311,28 @@ void TestLauncher::terminalThatFailsAtOnceIsReported()
 void TestLauncher::terminalThatWorksSaysNothing_data()
 {
     QTest::addColumn<QByteArray>("then");
+    QTest::addColumn<int>("watched"); // milliseconds until the terminal has surely ended or been seen
 
     // gnome-terminal's command hands the window to its server and ends.
-    QTest::newRow("ends at once with status 0") << QByteArray("echo 'a warning of no matter' >&2\nexit 0\n");
-    QTest::newRow("still runs") << QByteArray("exec /bin/sleep 3\n");
+    QTest::newRow("ends at once with status 0")
+            << QByteArray("echo 'a warning of no matter' >&2\nexit 0\n") << 500;
+    QTest::newRow("still runs") << QByteArray("exec /bin/sleep 3\n") << 500;
+    // foot ends with the status of the program in it: 130 after Ctrl+C in the sample screen.
+    QTest::newRow("ends with a failure after its first moments")
+            << QByteArray("/bin/sleep 2.5\nexit 130\n") << 3500;
 }
 
 void TestLauncher::terminalThatWorksSaysNothing()
 {
     QFETCH(QByteArray, then);
+    QFETCH(int, watched);
     m_programs->add("pulsrec.exe");
     m_programs->add("foot", true, then);
     QSignalSpy failures(&m_launcher, &Launcher::failedAfterStart);
 
     QCOMPARE(m_launcher.launch(help), QString());
     QTRY_VERIFY(!m_programs->log("foot").isEmpty());
-    QTest::qWait(500);
+    QTest::qWait(watched);
     QCOMPARE(failures.count(), 0);
 }
 
