@@ -9,7 +9,7 @@ CommandLine sampleCommandLine(const PadState &state)
 {
     return {Program::sampler + u' ' + state.buttonfile + QStringLiteral(" q") + state.port
                     + state.silentcount + state.samplesize + state.timeoutcursorposition,
-            WindowState::Minimized, true};
+            WindowState::Minimized, Console::Wanted};
 }
 
 CommandLine editCommandLine(const PadState &state)
@@ -21,10 +21,10 @@ CommandLine sampleScreenCommandLine(const PadState &state)
 {
     return {Program::sampler + state.port + state.silentcount + state.samplesize
                     + state.timeoutcursorposition,
-            WindowState::Maximized, true};
+            WindowState::Maximized, Console::Needed};
 }
 
 CommandLine helpCommandLine()
 {
-    return {Program::sampler + QStringLiteral(" ?"), WindowState::Maximized, true};
+    return {Program::sampler + QStringLiteral(" ?"), WindowState::Maximized, Console::Needed};
 }

@@ -13,14 +13,19 @@ inline const QString editor = QStringLiteral("notepad.exe");
 // How the started program's window is to be shown.
 enum class WindowState { Normal = 1, Minimized = 2, Maximized = 3 };
 
+// Whether the sampler speaks to the user on a command line, so that its console must be seen.
+enum class Console {
+    Hidden, // a play, and the editor
+    Wanted, // the record prompt: without a terminal, the recording still runs, unseen
+    Needed, // the two screens, which are nothing but what they show
+};
+
 // A command line for the sampler or the editor, with the window state it is started in.
 struct CommandLine
 {
     QString text;
     WindowState windowState;
-    // The sampler speaks to the user on this line, so its console must be seen: the record prompt and the
-    // two screens do, a play does not.
-    bool showsConsole = false;
+    Console console = Console::Hidden;
 
     bool operator==(const CommandLine &) const = default;
 };

@@ -1,6 +1,7 @@
 #include "launcher.h"
 
 #include "terminal.h"
+#include "watchedstart.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -28,6 +29,13 @@ QString startDetached(const QString &path, const QStringList &arguments, const Q
     if (!process.startDetached())
         return QStringLiteral("%1: %2").arg(QFileInfo(path).fileName(), process.errorString());
     return {};
+}
+
+QString noTerminal(const QString &program)
+{
+    return QStringLiteral("%1 shows its screens in a terminal window, and no terminal was found: install one, "
+                          "such as the package xterm, gnome-terminal, konsole or xfce4-terminal")
+            .arg(program);
 }
 
 } // namespace
@@ -64,14 +72,22 @@ QString ProcessLauncher::launch(const CommandLine &commandLine)
     if (path.isEmpty())
         return notFound(program);
 
-    if (commandLine.showsConsole) {
+    if (commandLine.console != Console::Hidden) {
         if (const std::optional<Terminal> terminal = findTerminal()) {
             QProcessEnvironment terminalEnvironment = environment;
             terminalEnvironment.insert(QStringLiteral("QUORVANE_WAIT_FOR_ENTER"), QStringLiteral("1"));
             const bool maximized = commandLine.windowState == WindowState::Maximized;
-            return startDetached(terminal->path, terminalArguments(*terminal, maximized, path, words),
-                                 terminalEnvironment);
+            auto started = startWatched(QStringLiteral("the terminal ") + terminal->name, terminal->path,
+                                        terminalArguments(*terminal, maximized, path, words), terminalEnvironment,
+                                        this);
+            if (const QString *error = std::get_if<QString>(&started))
+                return *error;
+            if (StartWatch *watch = std::get<StartWatch *>(started))
+                connect(watch, &StartWatch::failed, this, &Launcher::failedAfterStart);
+            return {};
         }
+        if (commandLine.console == Console::Needed)
+            return noTerminal(program);
     }
     return startDetached(path, words, environment);
 }

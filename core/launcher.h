@@ -2,16 +2,21 @@
 
 #include "commandlines.h"
 
+#include <QObject>
 #include <QString>
 
 // Starts a command line and returns at once, without waiting for the program.
-class Launcher
+class Launcher : public QObject
 {
-public:
-    virtual ~Launcher() = default;
+    Q_OBJECT
 
+public:
     // Returns an empty text when the program was started, otherwise what went wrong, naming the program.
     virtual QString launch(const CommandLine &commandLine) = 0;
+
+signals:
+    // A program that launch() started has failed at once after all; the text names it and says why.
+    void failedAfterStart(const QString &error);
 };
 
 // Starts programs as separate processes in the current folder. The command line is split into words at
@@ -20,8 +25,11 @@ public:
 //
 // The sampler is a console program. Where it speaks to the user (its record prompt and its two screens)
 // it runs in a new terminal window, maximized for window state 3 where the terminal can do that, and
-// waits for Enter before it ends (QUORVANE_WAIT_FOR_ENTER=1); without any terminal it starts as a play
-// does, with no window. When no sampler is on the PATH, the one that comes with the pad is used.
+// waits for Enter before it ends (QUORVANE_WAIT_FOR_ENTER=1). The terminal is watched for its first
+// moments: one that fails at once is reported by failedAfterStart. Without any terminal, a recording
+// starts as a play does, with no window, while the two screens, which are nothing without one, are not
+// started: the error says which packages give a terminal. When no sampler is on the PATH, the one that
+// comes with the pad is used.
 //
 // The editor named in edit command lines rarely exists here: when it is not on the PATH, the file it
 // would open goes to the desktop's default application through xdg-open instead. Qt's desktop services

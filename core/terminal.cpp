@@ -1,9 +1,12 @@
 #include "terminal.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
 
 namespace {
+
+const QString alternative = QStringLiteral("x-terminal-emulator");
 
 struct KnownTerminal
 {
@@ -13,19 +16,21 @@ struct KnownTerminal
 };
 
 // How each terminal takes a program with its arguments as separate words. Debian requires -e of every
-// terminal that x-terminal-emulator may name, so an unknown one behind it gets that.
+// terminal that x-terminal-emulator may name, so an unknown one behind it gets that. konsole can start
+// full screen but not maximized.
 const QList<KnownTerminal> &knownTerminals()
 {
     static const QList<KnownTerminal> terminals = {
         {QStringLiteral("xdg-terminal-exec"), {}, {}},
-        {QStringLiteral("x-terminal-emulator"), {}, {QStringLiteral("-e")}},
+        {alternative, {}, {QStringLiteral("-e")}},
         {QStringLiteral("gnome-terminal"), {QStringLiteral("--maximize")}, {QStringLiteral("--")}},
         {QStringLiteral("konsole"), {}, {QStringLiteral("-e")}},
         {QStringLiteral("xfce4-terminal"), {QStringLiteral("--maximize")}, {QStringLiteral("-x")}},
         {QStringLiteral("mate-terminal"), {QStringLiteral("--maximize")}, {QStringLiteral("-x")}},
         {QStringLiteral("kitty"), {QStringLiteral("--start-as=maximized")}, {}},
         {QStringLiteral("foot"), {QStringLiteral("--maximized")}, {}},
-        {QStringLiteral("alacritty"), {}, {QStringLiteral("-e")}},
+        {QStringLiteral("alacritty"), {QStringLiteral("-o"), QStringLiteral("window.startup_mode=Maximized")},
+         {QStringLiteral("-e")}},
         {QStringLiteral("xterm"), {QStringLiteral("-maximized")}, {QStringLiteral("-e")}},
     };
     return terminals;
@@ -39,6 +44,30 @@ const KnownTerminal *knownTerminal(const QString &name)
     return nullptr;
 }
 
+// Debian's wrappers take only xterm's options, so the terminal behind one is started itself: it lies
+// beside its wrapper, or else on the PATH.
+std::optional<Terminal> terminalBehind(const QString &alternativePath)
+{
+    const QFileInfo target(QFileInfo(alternativePath).canonicalFilePath());
+    QString name = target.fileName();
+    if (name == QLatin1String("lxterm"))
+        name = QStringLiteral("xterm");
+    else if (name.endsWith(QLatin1String(".wrapper")))
+        name.chop(int(qstrlen(".wrapper")));
+    const KnownTerminal *known = knownTerminal(name);
+    if (!known)
+        return std::nullopt;
+    QString path = target.absoluteFilePath();
+    if (name != target.fileName()) {
+        const QFileInfo beside(target.dir().filePath(name));
+        path = beside.isFile() && beside.isExecutable() ? beside.absoluteFilePath()
+                                                        : QStandardPaths::findExecutable(name);
+        if (path.isEmpty())
+            return std::nullopt;
+    }
+    return Terminal{path, name, known->maximizeArguments, known->runArguments};
+}
+
 } // namespace
 
 std::optional<Terminal> findTerminal()
@@ -47,12 +76,11 @@ std::optional<Terminal> findTerminal()
         const QString path = QStandardPaths::findExecutable(known.name);
         if (path.isEmpty())
             continue;
-        if (known.name == QLatin1String("x-terminal-emulator")) {
-            const KnownTerminal *behind = knownTerminal(QFileInfo(QFileInfo(path).canonicalFilePath()).fileName());
-            if (behind)
-                return Terminal{path, behind->maximizeArguments, behind->runArguments};
+        if (known.name == alternative) {
+            if (std::optional<Terminal> behind = terminalBehind(path))
+                return behind;
         }
-        return Terminal{path, known.maximizeArguments, known.runArguments};
+        return Terminal{path, known.name, known.maximizeArguments, known.runArguments};
     }
     return std::nullopt;
 }

@@ -147,8 +147,23 @@ std::string usageSummary()
            "       quorvane-sampler FILE q PORT !s =n +w record a new sample into FILE\n"
            "       quorvane-sampler PORT !s =n +w        the sample screen\n"
            "       quorvane-sampler ?                    the help screen\n"
-           "(the pad starts it as pulsrec.exe; PORT is C1, C2, ...; !s silence in ms, =n values kept,\n"
-           " +w wait in 1/100 s)\n";
+           "(the pad starts it as pulsrec.exe; PORT is C1, C2, ...; !s silence in ms,\n"
+           " =n values kept, +w wait in 1/100 s)\n";
+}
+
+std::string recordingCommandLine(const Command &command)
+{
+    RecordCommand recording;
+    if (const auto *play = std::get_if<PlayCommand>(&command))
+        recording = RecordCommand{play->file, play->port, RecordParameters{}};
+    else if (const auto *record = std::get_if<RecordCommand>(&command))
+        recording = *record;
+    else
+        return {};
+    const RecordParameters &given = recording.parameters;
+    return "quorvane-sampler " + printable(recording.file) + " q C" + std::to_string(recording.port) + " !"
+         + std::to_string(given.silentMilliseconds) + " =" + std::to_string(given.sampleSize) + " +"
+         + std::to_string(given.waitCentiseconds);
 }
 
 } // namespace sampler

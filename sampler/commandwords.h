@@ -58,7 +58,12 @@ constexpr unsigned maxWaitCentiseconds = 360000;    // an hour
 // allowed, as a hand-edited setting may have them) within the ranges above.
 std::variant<Command, Failure> parseCommandWords(std::span<const std::string_view> words);
 
-// The four forms in a few lines, for usage errors and the help screen.
+// The four forms in a few lines, for usage errors.
 std::string usageSummary();
+
+// The command line that records into the file of a play or a recording, as a user types it:
+// "quorvane-sampler FILE q PORT !s =n +w" with the command's own port and parameters, a play's being the
+// defaults. Empty for the other forms, which name no file.
+std::string recordingCommandLine(const Command &command);
 
 } // namespace sampler

@@ -13,6 +13,9 @@ struct Failure
 {
     int status = EX_SOFTWARE;
     std::string message;
+    // Recording a sample into the run's file would mend it: main adds the command line that does, with the
+    // run's own port and parameters, which the layer that found the failure does not know.
+    bool suggestRecording = false;
 };
 
 } // namespace sampler

@@ -1,51 +1,91 @@
 #include "help.h"
 
-#include "commandwords.h"
+#include <algorithm>
+#include <string_view>
+
+#include <sys/ioctl.h>
+#include <unistd.h>
 
 namespace sampler {
 
+namespace {
+
+// One line of the help as written, and the column at which it goes on when it has to be broken.
+struct HelpLine
+{
+    std::size_t hang;
+    std::string_view text;
+};
+
+constexpr unsigned defaultWidth = 80;
+
+constexpr HelpLine helpLines[] = {
+    {45, "usage: quorvane-sampler FILE PORT            play the sample stored in FILE"},
+    {45, "       quorvane-sampler FILE q PORT !s =n +w record a new sample into FILE"},
+    {45, "       quorvane-sampler PORT !s =n +w        the sample screen, until Ctrl+C"},
+    {45, "       quorvane-sampler ?                    this help"},
+    {0, "It records and plays infrared signals through the kernel's IR devices; the pad starts it as "
+        "pulsrec.exe."},
+    {0, ""},
+    {6, "FILE  a button file in the current folder, such as butt7.but"},
+    {6, "PORT  Cn: the n-th infrared device, /sys/class/rc/rc0, rc1, ... in number order"},
+    {6, "!s    silent count: a silence of s ms ends a recording (100: one key press)"},
+    {6, "=n    sample size: at most n pulse and space values are kept (2560)"},
+    {6, "+w    how long a recording waits for the first pulse, in 1/100 s (1500: 15 s)"},
+    {0, "Example: quorvane-sampler butt7.but q C1 !100 =2560 +1500"},
+    {0, ""},
+    {0, "To pin a port to a device, write in ~/.config/quorvane/sampler.conf:"},
+    {2, "  [ports]"},
+    {2, "  C2=/dev/lirc1"},
+    {0, "Opening /dev/lirc* needs the device's group, on Debian \"video\"."},
+    {0, "The file format, the exit statuses and more: man quorvane-sampler"},
+};
+
+// Appends `line` broken at blanks into lines of at most `width` columns where its words allow.
+void appendBroken(std::string &out, const HelpLine &line, std::size_t width)
+{
+    std::string_view rest = line.text;
+    std::size_t lead = 0; // the blanks put before a piece: none for the first, which brings its own
+    while (true) {
+        const std::size_t room = width > lead ? width - lead : 1;
+        std::size_t end = rest.size();
+        if (rest.size() > room) {
+            const std::size_t firstWord = rest.find_first_not_of(' ');
+            std::size_t blank = rest.rfind(' ', room);
+            if (blank == std::string_view::npos || blank < firstWord)
+                blank = rest.find(' ', firstWord); // a word longer than the line stands alone
+            end = std::min(blank, rest.size());
+        }
+        std::string_view piece = rest.substr(0, end);
+        while (!piece.empty() && piece.back() == ' ')
+            piece.remove_suffix(1);
+        out.append(lead, ' ');
+        out += piece;
+        out += '\n';
+        rest.remove_prefix(end);
+        rest.remove_prefix(std::min(rest.find_first_not_of(' '), rest.size()));
+        if (rest.empty())
+            return;
+        lead = std::min(line.hang, width * 3 / 5); // a narrow terminal keeps room for words
+    }
+}
+
+} // namespace
+
+std::string helpText(unsigned width)
+{
+    std::string text;
+    for (const HelpLine &line : helpLines)
+        appendBroken(text, line, width);
+    return text;
+}
+
 std::string helpText()
 {
-    return "quorvane-sampler (pulsrec.exe): records and plays infrared signals through the kernel's IR\n"
-           "devices.\n\n"
-           + usageSummary()
-           + "\n"
-             "  FILE PORT             play the sample stored in FILE\n"
-             "  FILE q PORT !s =n +w  record a new sample into FILE\n"
-             "  PORT !s =n +w         the sample screen: every signal received, live, until Ctrl+C\n"
-             "  ?                     this help\n"
-             "\n"
-             "Parameters:\n"
-             "  !s  silent count: a silence of s milliseconds ends a recording (100: one key press; a held\n"
-             "      key's repeats closer than s stay in). Where the device can, its receive timeout is set\n"
-             "      to s ms for the run and put back afterwards.\n"
-             "  =n  sample size: at most n pulse and space values are kept.\n"
-             "  +w  timeout cursor position: how long a recording waits for the first pulse, in hundredths\n"
-             "      of a second (1500: 15 s).\n"
-             "FILE is a plain file name in the current folder.\n"
-             "\n"
-             "Ports: Cn is the n-th infrared device with a LIRC device node, /sys/class/rc/rc0, rc1, ... in\n"
-             "number order, each giving its /dev/lircM. To pin a port to a device, write in\n"
-             "$XDG_CONFIG_HOME/quorvane/sampler.conf (~/.config/quorvane/sampler.conf):\n"
-             "  [ports]\n"
-             "  C2=/dev/lirc1\n"
-             "Opening /dev/lirc* needs the device's group, on Debian \"video\".\n"
-             "\n"
-             "Sample file: a head line (its first field, up to the first comma, is the pad's caption and\n"
-             "tooltip), then the sample in the keyword format of Linux's ir-ctl:\n"
-             "  NEC 08   NEC address 0x04 command 0x08; recorded 2026-12-12 22:40 from C2\n"
-             "  # decoded: nec:0x408\n"
-             "  carrier 38000\n"
-             "  pulse 9000\n"
-             "  space 4500\n"
-             "  pulse 560\n"
-             "  ...\n"
-             "Playing also reads \"timeout N\" (a space), raw lines \"+9000 -4500 +560\", \"scancode nec:0x408\"\n"
-             "(nec, necx, nec32, rc5, rc6_0, sony12, sony15, sony20, jvc, samsung32), and # or // comments.\n"
-             "\n"
-             "Exit statuses: 0 done; 64 usage; 65 bad or empty sample file; 66 file or device missing;\n"
-             "69 the device cannot do it; 73 the file cannot be written; 74 input/output error;\n"
-             "75 no signal in time; 128+N stopped by signal N (Ctrl+C: 130).\n";
+    winsize size{};
+    if (isatty(STDOUT_FILENO) && ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_col > 0)
+        return helpText(size.ws_col);
+    return helpText(defaultWidth);
 }
 
 } // namespace sampler

@@ -70,6 +70,8 @@ int main(int argc, char **argv)
         failure = sampler::runCommand(*command, sampler::installStopHandlers());
     else
         failure = std::get<sampler::Failure>(parsed);
+    if (failure && failure->suggestRecording && command)
+        failure->message += ", or with: " + sampler::recordingCommandLine(*command);
 
     if (failure) {
         std::fflush(stdout);

@@ -193,10 +193,10 @@ Sample &BodyReader::finish()
 
 Failure noSampleYet(std::string_view fileName)
 {
-    const std::string name = printable(fileName);
-    return Failure{EX_DATAERR, name + " holds no sample yet: record one with shift+click on its pad button "
-                                      "(samples unlocked), or with: quorvane-sampler " + name
-                                      + " q C2 !100 =2560 +1500"};
+    return Failure{EX_DATAERR,
+                   printable(fileName) + " holds no sample yet: record one with shift+click on its pad button "
+                                         "(samples unlocked)",
+                   true};
 }
 
 } // namespace

@@ -51,7 +51,7 @@ std::variant<std::string, Failure> keptHead(std::string_view file, std::string_v
 // Without a carrier line the carrier is that of the first scancode's protocol, or none.
 // A failure is EX_DATAERR with "FILE line N: ..." (N counted from the file's first line) for a line
 // that is none of these or a value out of range, or a message that says the file holds no sample yet
-// and how to record one. `fileName` only names the file in messages.
+// and how to record one from the pad (suggestRecording set). `fileName` only names the file in messages.
 std::variant<Sample, Failure> parseSampleFile(std::string_view file, std::string_view fileName);
 
 // What a recording writes behind the head.

@@ -1,6 +1,8 @@
 #!/usr/bin/env python3
 """Draws the program's icon, a remote control sending a signal: a 32x32 16-colour .ico file for the
-window, and PNGs for the desktop in the usual hicolor sizes. Usage: make-icon.py [ICO [HICOLOR-FOLDER]]"""
+window, and PNGs for the desktop in the usual hicolor sizes. 16, 24 and 48 pixels are drawn for their own
+grid, so that every edge falls on a whole pixel; 64, 128 and 256 are the 32-pixel picture enlarged by
+whole numbers. Usage: make-icon.py [ICO [HICOLOR-FOLDER]]"""
 import os
 import struct
 import sys
@@ -16,13 +18,62 @@ BLACK, GREY, SILVER, RED, YELLOW, WHITE, GREEN, BLUE = 0, 8, 7, 9, 11, 15, 10, 1
 SIZE = 32
 
 
-def draw():
-    pixels = [[None] * SIZE for _ in range(SIZE)]  # None is transparent
+def canvas(size):
+    pixels = [[None] * size for _ in range(size)]  # None is transparent
 
     def fill(x0, y0, x1, y1, colour):
         for y in range(y0, y1 + 1):
             for x in range(x0, x1 + 1):
                 pixels[y][x] = colour
+    return pixels, fill
+
+
+def remote(size, waves, body, window, power, keys, wide):
+    """The remote at another size, from the places of its parts: body (x0, y0, x1, y1) outlined in black
+    with its corners cut; the infrared window on its top edge; the red and green buttons (x, y, width,
+    height each); keys (x, y, key size, step, columns, rows), each lit at its top-left pixel; the wide key."""
+    pixels, fill = canvas(size)
+    for x, y in waves:
+        pixels[y][x] = YELLOW
+    x0, y0, x1, y1 = body
+    fill(x0, y0, x1, y1, BLACK)
+    fill(x0 + 1, y0 + 1, x1 - 1, y1 - 1, GREY)
+    for x, y in [(x0, y0), (x1, y0), (x0, y1), (x1, y1)]:
+        pixels[y][x] = None
+    fill(*window, RED)
+    for (x, y, w, h), colour in zip(power, (RED, GREEN)):
+        fill(x, y, x + w - 1, y + h - 1, colour)
+    kx, ky, key, step, columns, rows = keys
+    for row in range(rows):
+        for column in range(columns):
+            x, y = kx + step * column, ky + step * row
+            fill(x, y, x + key - 1, y + key - 1, SILVER)
+            if key > 1:
+                pixels[y][x] = WHITE
+    fill(*wide, BLUE)
+    return pixels
+
+
+def draw16():
+    return remote(16, waves=[(5, 2), (6, 1), (9, 1), (10, 2)], body=(4, 4, 11, 15), window=(7, 4, 8, 4),
+                  power=[(5, 6, 1, 1), (10, 6, 1, 1)], keys=(5, 8, 1, 2, 3, 2), wide=(6, 12, 9, 13))
+
+
+def draw24():
+    return remote(24, waves=[(8, 2), (9, 1), (14, 1), (15, 2), (10, 3), (13, 3)], body=(6, 5, 17, 23),
+                  window=(10, 5, 13, 5), power=[(8, 7, 2, 1), (14, 7, 2, 1)], keys=(8, 10, 2, 3, 3, 3),
+                  wide=(8, 19, 15, 20))
+
+
+def draw48():
+    waves = [(15, 5), (16, 4), (17, 3), (18, 2), (19, 2), (28, 2), (29, 2), (30, 3), (31, 4), (32, 5),
+             (19, 6), (20, 5), (21, 5), (26, 5), (27, 5), (28, 6)]
+    return remote(48, waves=waves, body=(15, 9, 32, 47), window=(21, 9, 26, 10),
+                  power=[(18, 13, 3, 2), (27, 13, 3, 2)], keys=(18, 19, 3, 4, 3, 4), wide=(18, 39, 29, 43))
+
+
+def draw():
+    pixels, fill = canvas(SIZE)
 
     # Signal waves above the remote.
     for x, y in [(11, 3), (12, 2), (13, 1), (18, 1), (19, 2), (20, 3), (13, 4), (14, 3), (17, 3), (18, 4)]:
@@ -63,9 +114,9 @@ def ico(pixels):
 
 
 def scaled(pixels, size):
-    """The image at another size: each target pixel averages a 4x4 grid of samples, so that sizes that are
-    whole multiples of 32 stay sharp and the others are smoothed evenly. Colours are averaged with their
-    opacity, so that transparent pixels do not darken edges."""
+    """The image at `size`: each target pixel averages a 4x4 grid of samples, so that a size that is a whole
+    multiple of the image's stays sharp, and the image's own size gives it unchanged. Colours are averaged
+    with their opacity, so that transparent pixels do not darken edges."""
     grid = 4
     rows = []
     for y in range(size):
@@ -74,7 +125,8 @@ def scaled(pixels, size):
             total, red, green, blue = 0, 0, 0, 0
             for sy in range(grid):
                 for sx in range(grid):
-                    p = pixels[(y * grid + sy) * SIZE // (size * grid)][(x * grid + sx) * SIZE // (size * grid)]
+                    source = len(pixels)
+                    p = pixels[(y * grid + sy) * source // (size * grid)][(x * grid + sx) * source // (size * grid)]
                     if p is not None:
                         total += 1
                         red, green, blue = red + PALETTE[p][0], green + PALETTE[p][1], blue + PALETTE[p][2]
@@ -101,8 +153,9 @@ if __name__ == "__main__":
     with open(sys.argv[1] if len(sys.argv) > 1 else "window/quorvane.ico", "wb") as out:
         out.write(data)
     hicolor = sys.argv[2] if len(sys.argv) > 2 else "app/icons/hicolor"
+    drawn = {16: draw16(), 24: draw24(), 32: image, 48: draw48()}
     for size in (16, 24, 32, 48, 64, 128, 256):
         folder = os.path.join(hicolor, f"{size}x{size}", "apps")
         os.makedirs(folder, exist_ok=True)
         with open(os.path.join(folder, "quorvane.png"), "wb") as out:
-            out.write(png(scaled(image, size)))
+            out.write(png(scaled(drawn.get(size, image), size)))

@@ -37,11 +37,14 @@ void TestCommandLines::defaultsForButtonSeven_data()
     QTest::newRow("play") << playCommandLine(state)
                           << CommandLine{"pulsrec.exe butt7.but C2", WindowState::Minimized};
     QTest::newRow("sample") << sampleCommandLine(state)
-                            << CommandLine{"pulsrec.exe butt7.but q C2 !100 =2560 +1500", WindowState::Minimized, true};
+                            << CommandLine{"pulsrec.exe butt7.but q C2 !100 =2560 +1500", WindowState::Minimized,
+                                           Console::Wanted};
     QTest::newRow("edit") << editCommandLine(state) << CommandLine{"notepad.exe butt7.but", WindowState::Normal};
     QTest::newRow("sample screen") << sampleScreenCommandLine(state)
-                                   << CommandLine{"pulsrec.exe C2 !100 =2560 +1500", WindowState::Maximized, true};
-    QTest::newRow("help") << helpCommandLine() << CommandLine{"pulsrec.exe ?", WindowState::Maximized, true};
+                                   << CommandLine{"pulsrec.exe C2 !100 =2560 +1500", WindowState::Maximized,
+                                                  Console::Needed};
+    QTest::newRow("help") << helpCommandLine()
+                          << CommandLine{"pulsrec.exe ?", WindowState::Maximized, Console::Needed};
 }
 
 void TestCommandLines::defaultsForButtonSeven()
@@ -50,6 +53,7 @@ void TestCommandLines::defaultsForButtonSeven()
     QFETCH(CommandLine, expected);
     QCOMPARE(built.text, expected.text);
     QCOMPARE(int(built.windowState), int(expected.windowState));
+    QCOMPARE(int(built.console), int(expected.console));
 }
 
 void TestCommandLines::buttonTenOnCom4()

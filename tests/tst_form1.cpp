@@ -312,7 +312,8 @@ void TestForm1::lockGuardsSamplingAndEditing()
     m_fixture->click(set, Qt::RightButton, Qt::ControlModifier);
     m_fixture->click(notSet); // sampled, but not set until the next refresh
     QCOMPARE(m_fixture->launcher->launched,
-             QList<CommandLine>({{"pulsrec.exe butt3.but q C2 !100 =2560 +1500", WindowState::Minimized, true},
+             QList<CommandLine>({{"pulsrec.exe butt3.but q C2 !100 =2560 +1500", WindowState::Minimized,
+                                  Console::Wanted},
                                  {"notepad.exe butt7.but", WindowState::Normal}}));
 }
 

@@ -3,6 +3,7 @@
 #include "recordinglauncher.h"
 #include "standinprograms.h"
 
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -22,6 +23,13 @@ private slots:
     void samplerAndTerminalChoices_data();
     void samplerAndTerminalChoices();
     void noSamplerAnywhereIsAnError();
+    void screensWithoutATerminalAreAnError_data();
+    void screensWithoutATerminalAreAnError();
+    void terminalThatFailsAtOnceIsReported_data();
+    void terminalThatFailsAtOnceIsReported();
+    void terminalThatWorksSaysNothing_data();
+    void terminalThatWorksSaysNothing();
+    void terminalThatCannotStartIsAnError();
 
 private:
     std::unique_ptr<QTemporaryDir> m_work;
@@ -112,9 +120,10 @@ void TestLauncher::editorOnThePathIsStartedItself()
 namespace {
 
 const CommandLine play{"pulsrec.exe butt7.but C2", WindowState::Minimized};
-const CommandLine record{"pulsrec.exe butt7.but q C2 !100 =2560 +1500", WindowState::Minimized, true};
-const CommandLine sampleScreen{"pulsrec.exe C2 !100 =2560 +1500", WindowState::Maximized, true};
-const CommandLine help{"pulsrec.exe ?", WindowState::Maximized, true};
+const CommandLine record{"pulsrec.exe butt7.but q C2 !100 =2560 +1500", WindowState::Minimized,
+                         Console::Wanted};
+const CommandLine sampleScreen{"pulsrec.exe C2 !100 =2560 +1500", WindowState::Maximized, Console::Needed};
+const CommandLine help{"pulsrec.exe ?", WindowState::Maximized, Console::Needed};
 const CommandLine edit{"notepad.exe butt7.but", WindowState::Normal};
 
 } // namespace
@@ -159,6 +168,34 @@ void TestLauncher::samplerAndTerminalChoices_data()
     QTest::newRow("sample screen in gnome-terminal, the first common terminal")
             << QStringList{"gnome-terminal", "xterm"} << true << sampleScreen << "gnome-terminal"
             << "wait=1 [--maximize] [--] [{sampler}] [C2] [!100] [=2560] [+1500]";
+
+    // Debian's x-terminal-emulator on its own terminals: lxterm and the wrappers take only xterm's
+    // options, so the terminal behind each is started with its own words.
+    QTest::newRow("help in x-terminal-emulator that is lxterm: xterm, maximized")
+            << QStringList{"xterm", "lxterm", "x-terminal-emulator=lxterm"} << true << help << "xterm"
+            << "wait=1 [-maximized] [-e] [{sampler}] [?]";
+    QTest::newRow("help in x-terminal-emulator that is gnome-terminal.wrapper: gnome-terminal, maximized")
+            << QStringList{"gnome-terminal", "gnome-terminal.wrapper", "x-terminal-emulator=gnome-terminal.wrapper"}
+            << true << help << "gnome-terminal" << "wait=1 [--maximize] [--] [{sampler}] [?]";
+    QTest::newRow("help in x-terminal-emulator that is xfce4-terminal.wrapper: xfce4-terminal, maximized")
+            << QStringList{"xfce4-terminal", "xfce4-terminal.wrapper", "x-terminal-emulator=xfce4-terminal.wrapper"}
+            << true << help << "xfce4-terminal" << "wait=1 [--maximize] [-x] [{sampler}] [?]";
+    QTest::newRow("record in x-terminal-emulator that is mate-terminal.wrapper: mate-terminal")
+            << QStringList{"mate-terminal", "mate-terminal.wrapper", "x-terminal-emulator=mate-terminal.wrapper"}
+            << true << record << "mate-terminal" << "wait=1 [-x] [{sampler}] " + recordWords;
+    QTest::newRow("a wrapper without its terminal gets x-terminal-emulator's -e")
+            << QStringList{"xfce4-terminal.wrapper", "x-terminal-emulator=xfce4-terminal.wrapper"} << true << help
+            << "xfce4-terminal.wrapper" << "wait=1 [-e] [{sampler}] [?]";
+    QTest::newRow("a wrapper of a terminal not known here gets x-terminal-emulator's -e")
+            << QStringList{"tilix", "tilix.wrapper", "x-terminal-emulator=tilix.wrapper"} << true << help
+            << "tilix.wrapper" << "wait=1 [-e] [{sampler}] [?]";
+    QTest::newRow("sample screen in alacritty, maximized")
+            << QStringList{"alacritty"} << true << sampleScreen << "alacritty"
+            << "wait=1 [-o] [window.startup_mode=Maximized] [-e] [{sampler}] [C2] [!100] [=2560] [+1500]";
+    QTest::newRow("record in alacritty, not maximized")
+            << QStringList{"alacritty"} << true << record << "alacritty" << "wait=1 [-e] [{sampler}] " + recordWords;
+    QTest::newRow("help in konsole, which cannot start maximized")
+            << QStringList{"konsole"} << true << help << "konsole" << "wait=1 [-e] [{sampler}] [?]";
     QTest::newRow("record with no terminal at all starts as a play does")
             << QStringList() << true << record << "bundled" << recordWords;
     QTest::newRow("the editor is never put into a terminal")
@@ -188,9 +225,8 @@ void TestLauncher::samplerAndTerminalChoices()
     words.replace("{sampler}", sampler).replace("{bin}", m_programs->binPath());
     QTRY_COMPARE(m_programs->log(started), m_work->path() + " " + words + "\n");
     for (const QString &other : onThePath + QStringList{"bundled"}) {
-        const QString name = other.section(u'=', 0, 0);
-        if (name != started && !(name == "x-terminal-emulator" && started == "xterm"))
-            QCOMPARE(m_programs->log(name), QString());
+        if (other != started && !other.contains(u'=')) // a link logs under its target's name
+            QCOMPARE(m_programs->log(other), QString());
     }
 }
 
@@ -201,6 +237,116 @@ void TestLauncher::noSamplerAnywhereIsAnError()
     const QString error = launcher.launch(record);
     QVERIFY2(error.contains("pulsrec.exe") && error.contains("PATH"), qPrintable(error));
     QCOMPARE(m_programs->log("xdg-terminal-exec"), QString());
+}
+
+void TestLauncher::screensWithoutATerminalAreAnError_data()
+{
+    QTest::addColumn<CommandLine>("commandLine");
+
+    QTest::newRow("help") << help;
+    QTest::newRow("sample screen") << sampleScreen;
+}
+
+// A screen that nobody sees would only run on, unseen; a recording without a terminal still records.
+void TestLauncher::screensWithoutATerminalAreAnError()
+{
+    QFETCH(CommandLine, commandLine);
+    m_programs->add("pulsrec.exe");
+    const QString error = m_launcher.launch(commandLine);
+    QVERIFY2(error.contains("pulsrec.exe") && error.contains("no terminal") && error.contains("xterm"),
+             qPrintable(error));
+    QCOMPARE(m_programs->log("pulsrec.exe"), QString());
+}
+
+// foot under X says it cannot reach a Wayland compositor and ends with status 1.
+void TestLauncher::terminalThatFailsAtOnceIsReported_data()
+{
+    QTest::addColumn<QByteArray>("then");
+    QTest::addColumn<QString>("reported");
+
+    QTest::newRow("status 1 with a complaint")
+            << QByteArray("echo 'error: failed to connect to wayland; no compositor running?' >&2\n"
+                          "echo 'second line' >&2\nexit 1\n")
+            << "the terminal foot ended at once with exit status 1: error: failed to connect to wayland; no "
+               "compositor running?";
+    QTest::newRow("the first line that says something, trimmed")
+            << QByteArray("echo >&2\necho '  cannot open display  ' >&2\nexit 2\n")
+            << "the terminal foot ended at once with exit status 2: cannot open display";
+    QTest::newRow("foot's notes before its complaint")
+            << QByteArray("echo 'info: main.c:421: version: 1.13.1 +pgo +ime' >&2\n"
+                          "echo 'info: main.c:440: locale: C.UTF-8' >&2\n"
+                          "echo ' err: wayland.c:1281: failed to connect to wayland; no compositor running?' >&2\n"
+                          "echo 'info: main.c:680: goodbye' >&2\nexit 230\n")
+            << "the terminal foot ended at once with exit status 230: err: wayland.c:1281: failed to connect to "
+               "wayland; no compositor running?";
+    QTest::newRow("notes in alacritty's form before the complaint")
+            << QByteArray("echo '[0.000012s] [INFO ] [alacritty] Welcome to Alacritty' >&2\n"
+                          "echo 'Error: no display' >&2\nexit 1\n")
+            << "the terminal foot ended at once with exit status 1: Error: no display";
+    QTest::newRow("nothing but notes: the first")
+            << QByteArray("echo 'info: version 1' >&2\necho 'info: goodbye' >&2\nexit 1\n")
+            << "the terminal foot ended at once with exit status 1: info: version 1";
+    QTest::newRow("status 1 saying nothing")
+            << QByteArray("exit 1\n") << "the terminal foot ended at once with exit status 1, saying nothing";
+    QTest::newRow("ended by a signal")
+            << QByteArray("kill -SEGV $$\n")
+            << "the terminal foot was ended at once by signal 11 (Segmentation fault), saying nothing";
+}
+
+void TestLauncher::terminalThatFailsAtOnceIsReported()
+{
+    QFETCH(QByteArray, then);
+    QFETCH(QString, reported);
+    m_programs->add("pulsrec.exe");
+    m_programs->add("foot", true, then);
+    QSignalSpy failures(&m_launcher, &Launcher::failedAfterStart);
+
+    QCOMPARE(m_launcher.launch(help), QString());
+    QTRY_COMPARE(failures.count(), 1);
+    QCOMPARE(failures.at(0).at(0).toString(), reported);
+    QCOMPARE(m_programs->log("foot"), m_work->path() + " wait=1 [--maximized] [" + m_programs->binPath()
+                     + "/pulsrec.exe] [?]\n");
+}
+
+void TestLauncher::terminalThatWorksSaysNothing_data()
+{
+    QTest::addColumn<QByteArray>("then");
+    QTest::addColumn<int>("watched"); // milliseconds until the terminal has surely ended or been seen
+
+    // gnome-terminal's command hands the window to its server and ends.
+    QTest::newRow("ends at once with status 0")
+            << QByteArray("echo 'a warning of no matter' >&2\nexit 0\n") << 500;
+    QTest::newRow("still runs") << QByteArray("exec /bin/sleep 3\n") << 500;
+    // foot ends with the status of the program in it: 130 after Ctrl+C in the sample screen.
+    QTest::newRow("ends with a failure after its first moments")
+            << QByteArray("/bin/sleep 2.5\nexit 130\n") << 3500;
+}
+
+void TestLauncher::terminalThatWorksSaysNothing()
+{
+    QFETCH(QByteArray, then);
+    QFETCH(int, watched);
+    m_programs->add("pulsrec.exe");
+    m_programs->add("foot", true, then);
+    QSignalSpy failures(&m_launcher, &Launcher::failedAfterStart);
+
+    QCOMPARE(m_launcher.launch(help), QString());
+    QTRY_VERIFY(!m_programs->log("foot").isEmpty());
+    QTest::qWait(watched);
+    QCOMPARE(failures.count(), 0);
+}
+
+void TestLauncher::terminalThatCannotStartIsAnError()
+{
+    m_programs->add("pulsrec.exe");
+    QFile script(m_programs->binPath() + "/foot");
+    QVERIFY(script.open(QIODevice::WriteOnly));
+    script.write("#!/no/such/interpreter\n");
+    script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    script.close();
+
+    const QString error = m_launcher.launch(help);
+    QVERIFY2(error.startsWith("the terminal foot: "), qPrintable(error));
 }
 
 QTEST_GUILESS_MAIN(TestLauncher)

@@ -95,7 +95,7 @@ void TestMouseActions::everyCaseOfThePad()
         break;
     case Action::Sample:
         QCOMPARE(launcher.launched, QList<CommandLine>({{"pulsrec.exe butt7.but q C2 !100 =2560 +1500",
-                                                          WindowState::Minimized, true}}));
+                                                          WindowState::Minimized, Console::Wanted}}));
         break;
     case Action::Edit:
         QCOMPARE(launcher.launched, QList<CommandLine>({{"notepad.exe butt7.but", WindowState::Normal}}));

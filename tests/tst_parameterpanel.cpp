@@ -1,4 +1,5 @@
 #include "form1test.h"
+#include "standinprograms.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -34,6 +35,8 @@ private slots:
     void screensStartTheSamplerWhateverTheLock();
     void refreshShowsNewCaptions();
     void screenLaunchErrorShowsAWarning();
+    void helpScreenWithoutAWorkingTerminalWarnsAndThePadGoesOn_data();
+    void helpScreenWithoutAWorkingTerminalWarnsAndThePadGoesOn();
 
 private:
     void verifyDefaultParameters() const;
@@ -161,7 +164,7 @@ void TestParameterPanel::portStepSelectsOnlyAnExactToken()
     QCOMPARE(state().port, " C3");
     m_fixture->click(m_fixture->control("Command7"));
     QCOMPARE(m_fixture->launcher->launched.last(),
-             CommandLine({"pulsrec.exe C3 !100 =2560 +1500", WindowState::Maximized, true}));
+             CommandLine({"pulsrec.exe C3 !100 =2560 +1500", WindowState::Maximized, Console::Needed}));
 }
 
 void TestParameterPanel::arrowClickStepsTheSlider()
@@ -336,9 +339,9 @@ void TestParameterPanel::screensStartTheSamplerWhateverTheLock()
     m_fixture->click(m_fixture->control("Command8"));
     m_fixture->click(m_fixture->control("Check1"));
     m_fixture->click(m_fixture->control("Command8"));
-    const CommandLine help{"pulsrec.exe ?", WindowState::Maximized, true};
-    QCOMPARE(m_fixture->launcher->launched,
-             QList<CommandLine>({{"pulsrec.exe C2 !100 =2560 +1500", WindowState::Maximized, true}, help, help}));
+    const CommandLine screen{"pulsrec.exe C2 !100 =2560 +1500", WindowState::Maximized, Console::Needed};
+    const CommandLine help{"pulsrec.exe ?", WindowState::Maximized, Console::Needed};
+    QCOMPARE(m_fixture->launcher->launched, QList<CommandLine>({screen, help, help}));
 }
 
 void TestParameterPanel::refreshShowsNewCaptions()
@@ -366,6 +369,45 @@ void TestParameterPanel::screenLaunchErrorShowsAWarning()
     auto *warning = m_fixture->form->findChild<QMessageBox *>("launchWarning");
     QVERIFY(warning);
     QCOMPARE(warning->informativeText(), m_fixture->launcher->failure);
+}
+
+void TestParameterPanel::helpScreenWithoutAWorkingTerminalWarnsAndThePadGoesOn_data()
+{
+    QTest::addColumn<QByteArray>("terminal");
+    QTest::addColumn<QString>("warning");
+
+    QTest::newRow("no terminal at all")
+            << QByteArray() << "pulsrec.exe shows its screens in a terminal window, and no terminal was found: "
+                               "install one, such as the package xterm, gnome-terminal, konsole or xfce4-terminal";
+    QTest::newRow("a terminal that ends at once with status 1")
+            << QByteArray("echo 'error: failed to connect to wayland' >&2\nexit 1\n")
+            << "the terminal foot ended at once with exit status 1: error: failed to connect to wayland";
+}
+
+// A real launcher, with a stand-in sampler and, in the second row, a stand-in terminal.
+void TestParameterPanel::helpScreenWithoutAWorkingTerminalWarnsAndThePadGoesOn()
+{
+    QFETCH(QByteArray, terminal);
+    QFETCH(QString, warning);
+    StandInPrograms programs;
+    programs.add("pulsrec.exe");
+    if (!terminal.isEmpty())
+        programs.add("foot", true, terminal);
+    m_fixture->folder.write(1, "Power    On and off");
+    m_fixture->show(std::make_unique<ProcessLauncher>());
+
+    m_fixture->click(m_fixture->control("Command8"));
+    QMessageBox *shown = nullptr;
+    QTRY_VERIFY((shown = m_fixture->form->findChild<QMessageBox *>("launchWarning")));
+    QTRY_VERIFY(shown->isVisible());
+    QVERIFY(!shown->isModal());
+    QCOMPARE(shown->text(), "A program could not be started.");
+    QCOMPARE(shown->informativeText(), warning);
+
+    m_fixture->click(m_fixture->padButton(0));
+    QTRY_COMPARE(programs.log("pulsrec.exe").section(u' ', 1), "[butt1.but] [C2]\n");
+    QVERIFY(m_fixture->form->close());
+    QCOMPARE(m_fixture->storedSetting("port"), " C2");
 }
 
 QTEST_MAIN(TestParameterPanel)

@@ -63,6 +63,7 @@ void Form1::connectHandlers()
     connect(ui.Command9, &QPushButton::clicked, panel, &ParameterPanel::Command9_Click);
     connect(ui.Check1, &QCheckBox::toggled, panel, &ParameterPanel::Check1_Click);
     connect(panel, &ParameterPanel::launchFailed, this, &Form1::showLaunchError);
+    connect(m_launcher.get(), &Launcher::failedAfterStart, this, &Form1::showLaunchError);
 
     // An option's handler runs when it becomes selected, also when selected from code.
     const std::pair<QRadioButton *, void (ParameterPanel::*)()> options[] = {

@@ -332,7 +332,7 @@ class Play(SamplerTestCase):
 
     def test_bad_sample_files(self):
         cases = [('a malformed body line', 'Power    x\npulse 9000\nbrightness 4\n', 65, 'butt7.but line 3'),
-                 ('only a head', 'Power    x\n', 65, 'butt7.but'),
+                 ('only a head', 'Power    x\n', 65, 'butt7.but q C1 !100 =2560 +1500'),
                  ('no file', None, 66, 'butt7.but')]
         fake, _ = self.add_device()
         for name, content, status, message in cases:
@@ -466,8 +466,9 @@ class Screens(SamplerTestCase):
     def test_the_help_screen(self):
         result = self.run_sampler('?')
         self.assertEqual(result.returncode, 0)
-        for expected in ('FILE q PORT !s =n +w', 'sampler.conf', 'pulse 9000', '75'):
+        for expected in ('FILE q PORT !s =n +w', 'sampler.conf', 'man quorvane-sampler'):
             self.assertIn(expected, result.stdout)
+        self.assertLessEqual(max(len(line) for line in result.stdout.splitlines()), 80, result.stdout)
 
     def test_usage_errors_name_the_word(self):
         cases = [('no words', [], ''), ('unknown word', ['butt7.but', 'x', 'C1'], 'x'),

@@ -48,6 +48,8 @@ private slots:
     void commands();
     void usageErrors_data();
     void usageErrors();
+    void recordingCommandLineFollowsTheRun_data();
+    void recordingCommandLineFollowsTheRun();
 };
 
 void TestCommandWords::commands_data()
@@ -163,6 +165,38 @@ void TestCommandWords::usageErrors()
     QVERIFY(std::holds_alternative<Failure>(parsed));
     QCOMPARE(std::get<Failure>(parsed).status, EX_USAGE);
     QCOMPARE(QString::fromStdString(std::get<Failure>(parsed).message), message);
+}
+
+// What a hint suggests: the run's own port, and its parameters where it has them.
+void TestCommandWords::recordingCommandLineFollowsTheRun_data()
+{
+    QTest::addColumn<QStringList>("words");
+    QTest::addColumn<QString>("suggested");
+
+    QTest::newRow("play on C3: its port, the default parameters")
+            << QStringList{"butt1.but", "C3"} << "quorvane-sampler butt1.but q C3 !100 =2560 +1500";
+    QTest::newRow("play on C1")
+            << QStringList{"butt50.but", "C1"} << "quorvane-sampler butt50.but q C1 !100 =2560 +1500";
+    QTest::newRow("record: its own port and parameters")
+            << QStringList{"butt7.but", "q", "C4", "!0150", "=5000", "+700"}
+            << "quorvane-sampler butt7.but q C4 !150 =5000 +700";
+    QTest::newRow("sample screen names no file") << QStringList{"C2", "!100", "=2560", "+1500"} << QString();
+    QTest::newRow("help names no file") << QStringList{"?"} << QString();
+}
+
+void TestCommandWords::recordingCommandLineFollowsTheRun()
+{
+    QFETCH(QStringList, words);
+    QFETCH(QString, suggested);
+    const Command command = std::get<Command>(parse(words));
+    const std::string line = sampler::recordingCommandLine(command);
+    QCOMPARE(QString::fromStdString(line), suggested);
+    if (line.empty())
+        return;
+    // The suggestion is itself a recording of that file that the sampler takes.
+    const auto reparsed = parse(QString::fromStdString(line).split(u' ').mid(1));
+    QVERIFY(std::holds_alternative<sampler::RecordCommand>(std::get<Command>(reparsed)));
+    QCOMPARE(QString::fromStdString(sampler::recordingCommandLine(std::get<Command>(reparsed))), suggested);
 }
 
 QTEST_APPLESS_MAIN(TestCommandWords)

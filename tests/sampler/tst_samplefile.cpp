@@ -264,8 +264,8 @@ void TestSampleFile::noSampleYet()
     QVERIFY(std::holds_alternative<Failure>(parsed));
     QCOMPARE(std::get<Failure>(parsed).status, EX_DATAERR);
     QCOMPARE(std::get<Failure>(parsed).message,
-             "butt7.but holds no sample yet: record one with shift+click on its pad button (samples unlocked), "
-             "or with: quorvane-sampler butt7.but q C2 !100 =2560 +1500");
+             "butt7.but holds no sample yet: record one with shift+click on its pad button (samples unlocked)");
+    QVERIFY(std::get<Failure>(parsed).suggestRecording);
 }
 
 void TestSampleFile::fileTooLarge()

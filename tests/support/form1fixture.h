@@ -34,19 +34,23 @@ public:
         return store.value("Startup/" + key).toString();
     }
 
-    Form1 &open()
+    // With a recording launcher, unless `other` is given.
+    Form1 &open(std::unique_ptr<Launcher> other = nullptr)
     {
-        auto recording = std::make_unique<RecordingLauncher>();
-        launcher = recording.get();
+        if (!other) {
+            auto recording = std::make_unique<RecordingLauncher>();
+            launcher = recording.get();
+            other = std::move(recording);
+        }
         form = std::make_unique<Form1>(std::make_unique<QSettings>(settingsPath(), QSettings::IniFormat),
-                                       std::move(recording));
+                                       std::move(other));
         return *form;
     }
 
     // Opens the window and shows it, so that input can reach it through the window system.
-    Form1 &show()
+    Form1 &show(std::unique_ptr<Launcher> other = nullptr)
     {
-        open();
+        open(std::move(other));
         form->show();
         form->activateWindow();
         if (!QTest::qWaitForWindowActive(form.get()))

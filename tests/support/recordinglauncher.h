@@ -21,8 +21,9 @@ public:
 
 inline char *toString(const CommandLine &commandLine)
 {
+    static const char *const consoles[] = {"", ", console wanted", ", console needed"};
     return QTest::toString(QStringLiteral("%1 (window state %2%3)")
                                    .arg(commandLine.text)
                                    .arg(int(commandLine.windowState))
-                                   .arg(commandLine.showsConsole ? QStringLiteral(", console shown") : QString()));
+                                   .arg(QLatin1String(consoles[int(commandLine.console)])));
 }

@@ -15,14 +15,18 @@ public:
     StandInPrograms(const StandInPrograms &) = delete;
     StandInPrograms &operator=(const StandInPrograms &) = delete;
 
-    // Uses only shell built-ins, since nothing else is on the PATH.
-    void add(const QString &name, bool executable = true) { write(m_bin.filePath(name), name, executable); }
+    // Uses only shell built-ins, since nothing else is on the PATH. `then`: shell lines run after the log
+    // line, such as a complaint on stderr and an exit status.
+    void add(const QString &name, bool executable = true, const QByteArray &then = {})
+    {
+        write(m_bin.filePath(name), name, executable, then);
+    }
 
     // A stand-in in a folder of its own, off the PATH, such as the sampler that comes with the pad;
     // returns its path. It logs like the others, under the same name.
     QString addOffThePath(const QString &name)
     {
-        write(m_offThePath.filePath(name), name, true);
+        write(m_offThePath.filePath(name), name, true, {});
         return m_offThePath.filePath(name);
     }
 
@@ -41,13 +45,13 @@ public:
 
 private:
     // Logs the folder, whether the launcher asked the sampler to wait for Enter, then each argument.
-    void write(const QString &path, const QString &name, bool executable)
+    void write(const QString &path, const QString &name, bool executable, const QByteArray &then)
     {
         QFile script(path);
         QVERIFY(script.open(QIODevice::WriteOnly));
         script.write("#!/bin/sh\n{ printf '%s' \"$PWD\"; [ -n \"$QUORVANE_WAIT_FOR_ENTER\" ] && printf ' wait=%s' "
                      "\"$QUORVANE_WAIT_FOR_ENTER\"; printf ' [%s]' \"$@\"; echo; } >> '"
-                     + logPath(name).toLocal8Bit() + "'\n");
+                     + logPath(name).toLocal8Bit() + "'\n" + then);
         script.close();
         QFile::Permissions permissions = QFile::ReadOwner | QFile::WriteOwner;
         if (executable)
