@@ -151,6 +151,23 @@ std::string usageSummary()
            " =n values kept, +w wait in 1/100 s)\n";
 }
 
+namespace {
+
+// A word as a shell takes it back: in single quotes unless it holds only characters no shell changes.
+std::string shellWord(const std::string &word)
+{
+    const bool plain = !word.empty() && word.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ"
+                                                                 "0123456789._+=-:,@%/") == std::string::npos;
+    if (plain)
+        return word;
+    std::string quoted = "'";
+    for (const char c : word)
+        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return quoted + "'";
+}
+
+} // namespace
+
 std::string recordingCommandLine(const Command &command)
 {
     RecordCommand recording;
@@ -161,8 +178,9 @@ std::string recordingCommandLine(const Command &command)
     else
         return {};
     const RecordParameters &given = recording.parameters;
-    return "quorvane-sampler " + printable(recording.file) + " q C" + std::to_string(recording.port) + " !"
-         + std::to_string(given.silentMilliseconds) + " =" + std::to_string(given.sampleSize) + " +"
+    // Typed into a shell: bash would take "!100" for an event of its history.
+    return "quorvane-sampler " + shellWord(printable(recording.file)) + " q C" + std::to_string(recording.port)
+         + " '!" + std::to_string(given.silentMilliseconds) + "' =" + std::to_string(given.sampleSize) + " +"
          + std::to_string(given.waitCentiseconds);
 }
 

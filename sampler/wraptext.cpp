@@ -16,29 +16,29 @@ std::size_t columns(std::string_view text)
 
 } // namespace
 
-std::string wrapText(std::string_view line, std::size_t width)
+std::string wrapText(std::string_view line, std::size_t width, std::optional<std::size_t> hang)
 {
-    const std::size_t indentLength = line.find_first_not_of(' ') == std::string_view::npos
-                                         ? line.size()
-                                         : line.find_first_not_of(' ');
-    const std::string indent(line.substr(0, indentLength));
-    std::string wrapped = indent;
-    std::size_t used = indentLength;
+    const std::size_t indent = std::min(line.find_first_not_of(' '), line.size());
+    const std::size_t hangColumns = hang.value_or(indent);
+    std::string wrapped(line.substr(0, indent));
+    std::size_t used = indent;
     bool lineHasWord = false;
-    for (std::size_t at = indentLength; at < line.size();) {
-        const std::size_t end = std::min(line.find(' ', at), line.size());
-        const std::string_view word = line.substr(at, end - at);
-        at = end + 1;
-        if (word.empty())
-            continue;
-        if (lineHasWord && used + 1 + columns(word) > width) {
-            wrapped += '\n' + indent;
-            used = indentLength;
+    for (std::size_t at = indent; at < line.size();) {
+        const std::size_t wordStart = std::min(line.find_first_not_of(' ', at), line.size());
+        if (wordStart == line.size())
+            break; // blanks at the end
+        const std::size_t wordEnd = std::min(line.find(' ', wordStart), line.size());
+        const std::string_view blanks = line.substr(at, wordStart - at);
+        const std::string_view word = line.substr(wordStart, wordEnd - wordStart);
+        at = wordEnd;
+        if (lineHasWord && used + blanks.size() + columns(word) > width) {
+            wrapped += '\n' + std::string(hangColumns, ' ');
+            used = hangColumns;
             lineHasWord = false;
         }
         if (lineHasWord) {
-            wrapped += ' ';
-            ++used;
+            wrapped += blanks;
+            used += blanks.size();
         }
         wrapped += word;
         used += columns(word);

@@ -332,7 +332,7 @@ class Play(SamplerTestCase):
 
     def test_bad_sample_files(self):
         cases = [('a malformed body line', 'Power    x\npulse 9000\nbrightness 4\n', 65, 'butt7.but line 3'),
-                 ('only a head', 'Power    x\n', 65, 'butt7.but q C1 !100 =2560 +1500'),
+                 ('only a head', 'Power    x\n', 65, "butt7.but q C1 '!100' =2560 +1500"),
                  ('no file', None, 66, 'butt7.but')]
         fake, _ = self.add_device()
         for name, content, status, message in cases:

@@ -174,12 +174,14 @@ void TestCommandWords::recordingCommandLineFollowsTheRun_data()
     QTest::addColumn<QString>("suggested");
 
     QTest::newRow("play on C3: its port, the default parameters")
-            << QStringList{"butt1.but", "C3"} << "quorvane-sampler butt1.but q C3 !100 =2560 +1500";
+            << QStringList{"butt1.but", "C3"} << "quorvane-sampler butt1.but q C3 '!100' =2560 +1500";
     QTest::newRow("play on C1")
-            << QStringList{"butt50.but", "C1"} << "quorvane-sampler butt50.but q C1 !100 =2560 +1500";
+            << QStringList{"butt50.but", "C1"} << "quorvane-sampler butt50.but q C1 '!100' =2560 +1500";
     QTest::newRow("record: its own port and parameters")
             << QStringList{"butt7.but", "q", "C4", "!0150", "=5000", "+700"}
-            << "quorvane-sampler butt7.but q C4 !150 =5000 +700";
+            << "quorvane-sampler butt7.but q C4 '!150' =5000 +700";
+    QTest::newRow("a file name that a shell would change is quoted")
+        << QStringList{"my;1.but", "C2"} << "quorvane-sampler 'my;1.but' q C2 '!100' =2560 +1500";
     QTest::newRow("sample screen names no file") << QStringList{"C2", "!100", "=2560", "+1500"} << QString();
     QTest::newRow("help names no file") << QStringList{"?"} << QString();
 }
@@ -194,7 +196,7 @@ void TestCommandWords::recordingCommandLineFollowsTheRun()
     if (line.empty())
         return;
     // The suggestion is itself a recording of that file that the sampler takes.
-    const auto reparsed = parse(QString::fromStdString(line).split(u' ').mid(1));
+    const auto reparsed = parse(QString::fromStdString(line).remove(u'\'').split(u' ').mid(1));
     QVERIFY(std::holds_alternative<sampler::RecordCommand>(std::get<Command>(reparsed)));
     QCOMPARE(QString::fromStdString(sampler::recordingCommandLine(std::get<Command>(reparsed))), suggested);
 }
