@@ -12,6 +12,8 @@
 namespace {
 
 const QString desktopOpener = QStringLiteral("xdg-open");
+// Set for a sampler run without a terminal, whose failures the sampler then says as a notification.
+const QString notifyVariable = QStringLiteral("QUORVANE_NOTIFY");
 
 QString notFound(const QString &program)
 {
@@ -57,7 +59,8 @@ QString ProcessLauncher::launch(const CommandLine &commandLine)
     if (words.isEmpty())
         return QStringLiteral("the command line is empty");
     const QString program = words.takeFirst();
-    const QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove(notifyVariable);
 
     const QString path = findProgram(program);
     if (path.isEmpty() && program == Program::editor && words.size() == 1) {
@@ -89,5 +92,8 @@ QString ProcessLauncher::launch(const CommandLine &commandLine)
         if (commandLine.console == Console::Needed)
             return noTerminal(program);
     }
+    // Nobody sees this run's standard error: the sampler is asked to say a failure on the desktop.
+    if (program == Program::sampler)
+        environment.insert(notifyVariable, QStringLiteral("1"));
     return startDetached(path, words, environment);
 }

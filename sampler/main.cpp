@@ -41,6 +41,14 @@ void waitForEnterWhenAsked()
     }
 }
 
+// The pad asks for a notification where nobody sees standard error (a play runs without a window); a
+// script that sends standard error to a file does not want the desktop told.
+bool notificationWanted()
+{
+    const char *asked = std::getenv("QUORVANE_NOTIFY");
+    return asked && std::strcmp(asked, "1") == 0 && !isatty(STDERR_FILENO);
+}
+
 // Whatever a message quotes, the terminal gets valid UTF-8 without control characters, line by line.
 std::string printableLines(std::string_view message)
 {
@@ -79,7 +87,7 @@ int main(int argc, char **argv)
         if (!command)
             std::fputs(sampler::usageSummary().c_str(), stderr);
         // A notification carries the reason's first line; the lines after it say how to mend it.
-        if (!isatty(STDERR_FILENO)) {
+        if (notificationWanted()) {
             const std::string reason = sampler::printable(failure->message.substr(0, failure->message.find('\n')));
             sampler::notifyDesktop(notificationSummary(command), reason);
         }

@@ -30,6 +30,8 @@ private slots:
     void terminalThatWorksSaysNothing_data();
     void terminalThatWorksSaysNothing();
     void terminalThatCannotStartIsAnError();
+    void onlyARunThatNobodySeesAsksForNotifications_data();
+    void onlyARunThatNobodySeesAsksForNotifications();
 
 private:
     std::unique_ptr<QTemporaryDir> m_work;
@@ -347,6 +349,40 @@ void TestLauncher::terminalThatCannotStartIsAnError()
 
     const QString error = m_launcher.launch(help);
     QVERIFY2(error.startsWith("the terminal foot: "), qPrintable(error));
+}
+
+void TestLauncher::onlyARunThatNobodySeesAsksForNotifications_data()
+{
+    QTest::addColumn<QStringList>("onThePath");
+    QTest::addColumn<CommandLine>("commandLine");
+    QTest::addColumn<QString>("started");
+    QTest::addColumn<QString>("notify"); // QUORVANE_NOTIFY as the started program sees it
+
+    QTest::newRow("a play") << QStringList{"pulsrec.exe", "xterm"} << play << "pulsrec.exe" << "1";
+    QTest::newRow("a recording without a terminal") << QStringList{"pulsrec.exe"} << record << "pulsrec.exe" << "1";
+    QTest::newRow("a recording in a terminal") << QStringList{"pulsrec.exe", "xterm"} << record << "xterm" << "";
+    QTest::newRow("the editor") << QStringList{"notepad.exe"} << edit << "notepad.exe" << "";
+}
+
+void TestLauncher::onlyARunThatNobodySeesAsksForNotifications()
+{
+    QFETCH(QStringList, onThePath);
+    QFETCH(CommandLine, commandLine);
+    QFETCH(QString, started);
+    QFETCH(QString, notify);
+
+    const QString seen = m_work->filePath("notify.seen");
+    for (const QString &program : onThePath)
+        m_programs->add(program, true, "printf '%s' \"$QUORVANE_NOTIFY\" > '" + seen.toLocal8Bit() + "'\n");
+    qputenv("QUORVANE_NOTIFY", "1"); // the pad's own environment passes nothing on
+    const QString error = m_launcher.launch(commandLine);
+    qunsetenv("QUORVANE_NOTIFY");
+    QCOMPARE(error, QString());
+    QTRY_VERIFY(!m_programs->log(started).isEmpty());
+    QTRY_VERIFY(QFile::exists(seen));
+    QFile file(seen);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(QString::fromUtf8(file.readAll()), notify);
 }
 
 QTEST_GUILESS_MAIN(TestLauncher)

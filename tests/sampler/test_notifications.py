@@ -16,8 +16,12 @@ import dbusmock
 PULSREC = os.environ['PULSREC']
 
 
-def run_sampler(folder, *words, environment=None):
-    # Standard error is a pipe, as for a play started from the pad: nobody sees it.
+def run_sampler(folder, *words, environment=None, asked=True):
+    # Standard error is a pipe, and the pad asks for notifications, as for a play started from the pad.
+    environment = dict(environment if environment is not None else os.environ)
+    environment.pop('QUORVANE_NOTIFY', None)
+    if asked:
+        environment['QUORVANE_NOTIFY'] = '1'
     return subprocess.run([PULSREC, *words], cwd=folder, env=environment, capture_output=True, text=True,
                           stdin=subprocess.DEVNULL, timeout=20)
 
@@ -64,6 +68,13 @@ class WithNotificationService(dbusmock.DBusTestCase):
                 self.assertEqual((application, icon, shown_summary), ('quorvane', 'quorvane', summary))
                 self.assertIn(reason, body)
                 self.assertNotIn('\n', body)
+
+    def test_a_run_the_pad_did_not_start_sends_nothing(self):
+        # A script that sends standard error to a file: the desktop is not told.
+        result = run_sampler(self.folder.name, 'butt7.but', 'C2', asked=False)
+        self.assertEqual(result.returncode, 66)
+        self.assertIn('butt7.but: cannot read the sample file', result.stderr)
+        self.assertEqual(self.notifications(), [])
 
     def test_a_working_run_sends_nothing(self):
         result = run_sampler(self.folder.name, '?')
