@@ -1,5 +1,7 @@
 #pragma once
 
+// protocols/: the IR protocols, one table row each: names, carriers, frames decoded and encoded.
+
 #include <cstdint>
 #include <optional>
 #include <span>

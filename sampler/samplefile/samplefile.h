@@ -1,5 +1,7 @@
 #pragma once
 
+// samplefile/: the button file: the head kept for the pad, the sample's body, the plan of writes.
+
 #include "failure.h"
 #include "protocols.h"
 

@@ -1,5 +1,7 @@
 #pragma once
 
+// base/: what every room uses: failures as values, numbers, message text, whole files.
+
 #include <string>
 
 #include <sysexits.h>

@@ -1,5 +1,7 @@
 #pragma once
 
+// device/: the kernel's IR devices: LIRC device, port map, receiver, receive settings, stop signals.
+
 #include "failure.h"
 
 #include <chrono>
