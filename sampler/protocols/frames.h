@@ -28,7 +28,8 @@ std::optional<Frame> decodeSonyFrame(Timings timings, std::size_t at, bool follo
 std::optional<Frame> decodeRc5Frame(Timings timings, std::size_t at, bool follows);
 std::optional<Frame> decodeRc6Mode0Frame(Timings timings, std::size_t at, bool follows);
 
-// Each writes one full frame, starting and ending with a pulse; nothing when the code does not fit.
+// Each writes one full frame of a code that fits the protocol (the table checks), starting and ending
+// with a pulse.
 std::optional<Durations> encodeNec(std::uint32_t code);
 std::optional<Durations> encodeNecx(std::uint32_t code);
 std::optional<Durations> encodeNec32(std::uint32_t code);
@@ -37,9 +38,7 @@ std::optional<Durations> encodeJvc(std::uint32_t code);
 std::optional<Durations> encodeSony12(std::uint32_t code);
 std::optional<Durations> encodeSony15(std::uint32_t code);
 std::optional<Durations> encodeSony20(std::uint32_t code);
-std::optional<Durations> encodeRc5(std::uint32_t code);
-std::optional<Durations> encodeRc6Mode0(std::uint32_t code);
-// The same with the toggle bit set as given; the ones above send it clear.
+// The toggle bit as given.
 std::optional<Durations> encodeRc5(std::uint32_t code, bool toggle);
 std::optional<Durations> encodeRc6Mode0(std::uint32_t code, bool toggle);
 

@@ -13,6 +13,8 @@ constexpr double rc5Unit = 8000.0 / 9;
 constexpr double rc6Unit = 4000.0 / 9;
 constexpr std::uint32_t rc6LeaderPulse = 2667;
 constexpr std::uint32_t rc6LeaderSpace = 889;
+// The leader is long, so its errors are too.
+constexpr unsigned leaderPercent = 30;
 // Start bit, three mode bits, the trailer bit of double width, 16 bits of address and command.
 constexpr unsigned rc6Units = 2 + 3 * 2 + 4 + 16 * 2;
 
@@ -143,8 +145,8 @@ std::optional<Frame> decodeRc5Frame(Timings timings, std::size_t at, bool)
 // and 8 command bits, which are Linux's scancode as they stand.
 std::optional<Frame> decodeRc6Mode0Frame(Timings timings, std::size_t at, bool)
 {
-    if (at + 1 >= timings.size() || !near(timings[at], rc6LeaderPulse, 30)
-        || !near(timings[at + 1], rc6LeaderSpace, 30))
+    if (at + 1 >= timings.size() || !near(timings[at], rc6LeaderPulse, leaderPercent)
+        || !near(timings[at + 1], rc6LeaderSpace, leaderPercent))
         return std::nullopt;
     const std::optional<Levels> levels = expand(timings, at + 2, rc6Unit, 3, 0, rc6Units);
     if (!levels || pulseFirst(levels->pulses, 0, 1) != true)
@@ -166,20 +168,8 @@ std::optional<Frame> decodeRc6Mode0Frame(Timings timings, std::size_t at, bool)
     return Frame{Scancode{"rc6_0", code}, levels->end, *toggle};
 }
 
-std::optional<Durations> encodeRc5(std::uint32_t code)
-{
-    return encodeRc5(code, false);
-}
-
-std::optional<Durations> encodeRc6Mode0(std::uint32_t code)
-{
-    return encodeRc6Mode0(code, false);
-}
-
 std::optional<Durations> encodeRc5(std::uint32_t code, bool toggle)
 {
-    if (code & ~0x1f7fu)
-        return std::nullopt;
     const std::uint32_t field = ((code >> 6) & 1) ^ 1;
     const std::uint32_t bits = 1u << 13 | field << 12 | std::uint32_t(toggle) << 11 | (code >> 8) << 6 | (code & 0x3f);
     Durations timings;
@@ -189,8 +179,6 @@ std::optional<Durations> encodeRc5(std::uint32_t code, bool toggle)
 
 std::optional<Durations> encodeRc6Mode0(std::uint32_t code, bool toggle)
 {
-    if (code > 0xffff)
-        return std::nullopt;
     // Start bit 1, mode 000, then the toggle of double width: 1 is a pulse of two units, then a space.
     const std::uint64_t head = levelsOf(0b1000, 4, true) | std::uint64_t(toggle ? 0b0011 : 0b1100) << 8;
     Durations timings{rc6LeaderPulse, rc6LeaderSpace};

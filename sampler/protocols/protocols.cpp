@@ -9,26 +9,62 @@
 namespace sampler {
 namespace {
 
-struct Protocol
-{
-    std::string_view name;
-    std::uint32_t carrier;   // Hz
-    std::uint32_t period;    // microseconds from the start of one frame to the start of the next
-    std::optional<Durations> (*encode)(std::uint32_t code);
-    std::optional<Durations> (*encodeToggled)(std::uint32_t code, bool toggle) = nullptr; // where it has one
+using FrameDecoder = std::optional<Frame> (*)(Timings timings, std::size_t at, bool follows);
+
+// How a scancode's fields read in its description.
+enum class Fields {
+    AddressAndCommand, // address << 8 | command
+    Code32,            // one 32-bit code
+    Sony,              // device << 16 | command
+    SonyExtended,      // device << 16 | extended << 8 | command
 };
 
+// Everything about one protocol. A family's frame reader serves each of its rows (NEC's gives nec, necx
+// and nec32); `decodeRank` orders the readers: where a frame of one could pass for another, the stricter
+// comes first: RC-6, with its fixed mode bits and trailer, before Sony, whose header is much like
+// RC-6's leader, and Sony before RC-5, which has no header at all.
+struct Protocol
+{
+    std::string_view name;     // as Linux's IR tools spell it
+    std::uint32_t carrier;     // Hz
+    std::uint32_t period;      // microseconds from the start of one frame to the start of the next
+    std::uint32_t mask;        // the scancode's bits: a code with any other bit set does not fit
+    std::string_view label;    // a button caption's first word
+    std::string_view longName; // the description's first words
+    Fields fields;
+    FrameDecoder decode;
+    unsigned decodeRank;
+    std::optional<Durations> (*encode)(std::uint32_t code, bool toggle); // `toggle` where it has one
+    bool toggles;              // the frame carries a toggle bit that a remote flips at every press
+};
+
+template <std::optional<Durations> (*encoder)(std::uint32_t)>
+std::optional<Durations> withoutToggle(std::uint32_t code, bool)
+{
+    return encoder(code);
+}
+
 constexpr std::array protocols{
-    Protocol{"nec", 38000, 108000, encodeNec},
-    Protocol{"necx", 38000, 108000, encodeNecx},
-    Protocol{"nec32", 38000, 108000, encodeNec32},
-    Protocol{"samsung32", 38000, 108000, encodeSamsung32},
-    Protocol{"jvc", 38000, 55000, encodeJvc},
-    Protocol{"sony12", 40000, 45000, encodeSony12},
-    Protocol{"sony15", 40000, 45000, encodeSony15},
-    Protocol{"sony20", 40000, 45000, encodeSony20},
-    Protocol{"rc5", 36000, 113778, encodeRc5, encodeRc5},
-    Protocol{"rc6_0", 36000, 106667, encodeRc6Mode0, encodeRc6Mode0},
+    Protocol{"nec", 38000, 108000, 0xffff, "NEC", "NEC", Fields::AddressAndCommand, decodeNecFrame, 0,
+             withoutToggle<encodeNec>, false},
+    Protocol{"necx", 38000, 108000, 0xffffff, "NECX", "NEC extended", Fields::AddressAndCommand, decodeNecFrame, 0,
+             withoutToggle<encodeNecx>, false},
+    Protocol{"nec32", 38000, 108000, 0xffffffff, "NEC32", "NEC 32-bit", Fields::Code32, decodeNecFrame, 0,
+             withoutToggle<encodeNec32>, false},
+    Protocol{"samsung32", 38000, 108000, 0xffffff, "SAM32", "Samsung32", Fields::AddressAndCommand,
+             decodeSamsung32Frame, 1, withoutToggle<encodeSamsung32>, false},
+    Protocol{"jvc", 38000, 55000, 0xffff, "JVC", "JVC", Fields::AddressAndCommand, decodeJvcFrame, 2,
+             withoutToggle<encodeJvc>, false},
+    Protocol{"sony12", 40000, 45000, 0x1f007f, "SONY", "Sony 12-bit", Fields::Sony, decodeSonyFrame, 4,
+             withoutToggle<encodeSony12>, false},
+    Protocol{"sony15", 40000, 45000, 0xff007f, "SONY", "Sony 15-bit", Fields::Sony, decodeSonyFrame, 4,
+             withoutToggle<encodeSony15>, false},
+    Protocol{"sony20", 40000, 45000, 0x1fff7f, "SONY", "Sony 20-bit", Fields::SonyExtended, decodeSonyFrame, 4,
+             withoutToggle<encodeSony20>, false},
+    Protocol{"rc5", 36000, 113778, 0x1f7f, "RC5", "RC-5", Fields::AddressAndCommand, decodeRc5Frame, 5, encodeRc5,
+             true},
+    Protocol{"rc6_0", 36000, 106667, 0xffff, "RC6", "RC-6 mode 0", Fields::AddressAndCommand, decodeRc6Mode0Frame, 3,
+             encodeRc6Mode0, true},
 };
 
 const Protocol *find(std::string_view name)
@@ -38,14 +74,27 @@ const Protocol *find(std::string_view name)
     return found == protocols.end() ? nullptr : &*found;
 }
 
-using FrameDecoder = std::optional<Frame> (*)(Timings timings, std::size_t at, bool follows);
+// Each family's frame reader once, in the order of their ranks.
+std::vector<FrameDecoder> frameDecoders()
+{
+    std::vector<const Protocol *> ranked;
+    for (const Protocol &protocol : protocols)
+        ranked.push_back(&protocol);
+    std::stable_sort(ranked.begin(), ranked.end(),
+                     [](const Protocol *a, const Protocol *b) { return a->decodeRank < b->decodeRank; });
+    std::vector<FrameDecoder> decoders;
+    for (const Protocol *protocol : ranked) {
+        if (std::find(decoders.begin(), decoders.end(), protocol->decode) == decoders.end())
+            decoders.push_back(protocol->decode);
+    }
+    return decoders;
+}
 
-// Headers and lengths set most of them apart. Where a frame of one could pass for another, the stricter
-// comes first: RC-6, with its fixed mode bits and trailer, before Sony, whose header is much like RC-6's
-// leader, and Sony before RC-5, which has no header at all.
-constexpr std::array<FrameDecoder, 6> frameDecoders{
-    decodeNecFrame, decodeSamsung32Frame, decodeJvcFrame, decodeRc6Mode0Frame, decodeSonyFrame, decodeRc5Frame,
-};
+const std::vector<FrameDecoder> &decoders()
+{
+    static const std::vector<FrameDecoder> ordered = frameDecoders();
+    return ordered;
+}
 
 // The frames behind the first one, when every one of them is the same code again or a repeat code: how
 // many repeat the press they follow, and how many presses there are, a changed toggle bit starting one.
@@ -77,7 +126,7 @@ std::optional<Repeats> countRepeats(Timings timings, const Frame &first, FrameDe
 
 std::optional<Decoded> decode(std::span<const std::uint32_t> durations)
 {
-    for (const FrameDecoder decodeFrame : frameDecoders) {
+    for (const FrameDecoder decodeFrame : decoders()) {
         const std::optional<Frame> first = decodeFrame(durations, 0, false);
         if (!first || !first->scancode)
             continue;
@@ -90,7 +139,7 @@ std::optional<Decoded> decode(std::span<const std::uint32_t> durations)
 
 bool onlyRepeatCodes(std::span<const std::uint32_t> durations)
 {
-    for (const FrameDecoder decodeFrame : frameDecoders) {
+    for (const FrameDecoder decodeFrame : decoders()) {
         std::size_t at = 0;
         for (std::optional<Frame> frame; (frame = decodeFrame(durations, at, true)) && !frame->scancode;
              at = frame->end + 1) {
@@ -104,15 +153,15 @@ bool onlyRepeatCodes(std::span<const std::uint32_t> durations)
 std::optional<Durations> encode(const Scancode &scancode, bool toggle)
 {
     const Protocol *protocol = find(scancode.protocol);
-    if (!protocol)
+    if (!protocol || (scancode.code & ~protocol->mask))
         return std::nullopt;
-    return protocol->encodeToggled ? protocol->encodeToggled(scancode.code, toggle) : protocol->encode(scancode.code);
+    return protocol->encode(scancode.code, toggle);
 }
 
 bool protocolToggles(std::string_view protocol)
 {
     const Protocol *found = find(protocol);
-    return found && found->encodeToggled;
+    return found && found->toggles;
 }
 
 std::optional<std::uint32_t> protocolCarrier(std::string_view protocol)
@@ -133,6 +182,32 @@ std::vector<std::string_view> protocolNames()
     for (const Protocol &protocol : protocols)
         names.push_back(protocol.name);
     return names;
+}
+
+Description describe(const Scancode &scancode)
+{
+    const Protocol *protocol = find(scancode.protocol);
+    if (!protocol)
+        return {scancode.protocol, scancodeText(scancode)};
+    const std::uint32_t code = scancode.code, command = code & 0xff;
+    // The caption: the label and the command's two digits, which tell a remote's buttons apart.
+    const std::string label = std::string(protocol->label) + ' ' + hex(command, 2, true).substr(2);
+    const std::string name(protocol->longName);
+    switch (protocol->fields) {
+    case Fields::AddressAndCommand: {
+        const std::uint32_t address = code >> 8;
+        const int digits = address > 0xffff ? 6 : address > 0xff ? 4 : 2;
+        return {label, name + " address " + hex(address, digits, true) + " command " + hex(command, 2, true)};
+    }
+    case Fields::Code32:
+        return {label, name + " code " + hex(code, 8, true)};
+    case Fields::Sony:
+        return {label, name + " device " + hex(code >> 16, 2, true) + " command " + hex(command, 2, true)};
+    case Fields::SonyExtended:
+        return {label, name + " device " + hex(code >> 16, 2, true) + " extended " + hex((code >> 8) & 0xff, 2, true)
+                           + " command " + hex(command, 2, true)};
+    }
+    return {label, name};
 }
 
 std::string scancodeText(const Scancode &scancode)

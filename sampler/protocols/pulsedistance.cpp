@@ -146,16 +146,12 @@ std::optional<Frame> decodeJvcFrame(Timings timings, std::size_t at, bool follow
 
 std::optional<Durations> encodeNec(std::uint32_t code)
 {
-    if (code > 0xffff)
-        return std::nullopt;
     const std::uint32_t address = code >> 8, command = code & 0xff;
     return frame(nec, true, bytes(address, address ^ 0xff, command, command ^ 0xff), 32);
 }
 
 std::optional<Durations> encodeNecx(std::uint32_t code)
 {
-    if (code > 0xffffff)
-        return std::nullopt;
     const std::uint32_t command = code & 0xff;
     return frame(nec, true, bytes(byte(code, 2), byte(code, 1), command, command ^ 0xff), 32);
 }
@@ -167,8 +163,6 @@ std::optional<Durations> encodeNec32(std::uint32_t code)
 
 std::optional<Durations> encodeSamsung32(std::uint32_t code)
 {
-    if (code > 0xffffff)
-        return std::nullopt;
     const std::uint32_t command = code & 0xff;
     const std::uint32_t second = byte(code, 1), first = code > 0xffff ? byte(code, 2) : second;
     return frame(samsung32, true, bytes(first, second, command, command ^ 0xff), 32);
@@ -176,8 +170,6 @@ std::optional<Durations> encodeSamsung32(std::uint32_t code)
 
 std::optional<Durations> encodeJvc(std::uint32_t code)
 {
-    if (code > 0xffff)
-        return std::nullopt;
     return frame(jvc, true, byte(code, 1) | byte(code, 0) << 8, 16);
 }
 

@@ -11,6 +11,10 @@ namespace {
 constexpr std::uint32_t unit = 600;
 constexpr std::uint32_t headerPulse = 4 * unit;
 constexpr std::uint32_t minimumGap = 4 * unit;
+// The header is long, so its errors are too. A space has one width only; RC-6's of two of its units
+// (889 us) must not pass for one.
+constexpr unsigned headerPercent = 30;
+constexpr unsigned spacePercent = 35;
 
 std::optional<Durations> frame(std::uint32_t bits, unsigned count)
 {
@@ -25,14 +29,13 @@ std::optional<Durations> frame(std::uint32_t bits, unsigned count)
 
 std::optional<Frame> decodeSonyFrame(Timings timings, std::size_t at, bool)
 {
-    if (at >= timings.size() || !near(timings[at], headerPulse, 30))
+    if (at >= timings.size() || !near(timings[at], headerPulse, headerPercent))
         return std::nullopt;
     std::uint32_t bits = 0;
     unsigned count = 0;
     std::size_t next = at + 1;
     for (; next < timings.size() && timings[next] < minimumGap; next += 2) {
-        // Spaces have one width only; RC-6's of two of its units must not pass for one.
-        if (!near(timings[next], unit, 35) || next + 1 >= timings.size() || count == 20)
+        if (!near(timings[next], unit, spacePercent) || next + 1 >= timings.size() || count == 20)
             return std::nullopt;
         const std::uint32_t pulse = timings[next + 1];
         if (withinUnits(pulse, unit, 15, 26))
@@ -56,22 +59,16 @@ std::optional<Frame> decodeSonyFrame(Timings timings, std::size_t at, bool)
 
 std::optional<Durations> encodeSony12(std::uint32_t code)
 {
-    if (code & ~0x1f007fu)
-        return std::nullopt;
     return frame((code & 0x7f) | (code >> 16) << 7, 12);
 }
 
 std::optional<Durations> encodeSony15(std::uint32_t code)
 {
-    if (code & ~0xff007fu)
-        return std::nullopt;
     return frame((code & 0x7f) | (code >> 16) << 7, 15);
 }
 
 std::optional<Durations> encodeSony20(std::uint32_t code)
 {
-    if (code & ~0x1fff7fu)
-        return std::nullopt;
     return frame((code & 0x7f) | (code >> 16) << 7 | ((code >> 8) & 0xff) << 12, 20);
 }
 
