@@ -3,6 +3,7 @@
 #include "decimal.h"
 #include "quoted.h"
 
+#include <algorithm>
 #include <array>
 #include <limits>
 
@@ -11,9 +12,23 @@ namespace {
 
 enum class Slot { File, Record, Port, SilentCount, SampleSize, Wait };
 
-constexpr std::array playForm{Slot::File, Slot::Port};
-constexpr std::array recordForm{Slot::File, Slot::Record, Slot::Port, Slot::SilentCount, Slot::SampleSize, Slot::Wait};
-constexpr std::array screenForm{Slot::Port, Slot::SilentCount, Slot::SampleSize, Slot::Wait};
+constexpr std::array playSlots{Slot::File, Slot::Port};
+constexpr std::array recordSlots{Slot::File, Slot::Record, Slot::Port, Slot::SilentCount, Slot::SampleSize,
+                                 Slot::Wait};
+constexpr std::array screenSlots{Slot::Port, Slot::SilentCount, Slot::SampleSize, Slot::Wait};
+
+// The command forms, written once: parsing, the usage lines and the help screen all come from here.
+struct Form
+{
+    std::span<const Slot> slots;
+    std::string_view purpose;
+};
+constexpr Form playForm{playSlots, "play the sample stored in FILE"};
+constexpr Form recordForm{recordSlots, "record a new sample into FILE"};
+constexpr Form screenForm{screenSlots, "the sample screen, until Ctrl+C"};
+constexpr std::array forms{playForm, recordForm, screenForm};
+constexpr std::string_view helpWords = "?";
+constexpr std::string_view helpPurpose = "this help";
 
 // What belongs in a slot, as the usage line and a message say it.
 std::string_view shortName(Slot slot)
@@ -93,8 +108,46 @@ bool fill(Slot slot, std::string_view word, Filled &filled)
     return false;
 }
 
-std::variant<Filled, Failure> fillForm(std::span<const std::string_view> words, std::span<const Slot> form)
+std::string formWords(const Form &form)
 {
+    std::string line;
+    for (const Slot slot : form.slots)
+        line += (line.empty() ? "" : " ") + std::string(shortName(slot));
+    return line;
+}
+
+// The slot that a word looks made for: q's, the port's or a parameter's, else a file's; none for a word
+// that fits nowhere.
+std::optional<Slot> kindOf(std::string_view word)
+{
+    Filled scratch;
+    for (const Slot slot : {Slot::Record, Slot::Port, Slot::SilentCount, Slot::SampleSize, Slot::Wait}) {
+        if (fill(slot, word, scratch))
+            return slot;
+    }
+    return isPlainFileName(word) ? std::optional(Slot::File) : std::nullopt;
+}
+
+// How much the words look like the form: words in their slot's place count twice, words of a kind the
+// form has once; words of a kind it has not, and words beyond its length, count against it.
+int resemblance(std::span<const std::string_view> words, const Form &form)
+{
+    int score = 0;
+    for (std::size_t i = 0; i < words.size(); ++i) {
+        const std::optional<Slot> kind = kindOf(words[i]);
+        const bool ofTheForm = kind && std::find(form.slots.begin(), form.slots.end(), *kind) != form.slots.end();
+        score += ofTheForm ? 1 : -1;
+        if (i < form.slots.size() && kind == form.slots[i])
+            ++score;
+        if (i >= form.slots.size())
+            --score;
+    }
+    return score;
+}
+
+std::variant<Filled, Failure> fillForm(std::span<const std::string_view> words, const Form &whole)
+{
+    const std::span<const Slot> form = whole.slots;
     Filled filled;
     for (std::size_t i = 0; i < form.size(); ++i) {
         if (i == words.size())
@@ -102,12 +155,8 @@ std::variant<Filled, Failure> fillForm(std::span<const std::string_view> words, 
         if (!fill(form[i], words[i], filled))
             return usageError("word " + quoted(words[i]) + ": expected " + expected(form[i]));
     }
-    if (words.size() > form.size()) {
-        std::string line;
-        for (const Slot slot : form)
-            line += (line.empty() ? "" : " ") + std::string(shortName(slot));
-        return usageError("word " + quoted(words[form.size()]) + ": one word too many for " + line);
-    }
+    if (words.size() > form.size())
+        return usageError("word " + quoted(words[form.size()]) + ": one word too many for " + formWords(whole));
     return filled;
 }
 
@@ -129,26 +178,49 @@ std::variant<Command, Failure> parseCommandWords(std::span<const std::string_vie
             return RecordCommand{std::move(given->file), given->port, given->parameters};
         return std::get<Failure>(std::move(filled));
     }
-    if (words.size() == screenForm.size() || (words.size() != playForm.size() && words[0].starts_with('C'))) {
-        auto filled = fillForm(words, screenForm);
-        if (auto *given = std::get_if<Filled>(&filled))
-            return ScreenCommand{given->port, given->parameters};
-        return std::get<Failure>(std::move(filled));
-    }
-    auto filled = fillForm(words, playForm);
-    if (auto *given = std::get_if<Filled>(&filled))
-        return PlayCommand{std::move(given->file), given->port};
-    return std::get<Failure>(std::move(filled));
+    // Otherwise a play or the sample screen, whichever the words look more like; of two alike, the one of
+    // their length.
+    const int playScore = resemblance(words, playForm), screenScore = resemblance(words, screenForm);
+    const Form *likeliest = screenScore > playScore
+                                    || (screenScore == playScore && words.size() == screenForm.slots.size())
+                                ? &screenForm
+                                : &playForm;
+    auto filled = fillForm(words, *likeliest);
+    if (auto *failure = std::get_if<Failure>(&filled))
+        return std::move(*failure);
+    Filled &given = std::get<Filled>(filled);
+    if (likeliest == &screenForm)
+        return ScreenCommand{given.port, given.parameters};
+    if (likeliest == &recordForm)
+        return RecordCommand{std::move(given.file), given.port, given.parameters};
+    return PlayCommand{std::move(given.file), given.port};
+}
+
+std::vector<UsageLine> usageLines()
+{
+    std::vector<std::pair<std::string, std::string_view>> lines;
+    for (const Form &form : forms)
+        lines.emplace_back("quorvane-sampler " + formWords(form), form.purpose);
+    lines.emplace_back("quorvane-sampler " + std::string(helpWords), helpPurpose);
+    std::size_t widest = 0;
+    for (const auto &[words, purpose] : lines)
+        widest = std::max(widest, words.size());
+    const std::string_view lead = "usage: ";
+    std::vector<UsageLine> usage;
+    for (const auto &[words, purpose] : lines)
+        usage.push_back({(usage.empty() ? std::string(lead) : std::string(lead.size(), ' ')) + words
+                             + std::string(widest + 1 - words.size(), ' ') + std::string(purpose),
+                         lead.size() + widest + 1});
+    return usage;
 }
 
 std::string usageSummary()
 {
-    return "usage: quorvane-sampler FILE PORT            play the sample stored in FILE\n"
-           "       quorvane-sampler FILE q PORT !s =n +w record a new sample into FILE\n"
-           "       quorvane-sampler PORT !s =n +w        the sample screen\n"
-           "       quorvane-sampler ?                    the help screen\n"
-           "(the pad starts it as pulsrec.exe; PORT is C1, C2, ...; !s silence in ms,\n"
-           " =n values kept, +w wait in 1/100 s)\n";
+    std::string summary;
+    for (const UsageLine &line : usageLines())
+        summary += line.text + '\n';
+    return summary + "(the pad starts it as pulsrec.exe; PORT is C1, C2, ...; !s silence in ms,\n"
+                     " =n values kept, +w wait in 1/100 s)\n";
 }
 
 namespace {

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 #include <variant>
+#include <vector>
 
 namespace sampler {
 
@@ -57,6 +58,15 @@ constexpr unsigned maxWaitCentiseconds = 360000;    // an hour
 // from 1 without a sign or leading zeros; each parameter is its marker and decimal digits (leading zeros
 // allowed, as a hand-edited setting may have them) within the ranges above.
 std::variant<Command, Failure> parseCommandWords(std::span<const std::string_view> words);
+
+// The four forms, a line each: "usage: quorvane-sampler FILE PORT   play the sample stored in FILE", ...
+// `purpose` is the column where what the form does begins, for a line broken to fit a terminal.
+struct UsageLine
+{
+    std::string text;
+    std::size_t purpose = 0;
+};
+std::vector<UsageLine> usageLines();
 
 // The four forms in a few lines, for usage errors.
 std::string usageSummary();

@@ -1,5 +1,6 @@
 #include "help.h"
 
+#include "commandwords.h"
 #include "wraptext.h"
 
 #include <algorithm>
@@ -22,10 +23,6 @@ struct HelpLine
 constexpr unsigned defaultWidth = 80;
 
 constexpr HelpLine helpLines[] = {
-    {45, "usage: quorvane-sampler FILE PORT            play the sample stored in FILE"},
-    {45, "       quorvane-sampler FILE q PORT !s =n +w record a new sample into FILE"},
-    {45, "       quorvane-sampler PORT !s =n +w        the sample screen, until Ctrl+C"},
-    {45, "       quorvane-sampler ?                    this help"},
     {0, "It records and plays infrared signals through the kernel's IR devices; the pad starts it as "
         "pulsrec.exe."},
     {0, ""},
@@ -47,9 +44,13 @@ constexpr HelpLine helpLines[] = {
 
 std::string helpText(unsigned width)
 {
+    // A broken line keeps room for words on a narrow terminal.
+    auto hang = [width](std::size_t column) { return std::min<std::size_t>(column, width * 3 / 5); };
     std::string text;
+    for (const UsageLine &line : usageLines())
+        text += wrapText(line.text, width, hang(line.purpose));
     for (const HelpLine &line : helpLines)
-        text += wrapText(line.text, width, std::min<std::size_t>(line.hang, width * 3 / 5)); // keeps room for words
+        text += wrapText(line.text, width, hang(line.hang));
     return text;
 }
 

@@ -138,6 +138,8 @@ void TestCommandWords::usageErrors_data()
 
     QTest::newRow("four words: the screen's form, whose first word is the port")
         << QStringList{"butt7.but", "C2", "!100", "=2560"} << "word \"butt7.but\": expected " + port;
+    QTest::newRow("four words like a play's: the play's form")
+        << QStringList{"foo", "C2", "a", "b"} << "word \"a\": one word too many for FILE PORT";
     QTest::newRow("port alone") << QStringList{"C2"} << "after \"C2\": missing " + silent;
     QTest::newRow("screen, a parameter short") << QStringList{"C2", "!100", "=2560"}
                                                << "after \"=2560\": missing " + wait;
