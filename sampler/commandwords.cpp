@@ -145,7 +145,7 @@ int resemblance(std::span<const std::string_view> words, const Form &form)
     return score;
 }
 
-std::variant<Filled, Failure> fillForm(std::span<const std::string_view> words, const Form &whole)
+Result<Filled> fillForm(std::span<const std::string_view> words, const Form &whole)
 {
     const std::span<const Slot> form = whole.slots;
     Filled filled;
@@ -162,7 +162,7 @@ std::variant<Filled, Failure> fillForm(std::span<const std::string_view> words, 
 
 } // namespace
 
-std::variant<Command, Failure> parseCommandWords(std::span<const std::string_view> words)
+Result<Command> parseCommandWords(std::span<const std::string_view> words)
 {
     if (words.empty())
         return usageError("no words: give a button file and a port to play, or ? for help");

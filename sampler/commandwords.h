@@ -57,7 +57,7 @@ constexpr unsigned maxWaitCentiseconds = 360000;    // an hour
 // current folder: a word with a slash, or "." or "..", is a usage error. PORT is "C" and a decimal number
 // from 1 without a sign or leading zeros; each parameter is its marker and decimal digits (leading zeros
 // allowed, as a hand-edited setting may have them) within the ranges above.
-std::variant<Command, Failure> parseCommandWords(std::span<const std::string_view> words);
+Result<Command> parseCommandWords(std::span<const std::string_view> words);
 
 // The four forms, a line each: "usage: quorvane-sampler FILE PORT   play the sample stored in FILE", ...
 // `purpose` is the column where what the form does begins, for a line broken to fit a terminal.

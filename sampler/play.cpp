@@ -11,7 +11,7 @@
 
 namespace sampler {
 
-std::variant<Sample, Failure> loadSample(const std::string &file)
+Result<Sample> loadSample(const std::string &file)
 {
     auto content = readWholeFile(file, maxSampleFileBytes);
     if (const int *error = std::get_if<int>(&content))

@@ -15,7 +15,7 @@ namespace sampler {
 
 // Reads and parses a button file. A missing or unreadable file is EX_NOINPUT; a bad or empty body is
 // the parser's EX_DATAERR.
-std::variant<Sample, Failure> loadSample(const std::string &file);
+Result<Sample> loadSample(const std::string &file);
 
 // Sends a sample through the device: its carrier where the device can set one (else a notice that the
 // device's own is used), then the values in pieces the kernel accepts, each space between two pieces

@@ -32,7 +32,7 @@ std::string parameterNote(const RecordParameters &parameters)
 }
 
 // The head that the recording keeps, read from the file as it is now.
-std::variant<std::string, Failure> headToKeep(const std::string &file)
+Result<std::string> headToKeep(const std::string &file)
 {
     auto old = readWholeFile(file, maxSampleFileBytes);
     if (const int *error = std::get_if<int>(&old)) {
@@ -79,7 +79,7 @@ std::string localMinute()
     return text;
 }
 
-std::variant<std::string, Failure> recordIntoFile(const RecordCommand &command, IrDevice &device,
+Result<std::string> recordIntoFile(const RecordCommand &command, IrDevice &device,
                                                   Clock &clock, const StopFlag &stop, std::string_view when)
 {
     const std::string port = portWord(command.port);

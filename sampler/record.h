@@ -15,7 +15,7 @@ namespace sampler {
 // Records one signal from the device into the command's file: the file's head kept byte for byte (a new
 // head line for a missing or empty file), then the sample in the keyword format. The file is replaced
 // atomically and only when a whole signal was received. Returns a one-line summary of what was recorded.
-std::variant<std::string, Failure> recordIntoFile(const RecordCommand &command, IrDevice &device,
+Result<std::string> recordIntoFile(const RecordCommand &command, IrDevice &device,
                                                   Clock &clock, const StopFlag &stop, std::string_view when);
 
 // The time of recording as a new head line names it: "2026-12-12 22:40".

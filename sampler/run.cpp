@@ -21,7 +21,7 @@ void printNotices(const std::vector<std::string> &notices)
         std::fprintf(stderr, "%s\n", notice.c_str());
 }
 
-std::variant<std::unique_ptr<IrDevice>, Failure> openPort(unsigned port, const std::vector<IrDeviceEntry> &devices)
+Result<std::unique_ptr<IrDevice>> openPort(unsigned port, const std::vector<IrDeviceEntry> &devices)
 {
     const std::string settingsPath = samplerSettingsPath();
     const PortPins pins = readPortPins(settingsPath);

@@ -3,6 +3,7 @@
 // base/: what every room uses: failures as values, numbers, message text, whole files.
 
 #include <string>
+#include <variant>
 
 #include <sysexits.h>
 
@@ -19,5 +20,9 @@ struct Failure
     // run's own port and parameters, which the layer that found the failure does not know.
     bool suggestRecording = false;
 };
+
+// What a step that can fail gives: its value, or how it failed.
+template <typename T>
+using Result = std::variant<T, Failure>;
 
 } // namespace sampler

@@ -113,7 +113,7 @@ struct WriteTarget
     struct stat old = {};
 };
 
-std::variant<WriteTarget, Failure> checkTarget(const std::string &path)
+Result<WriteTarget> checkTarget(const std::string &path)
 {
     WriteTarget target;
     const auto resolved = writeTarget(path);

@@ -43,7 +43,7 @@ void nameHolder(int lock, const std::string &holder)
 
 } // namespace
 
-std::variant<std::string, Failure> runtimeFolder()
+Result<std::string> runtimeFolder()
 {
     const char *runtime = std::getenv("XDG_RUNTIME_DIR");
     const std::string folder = runtime && *runtime == '/' ? std::string(runtime) + "/quorvane"
@@ -59,7 +59,7 @@ std::variant<std::string, Failure> runtimeFolder()
     return folder;
 }
 
-std::variant<std::unique_ptr<DeviceClaim>, Failure> claimDevice(IrDevice &device, std::string_view holder,
+Result<std::unique_ptr<DeviceClaim>> claimDevice(IrDevice &device, std::string_view holder,
                                                                 std::uint32_t timeoutMicroseconds,
                                                                 std::string_view where)
 {

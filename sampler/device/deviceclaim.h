@@ -15,7 +15,7 @@ namespace sampler {
 
 // The folder of the runs' lock and state files, made when missing and private to the user:
 // $XDG_RUNTIME_DIR/quorvane, or /tmp/quorvane-UID when that is unset.
-std::variant<std::string, Failure> runtimeFolder();
+Result<std::string> runtimeFolder();
 
 // A receiving run's hold on a device for the run's whole life. Taking it locks the device (one receiving
 // run per device at a time), puts back what a run that is gone left changed, and changes the receive
@@ -37,7 +37,7 @@ private:
 
 // `holder` says who holds the device, as a second run's failure names it: "the sample screen". A device
 // that another run holds fails at once with EX_TEMPFAIL, naming that run and its process.
-std::variant<std::unique_ptr<DeviceClaim>, Failure> claimDevice(IrDevice &device, std::string_view holder,
+Result<std::unique_ptr<DeviceClaim>> claimDevice(IrDevice &device, std::string_view holder,
                                                                 std::uint32_t timeoutMicroseconds,
                                                                 std::string_view where);
 

@@ -77,7 +77,7 @@ private:
 
 } // namespace
 
-std::variant<std::unique_ptr<IrDevice>, Failure> openLircDevice(const std::string &path,
+Result<std::unique_ptr<IrDevice>> openLircDevice(const std::string &path,
                                                                  std::string_view port)
 {
     const std::string where = std::string(port) + ": " + path;

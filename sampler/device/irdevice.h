@@ -52,7 +52,7 @@ public:
 
 // Opens a LIRC character device for reading and writing, without blocking reads. A failure names the
 // device and the port word it was reached through.
-std::variant<std::unique_ptr<IrDevice>, Failure> openLircDevice(const std::string &path,
+Result<std::unique_ptr<IrDevice>> openLircDevice(const std::string &path,
                                                                  std::string_view port);
 
 } // namespace sampler

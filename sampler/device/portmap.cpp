@@ -154,7 +154,7 @@ PortPins readPortPins(const std::string &settingsPath)
     return pins;
 }
 
-std::variant<std::string, Failure> devicePathForPort(unsigned port, const std::vector<IrDeviceEntry> &devices,
+Result<std::string> devicePathForPort(unsigned port, const std::vector<IrDeviceEntry> &devices,
                                                      const PortPins &pins, const std::string &settingsPath)
 {
     if (const auto pinned = pins.paths.find(port); pinned != pins.paths.end())

@@ -40,7 +40,7 @@ PortPins readPortPins(const std::string &settingsPath);
 
 // The device path for port n (1 for C1): the pinned path, else the n-th device found. A failure is
 // EX_NOINPUT naming the port, the devices found and how to pin one.
-std::variant<std::string, Failure> devicePathForPort(unsigned port, const std::vector<IrDeviceEntry> &devices,
+Result<std::string> devicePathForPort(unsigned port, const std::vector<IrDeviceEntry> &devices,
                                                      const PortPins &pins, const std::string &settingsPath);
 
 } // namespace sampler

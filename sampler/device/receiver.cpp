@@ -75,7 +75,7 @@ Receiver::Receiver(IrDevice &device, Clock &clock, const StopFlag &stop, const R
 {
 }
 
-std::variant<ReceivedSignal, Failure> Receiver::next()
+Result<ReceivedSignal> Receiver::next()
 {
     const std::uint64_t silence = static_cast<std::uint64_t>(m_limits.silence.count());
     const auto start = m_clock.now();
@@ -145,7 +145,7 @@ std::variant<ReceivedSignal, Failure> Receiver::next()
     }
 }
 
-std::variant<ReceivedSignal, Failure> receiveSignal(IrDevice &device, Clock &clock, const StopFlag &stop,
+Result<ReceivedSignal> receiveSignal(IrDevice &device, Clock &clock, const StopFlag &stop,
                                                      const ReceiveLimits &limits, std::string_view where)
 {
     return Receiver(device, clock, stop, limits, std::string(where)).next();

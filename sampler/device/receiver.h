@@ -42,7 +42,7 @@ class Receiver
 public:
     Receiver(IrDevice &device, Clock &clock, const StopFlag &stop, const ReceiveLimits &limits, std::string where);
 
-    std::variant<ReceivedSignal, Failure> next();
+    Result<ReceivedSignal> next();
 
 private:
     IrDevice &m_device;
@@ -56,7 +56,7 @@ private:
 };
 
 // The first signal that arrives.
-std::variant<ReceivedSignal, Failure> receiveSignal(IrDevice &device, Clock &clock, const StopFlag &stop,
+Result<ReceivedSignal> receiveSignal(IrDevice &device, Clock &clock, const StopFlag &stop,
                                                      const ReceiveLimits &limits, std::string_view where);
 
 // How long a wait was, as a person reads it: whole seconds where they are, else milliseconds.

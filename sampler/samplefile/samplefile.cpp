@@ -228,7 +228,7 @@ bool quoteNeverClosed(const FirstField &field, std::string_view file)
 
 } // namespace
 
-std::variant<std::string, Failure> keptHead(std::string_view file, std::string_view fileName)
+Result<std::string> keptHead(std::string_view file, std::string_view fileName)
 {
     if (file.size() > maxSampleFileBytes)
         return Failure{EX_DATAERR, tooLarge(fileName).message + "; empty it or remove it, then record again"};
@@ -242,7 +242,7 @@ std::variant<std::string, Failure> keptHead(std::string_view file, std::string_v
     return head;
 }
 
-std::variant<Sample, Failure> parseSampleFile(std::string_view file, std::string_view fileName)
+Result<Sample> parseSampleFile(std::string_view file, std::string_view fileName)
 {
     if (file.size() > maxSampleFileBytes)
         return tooLarge(fileName);

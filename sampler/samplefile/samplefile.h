@@ -39,7 +39,7 @@ std::size_t headLength(std::string_view file);
 // plus a line end for a file of one line without one. Fails with EX_DATAERR, naming the file, for a file
 // that a recording would only make worse: larger than maxSampleFileBytes, or with a first line whose
 // double quote is never closed (the whole file would be the head).
-std::variant<std::string, Failure> keptHead(std::string_view file, std::string_view fileName);
+Result<std::string> keptHead(std::string_view file, std::string_view fileName);
 
 // Reads a whole button file (head and body). The body's lines, ended by CR LF, LF or CR, with blanks and
 // tabs around them ignored:
@@ -54,7 +54,7 @@ std::variant<std::string, Failure> keptHead(std::string_view file, std::string_v
 // A failure is EX_DATAERR with "FILE line N: ..." (N counted from the file's first line) for a line
 // that is none of these or a value out of range, or a message that says the file holds no sample yet
 // and how to record one from the pad (suggestRecording set). `fileName` only names the file in messages.
-std::variant<Sample, Failure> parseSampleFile(std::string_view file, std::string_view fileName);
+Result<Sample> parseSampleFile(std::string_view file, std::string_view fileName);
 
 // What a recording writes behind the head.
 struct Recording

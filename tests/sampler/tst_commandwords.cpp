@@ -9,7 +9,7 @@ using sampler::Failure;
 
 namespace {
 
-std::variant<Command, Failure> parse(const QStringList &words)
+sampler::Result<Command> parse(const QStringList &words)
 {
     std::vector<std::string> texts;
     for (const QString &word : words)

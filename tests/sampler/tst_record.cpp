@@ -58,7 +58,7 @@ private slots:
 
 private:
     QString path() const { return m_folder.filePath("butt7.but"); }
-    std::variant<std::string, sampler::Failure> record(FakeIrDevice &device, FakeClock &clock);
+    sampler::Result<std::string> record(FakeIrDevice &device, FakeClock &clock);
 
     QTemporaryDir m_folder;
     QTemporaryDir m_runtime;
@@ -78,7 +78,7 @@ void TestRecord::init()
 }
 
 // The run under test: C1, a silence of 100 ms, 2560 values, 1.5 s for the first pulse.
-std::variant<std::string, sampler::Failure> TestRecord::record(FakeIrDevice &device, FakeClock &clock)
+sampler::Result<std::string> TestRecord::record(FakeIrDevice &device, FakeClock &clock)
 {
     const sampler::StopFlag stop = 0;
     return sampler::recordIntoFile({path().toStdString(), 1, {100, 2560, 150}}, device, clock, stop,
