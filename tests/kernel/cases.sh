@@ -4,6 +4,8 @@
 
 export XDG_RUNTIME_DIR=/run/user/0
 mkdir -p -m 700 "$XDG_RUNTIME_DIR"
+# Where plays keep the last RC-5 and RC-6 toggle per port.
+export XDG_STATE_HOME=/tmp/kt/state
 mkdir -p /tmp/kt
 cd /tmp/kt
 
@@ -133,6 +135,10 @@ expect rule_decoders_decode_nothing_under_carrier_reports \
      grep -c '^scancode')" 0
 expect rule_pulse_over_50ms_is_an_overflow \
   "$(lircprobe "$DEV" mode2 300 lircprobe "$DEV" send 60000 1000 500 | grep -c '^overflow')" 1
+printf 'pulse 40\n' >glitch.txt
+expect rule_40us_pulse_comes_back_alone \
+  "$(lircprobe "$DEV" mode2 300 ir-ctl -d "$DEV" -e 1,2 -s glitch.txt |
+     awk '/^pulse/ { on = 1 } on && !/^status/' | xargs)" "pulse 40 timeout $timeout"
 
 # Our scancode lines, played and decoded by the kernel.
 for code in $CODES; do
@@ -152,6 +158,52 @@ for code in $CODES; do
   expect "replay_$protocol" "$(decoded_by_kernel pulsrec.exe "rec_$protocol.but" C1)" "$code"
 done
 check record_prompt_says_hold_close "$(grep -i 'close' rec.out | head -n 1)" grep -qi 'close' rec.out
+
+# A recording that holds no key press is refused and keeps the old sample: a flash of light followed by a
+# pause longer than the silence (the press behind it comes too late), or a held key's lone repeat code.
+printf 'pulse 9000\nspace 2250\npulse 560\n' >repeat-code.txt
+for sent in glitch repeat_code; do
+  keep_file
+  start_recording keep.but q C1 !100 =2560 +500
+  case $sent in
+    glitch)
+      ir-ctl -d "$DEV" -e 1,2 -s glitch.txt
+      sleep 0.15
+      ir-ctl -d "$DEV" -e 1,2 -S nec:0x408
+      said="only a glitch arrived"
+      ;;
+    repeat_code)
+      ir-ctl -d "$DEV" -e 1,2 -s repeat-code.txt
+      said="only a repeat code arrived"
+      ;;
+  esac
+  finish_recording
+  refused=$([ $STATUS -eq 65 ] && grep -q "$said" rec.err && kept && echo yes)
+  check "record_refuses_$sent" "status $STATUS: $(cat rec.err)" test "$refused" = yes
+done
+
+# Each play of an RC-5 or RC-6 button is a new press, as a remote makes it: the kernel's decoder sees the
+# toggle flag change from play to play, so none of three plays is taken for a held key's repeat. The
+# plays run one after the other as separate processes; the last toggle per port is kept between them.
+# "rc5:0x1e01 toggle 1, ...": what the kernel decoded of each play, and the toggle the sampler kept.
+presses_decoded() {
+  ir-ctl -d "$DEV" -e 1,2 -s lone-pulse.txt
+  lircprobe "$DEV" scancode 300 sh -c "pulsrec.exe $1 C1 && pulsrec.exe $1 C1 && pulsrec.exe $1 C1" |
+    awk '/^scancode / { printf "%s%s toggle %d%s", sep, $2, $3 == "toggle", / repeat$/ ? " repeat" : ""; sep = ", " }'
+  echo "; kept: $(cat "$XDG_STATE_HOME/quorvane/toggles")"
+}
+for button in scancode_rc5 scancode_rc6_0 recorded_rc5 recorded_rc6_0; do
+  protocol=${button#*_}
+  code=$(echo $CODES | tr ' ' '\n' | grep "^$protocol:")
+  case $button in
+    scancode_*) printf 'Toggles  by hand\nscancode %s\n' "$code" >toggles.but ;;
+    recorded_*) cp "rec_$protocol.but" toggles.but ;;
+  esac
+  got=$(presses_decoded toggles.but)
+  first=$(echo "$got" | sed -n 's/^[^ ]* toggle \([01]\).*/\1/p')
+  expect "toggles_$button" "$got" \
+    "$code toggle $first, $code toggle $((1 - first)), $code toggle $first; kept: C1 $first"
+done
 
 # A file without a carrier line plays at 38000 Hz, whatever the device was left with; a scancode line
 # keeps its protocol's carrier.
@@ -235,6 +287,27 @@ status=$?
 took=$(awk -v s="$started" -v e="$(cut -d' ' -f1 /proc/uptime)" 'BEGIN { printf "%.2f", e - s }')
 check play_3000_values_in_pieces "status $status in $took s $(cat 3000.out)" \
   sh -c "[ $status -eq 0 ] && [ ! -s 3000.out ]"
+
+# Two frames of an air conditioner, 401 values each with a 30 ms gap: together over the 500 ms of one
+# write, so the play is split, and at the gap, not at a data space. Each piece is short enough to come back
+# whole from the loopback, which ends it with a timeout report: a reader gets the frames as written.
+awk 'BEGIN { srand(16)
+             for (frame = 0; frame < 2; frame++) {
+               if (frame) print "space 30000"
+               for (i = 0; i < 401; i++) print (i % 2 ? "space " (rand() < 0.5 ? 420 : 1260) : "pulse 450")
+             } }' >frames.txt
+sed '1i Aircon   two frames' frames.txt >frames.but
+lircprobe "$DEV" mode2 300 pulsrec.exe frames.but C1 >frames.read
+# The values of each piece, from its first pulse to its timeout report, and the space read between pieces.
+rm -f pieces.txt
+pieces=$(awk '/^pulse/ { within = 1 } within && /^(pulse|space) / { count++; print >"pieces.txt" }
+             within && /^timeout/ { sizes = sizes (sizes ? " + " : "") count; count = within = 0 }
+             !within && /^space/ && sizes { between = $2 }
+             END { print sizes " values, " between " µs read between them" }' frames.read)
+status=$(sed -n 's/^status //p' frames.read)
+whole=$(grep -v '^space 30000$' frames.txt | cmp -s - pieces.txt && echo yes || echo no)
+check play_two_frames_split_at_their_gap "status $status; pieces of $pieces; values as written: $whole" \
+  test "$status:${pieces%%values*}:$whole" = "0:401 + 401 :yes"
 
 # The sample screen and a recording on the same device: the recording fails at once, the screen goes on.
 fresh_device

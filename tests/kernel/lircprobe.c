@@ -3,7 +3,8 @@
  *
  *   lircprobe DEV timeout                   "timeout N": the receive timeout in microseconds
  *   lircprobe DEV send V...                 one write of the values: "sent N values in M ms" or "refused: ..."
- *   lircprobe DEV scancode QUIET CMD...     runs CMD while reading decoded scancodes: "scancode nec:0x408"
+ *   lircprobe DEV scancode QUIET CMD...     runs CMD while reading decoded scancodes: "scancode rc5:0x1e01",
+ *                                           then "toggle" and "repeat" for the flags the kernel set
  *   lircprobe DEV mode2 QUIET CMD...        runs CMD while reading MODE2: "pulse N", "space N", "carrier N",
  *   lircprobe DEV mode2-carrier QUIET CMD...  "timeout N", "overflow"; -carrier measures the carrier meanwhile
  *
@@ -70,10 +71,11 @@ static void printScancodes(const struct lirc_scancode *records, size_t count)
     for (size_t i = 0; i < count; ++i) {
         const char *name = protocolName(records[i].rc_proto);
         if (name)
-            printf("scancode %s:0x%llx%s\n", name, (unsigned long long)records[i].scancode,
-                   records[i].flags & LIRC_SCANCODE_FLAG_REPEAT ? " repeat" : "");
+            printf("scancode %s:0x%llx", name, (unsigned long long)records[i].scancode);
         else
-            printf("scancode proto%u:0x%llx\n", records[i].rc_proto, (unsigned long long)records[i].scancode);
+            printf("scancode proto%u:0x%llx", records[i].rc_proto, (unsigned long long)records[i].scancode);
+        printf("%s%s\n", records[i].flags & LIRC_SCANCODE_FLAG_TOGGLE ? " toggle" : "",
+               records[i].flags & LIRC_SCANCODE_FLAG_REPEAT ? " repeat" : "");
     }
 }
 
