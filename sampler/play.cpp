@@ -35,15 +35,14 @@ std::optional<Failure> playSample(const Sample &sample, IrDevice &device, Clock 
         return Failure{EX_UNAVAILABLE,
                        std::string(where) + ": the device refuses the carrier of " + std::to_string(carrier) + " Hz"};
 
-    const auto pieces = planWrites(sample.durations);
-    for (std::size_t i = 0; i < pieces.size(); ++i) {
+    for (const WritePiece &piece : planWrites(sample.durations)) {
         if (const int number = stop)
             return stoppedBySignal(number, where);
-        if (const int error = device.write(pieces[i]))
+        if (const int error = device.write(piece.values))
             return Failure{EX_IOERR, std::string(where) + ": cannot send: " + std::strerror(error)};
         // The space between two pieces belongs to neither: it is the time until the next write.
-        if (i + 1 < pieces.size())
-            clock.sleepFor(std::chrono::microseconds(*(pieces[i].data() + pieces[i].size())));
+        if (piece.gapAfter)
+            clock.sleepFor(std::chrono::microseconds(piece.gapAfter));
     }
     return std::nullopt;
 }

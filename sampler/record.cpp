@@ -17,11 +17,6 @@ namespace sampler {
 
 namespace {
 
-std::string portWord(unsigned port)
-{
-    return "C" + std::to_string(port);
-}
-
 std::string parameterNote(const RecordParameters &parameters)
 {
     return "parameters: !" + std::to_string(parameters.silentMilliseconds) + " ="
@@ -79,14 +74,9 @@ std::string localMinute()
     return text;
 }
 
-Result<std::string> recordIntoFile(const RecordCommand &command, IrDevice &device,
-                                                  Clock &clock, const StopFlag &stop, std::string_view when)
+Result<std::string> recordIntoFile(const RecordCommand &command, IrDevice &device, Clock &clock,
+                                   const StopFlag &stop, std::string_view when)
 {
-    const std::string port = portWord(command.port);
-    const std::string where = port + ": " + device.path();
-    if (!(device.features() & LIRC_CAN_REC_MODE2) || !device.setReceiveMode2())
-        return Failure{EX_UNAVAILABLE, where + ": the device cannot receive pulses and spaces (MODE2)"};
-
     // Whatever would make the recording fail after the press fails now, before the user presses.
     auto head = headToKeep(command.file);
     if (auto *failure = std::get_if<Failure>(&head))
@@ -95,10 +85,14 @@ Result<std::string> recordIntoFile(const RecordCommand &command, IrDevice &devic
         return std::move(*failure);
 
     const RecordParameters &parameters = command.parameters;
-    auto claim = claimDevice(device, "a recording", parameters.silentMilliseconds * 1000, where);
-    if (auto *failure = std::get_if<Failure>(&claim))
+    auto opened = openForReceiving(device, command.port, "a recording",
+                                   std::chrono::milliseconds(parameters.silentMilliseconds));
+    if (auto *failure = std::get_if<Failure>(&opened))
         return std::move(*failure);
-    const bool wideband = std::get<std::unique_ptr<DeviceClaim>>(claim)->settings().wideband();
+    const ReceivingPort &receiving = std::get<ReceivingPort>(opened);
+    const std::string &port = receiving.word;
+    const std::string &where = receiving.where;
+    const bool wideband = receiving.claim->settings().wideband();
     const std::chrono::milliseconds wait(parameters.waitCentiseconds * 10ull);
     const ReceiveLimits limits{std::chrono::milliseconds(parameters.silentMilliseconds), parameters.sampleSize, wait};
     std::printf("Recording into %s from %s.\nPoint the remote at the receiver and press its button now "

@@ -158,19 +158,17 @@ std::string signalPicture(std::span<const std::uint32_t> durations, std::size_t 
 std::optional<Failure> runSampleScreen(const ScreenCommand &command, const std::vector<IrDeviceEntry> &devices,
                                        IrDevice &device, Clock &clock, const StopFlag &stop, std::FILE *out)
 {
-    const std::string where = "C" + std::to_string(command.port) + ": " + device.path();
     const RecordParameters &parameters = command.parameters;
-    auto claim = claimDevice(device, "the sample screen", parameters.silentMilliseconds * 1000, where);
-    if (auto *failure = std::get_if<Failure>(&claim))
+    const std::chrono::milliseconds silence(parameters.silentMilliseconds);
+    auto opened = openForReceiving(device, command.port, "the sample screen", silence);
+    if (auto *failure = std::get_if<Failure>(&opened))
         return std::move(*failure);
+    const std::string &where = std::get<ReceivingPort>(opened).where;
     printDevices(command, devices, device, out);
-    if (!(device.features() & LIRC_CAN_REC_MODE2) || !device.setReceiveMode2())
-        return Failure{EX_UNAVAILABLE, where + ": the device cannot receive pulses and spaces (MODE2)"};
     std::fputs("Waiting for signals; Ctrl+C ends.\n", out);
     std::fflush(out);
 
-    const ReceiveLimits limits{std::chrono::milliseconds(parameters.silentMilliseconds), parameters.sampleSize,
-                               std::nullopt};
+    const ReceiveLimits limits{silence, parameters.sampleSize, std::nullopt};
     Receiver receiver(device, clock, stop, limits, where);
     for (;;) {
         auto received = receiver.next();

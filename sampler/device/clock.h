@@ -9,6 +9,7 @@ class Clock
 {
 public:
     using Duration = std::chrono::microseconds;
+    using TimePoint = std::chrono::steady_clock::time_point;
     virtual ~Clock() = default;
     virtual std::chrono::steady_clock::time_point now() = 0;
     // Sleeps about `duration`; may return early when a signal arrives.

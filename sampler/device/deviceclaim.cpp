@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include <fcntl.h>
+#include <linux/lirc.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -60,8 +61,7 @@ Result<std::string> runtimeFolder()
 }
 
 Result<std::unique_ptr<DeviceClaim>> claimDevice(IrDevice &device, std::string_view holder,
-                                                                std::uint32_t timeoutMicroseconds,
-                                                                std::string_view where)
+                                                 std::uint32_t timeoutMicroseconds, std::string_view where)
 {
     auto folder = runtimeFolder();
     if (auto *failure = std::get_if<Failure>(&folder))
@@ -87,6 +87,21 @@ Result<std::unique_ptr<DeviceClaim>> claimDevice(IrDevice &device, std::string_v
     if (auto failure = claim->settings().change(timeoutMicroseconds, where))
         return std::move(*failure);
     return claim;
+}
+
+Result<ReceivingPort> openForReceiving(IrDevice &device, unsigned port, std::string_view holder,
+                                       std::chrono::milliseconds silence)
+{
+    ReceivingPort opened{"C" + std::to_string(port), "", nullptr};
+    opened.where = opened.word + ": " + device.path();
+    if (!(device.features() & LIRC_CAN_REC_MODE2) || !device.setReceiveMode2())
+        return Failure{EX_UNAVAILABLE, opened.where + ": the device cannot receive pulses and spaces (MODE2)"};
+    const auto microseconds = std::chrono::duration_cast<std::chrono::microseconds>(silence).count();
+    auto claim = claimDevice(device, holder, std::uint32_t(microseconds), opened.where);
+    if (auto *failure = std::get_if<Failure>(&claim))
+        return std::move(*failure);
+    opened.claim = std::move(std::get<std::unique_ptr<DeviceClaim>>(claim));
+    return opened;
 }
 
 } // namespace sampler

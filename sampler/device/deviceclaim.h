@@ -5,6 +5,7 @@
 #include "irdevice.h"
 #include "receivesettings.h"
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -38,7 +39,17 @@ private:
 // `holder` says who holds the device, as a second run's failure names it: "the sample screen". A device
 // that another run holds fails at once with EX_TEMPFAIL, naming that run and its process.
 Result<std::unique_ptr<DeviceClaim>> claimDevice(IrDevice &device, std::string_view holder,
-                                                                std::uint32_t timeoutMicroseconds,
-                                                                std::string_view where);
+                                                 std::uint32_t timeoutMicroseconds, std::string_view where);
+
+// A port opened for receiving, as a recording and the sample screen both use it: its device switched to
+// pulses and spaces and claimed for the run, with a silence of `silence` ending a signal.
+struct ReceivingPort
+{
+    std::string word;  // "C1"
+    std::string where; // "C1: /dev/lirc0", for messages
+    std::unique_ptr<DeviceClaim> claim;
+};
+Result<ReceivingPort> openForReceiving(IrDevice &device, unsigned port, std::string_view holder,
+                                       std::chrono::milliseconds silence);
 
 } // namespace sampler

@@ -4,10 +4,10 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string_view>
 
-#include <dirent.h>
 
 namespace sampler {
 
@@ -30,11 +30,9 @@ std::optional<unsigned long> numberBehind(std::string_view name, std::string_vie
 std::vector<std::string> folderEntries(const std::string &folder)
 {
     std::vector<std::string> names;
-    const std::unique_ptr<DIR, int (*)(DIR *)> directory(opendir(folder.c_str()), closedir);
-    if (!directory)
-        return names;
-    while (const dirent *entry = readdir(directory.get()))
-        names.emplace_back(entry->d_name);
+    std::error_code error;
+    for (std::filesystem::directory_iterator entry(folder, error), end; !error && entry != end; entry.increment(error))
+        names.push_back(entry->path().filename());
     return names;
 }
 

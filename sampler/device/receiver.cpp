@@ -12,6 +12,8 @@ namespace {
 // Short enough that a signal's end is seen promptly where the device never reports itself readable.
 constexpr std::chrono::milliseconds longestWait{10};
 
+} // namespace
+
 // Adds a value to the signal: kept while there is room, else only counted.
 class SignalBuilder
 {
@@ -56,8 +58,6 @@ private:
     bool m_lastWasPulse = false;
 };
 
-} // namespace
-
 Failure stoppedBySignal(int signal, std::string_view where)
 {
     return Failure{128 + signal, std::string(where) + ": stopped by " + strsignal(signal)};
@@ -77,7 +77,6 @@ Receiver::Receiver(IrDevice &device, Clock &clock, const StopFlag &stop, const R
 
 Result<ReceivedSignal> Receiver::next()
 {
-    const std::uint64_t silence = static_cast<std::uint64_t>(m_limits.silence.count());
     const auto start = m_clock.now();
     auto lastSampleAt = start;
     SignalBuilder signal(m_limits.maximumValues);
@@ -97,52 +96,64 @@ Result<ReceivedSignal> Receiver::next()
 
         const auto now = m_clock.now();
         if (m_used == m_read) {
-            auto wait = longestWait;
-            if (signal.empty()) {
-                if (m_limits.firstPulse) {
-                    const auto deadline = start + *m_limits.firstPulse;
-                    if (now >= deadline)
-                        return Failure{EX_TEMPFAIL, m_where + ": no signal within " + waitText(*m_limits.firstPulse)};
-                    wait = std::min(wait, std::chrono::ceil<std::chrono::milliseconds>(deadline - now));
-                }
-            } else {
-                if (now - lastSampleAt >= m_limits.silence)
-                    return signal.finish();
-                wait = std::min(wait, std::chrono::ceil<std::chrono::milliseconds>(lastSampleAt + m_limits.silence - now));
-            }
-            m_device.waitReadable(wait);
+            const std::optional<std::chrono::milliseconds> wait = waitFor(signal.empty(), start, lastSampleAt, now);
+            if (!wait && signal.empty())
+                return Failure{EX_TEMPFAIL, m_where + ": no signal within " + waitText(*m_limits.firstPulse)};
+            if (!wait)
+                return signal.finish();
+            m_device.waitReadable(*wait);
             continue;
         }
 
         lastSampleAt = now;
         while (m_used < m_read) {
-            const std::uint32_t sample = m_buffer[m_used++];
-            const std::uint32_t value = LIRC_VALUE(sample);
-            switch (LIRC_MODE2(sample)) {
-            case LIRC_MODE2_PULSE:
-                signal.add(true, value);
-                break;
-            case LIRC_MODE2_SPACE:
-                if (signal.empty())
-                    break;
-                if (value >= silence)
-                    return signal.finish();
-                signal.add(false, value);
-                break;
-            case LIRC_MODE2_TIMEOUT:
-                // The space so far; the whole gap comes as a space before the next pulse, if any.
-                if (!signal.empty() && value >= silence)
-                    return signal.finish();
-                break;
-            case LIRC_MODE2_FREQUENCY:
-                signal.carrier(value);
-                break;
-            case LIRC_MODE2_OVERFLOW:
-                signal.overflowed();
+            if (fold(m_buffer[m_used++], signal))
                 return signal.finish();
-            }
         }
     }
+}
+
+std::optional<std::chrono::milliseconds> Receiver::waitFor(bool nothingYet, Clock::TimePoint start,
+                                                           Clock::TimePoint lastSampleAt, Clock::TimePoint now) const
+{
+    const auto until = [now](Clock::TimePoint deadline) -> std::optional<std::chrono::milliseconds> {
+        if (now >= deadline)
+            return std::nullopt;
+        return std::min(longestWait, std::chrono::ceil<std::chrono::milliseconds>(deadline - now));
+    };
+    if (!nothingYet)
+        return until(lastSampleAt + m_limits.silence);
+    if (m_limits.firstPulse)
+        return until(start + *m_limits.firstPulse);
+    return longestWait;
+}
+
+bool Receiver::fold(std::uint32_t sample, SignalBuilder &signal) const
+{
+    const std::uint64_t silence = static_cast<std::uint64_t>(m_limits.silence.count());
+    const std::uint32_t value = LIRC_VALUE(sample);
+    switch (LIRC_MODE2(sample)) {
+    case LIRC_MODE2_PULSE:
+        signal.add(true, value);
+        return false;
+    case LIRC_MODE2_SPACE:
+        if (signal.empty())
+            return false;
+        if (value >= silence)
+            return true;
+        signal.add(false, value);
+        return false;
+    case LIRC_MODE2_TIMEOUT:
+        // The space so far; the whole gap comes as a space before the next pulse, if any.
+        return !signal.empty() && value >= silence;
+    case LIRC_MODE2_FREQUENCY:
+        signal.carrier(value);
+        return false;
+    case LIRC_MODE2_OVERFLOW:
+        signal.overflowed();
+        return true;
+    }
+    return false;
 }
 
 Result<ReceivedSignal> receiveSignal(IrDevice &device, Clock &clock, const StopFlag &stop,

@@ -15,6 +15,8 @@
 
 namespace sampler {
 
+class SignalBuilder;
+
 struct ReceiveLimits
 {
     std::chrono::microseconds silence{100'000};           // a space or a quiet time this long ends a signal
@@ -45,6 +47,13 @@ public:
     Result<ReceivedSignal> next();
 
 private:
+    // How long to wait for the device before reading again: within the wait for a first pulse, or within
+    // the silence after the last sample. None when that time is up.
+    std::optional<std::chrono::milliseconds> waitFor(bool nothingYet, Clock::TimePoint start,
+                                                     Clock::TimePoint lastSampleAt, Clock::TimePoint now) const;
+    // Folds one MODE2 sample into the signal; true when it ends the signal.
+    bool fold(std::uint32_t sample, SignalBuilder &signal) const;
+
     IrDevice &m_device;
     Clock &m_clock;
     const StopFlag &m_stop;

@@ -2,9 +2,9 @@
 
 namespace sampler {
 
-std::vector<std::span<const std::uint32_t>> planWrites(std::span<const std::uint32_t> durations)
+std::vector<WritePiece> planWrites(std::span<const std::uint32_t> durations)
 {
-    std::vector<std::span<const std::uint32_t>> pieces;
+    std::vector<WritePiece> pieces;
     for (std::size_t first = 0; first < durations.size();) {
         // The piece's last pulse: as far as the limits allow, then back to the longest space within
         // reach, where the wait between two writes does no harm; the latest of equally long ones.
@@ -22,7 +22,8 @@ std::vector<std::span<const std::uint32_t>> planWrites(std::span<const std::uint
             last = furthest;
         else if (durations[furthest + 1] >= durations[last + 1])
             last = furthest;
-        pieces.push_back(durations.subspan(first, last + 1 - first));
+        const bool more = last + 2 < durations.size();
+        pieces.push_back({durations.subspan(first, last + 1 - first), more ? durations[last + 1] : 0});
         first = last + 2;
     }
     return pieces;

@@ -17,6 +17,11 @@ constexpr std::uint64_t maxMicrosecondsPerWrite = 500000;
 // before the longest space within the limits' reach: between two frames, never inside a frame where a
 // gap between frames fits. A trailing space is dropped. A single pulse
 // longer than the limit is a piece on its own, for the device to refuse.
-std::vector<std::span<const std::uint32_t>> planWrites(std::span<const std::uint32_t> durations);
+struct WritePiece
+{
+    std::span<const std::uint32_t> values;
+    std::uint32_t gapAfter = 0; // the space waited out before the next piece; 0 after the last
+};
+std::vector<WritePiece> planWrites(std::span<const std::uint32_t> durations);
 
 } // namespace sampler

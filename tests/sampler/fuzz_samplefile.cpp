@@ -54,8 +54,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     checkDecoded(durations);
 
     std::size_t planned = 0;
-    for (const auto piece : sampler::planWrites(durations))
-        planned += piece.size() + 1;
+    for (const sampler::WritePiece &piece : sampler::planWrites(durations))
+        planned += piece.values.size() + 1;
     require(planned == durations.size() + 1);
 
     sampler::Recording recording{sample, sampler::decode(durations), {"fuzzed"}};

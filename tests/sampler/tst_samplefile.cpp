@@ -423,10 +423,12 @@ void TestSampleFile::writePlan()
     const auto planned = sampler::planWrites(durations);
     QList<qsizetype> sizes;
     const std::uint32_t *next = durations.data();
-    for (const std::span<const std::uint32_t> piece : planned) {
+    for (std::size_t i = 0; i < planned.size(); ++i) {
+        const std::span<const std::uint32_t> piece = planned[i].values;
         sizes.push_back(qsizetype(piece.size()));
         QCOMPARE(piece.data(), next); // in order, with one space, waited out, between two pieces
         next = piece.data() + piece.size() + 1;
+        QCOMPARE(planned[i].gapAfter, i + 1 < planned.size() ? *(next - 1) : 0u);
         QVERIFY(piece.size() <= sampler::maxValuesPerWrite);
         QVERIFY(piece.size() == 1
                 || std::accumulate(piece.begin(), piece.end(), std::uint64_t(0)) <= sampler::maxMicrosecondsPerWrite);
