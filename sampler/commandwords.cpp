@@ -29,6 +29,9 @@ constexpr Form screenForm{screenSlots, "the sample screen, until Ctrl+C"};
 constexpr std::array forms{playForm, recordForm, screenForm};
 constexpr std::string_view helpWords = "?";
 constexpr std::string_view helpPurpose = "this help";
+// The pad's button files are buttN.but, so no form it sends begins with this word.
+constexpr std::string_view describeWord = "describe";
+constexpr std::string_view describePurpose = "what a button file holds";
 
 // What belongs in a slot, as the usage line and a message say it.
 std::string_view shortName(Slot slot)
@@ -171,6 +174,12 @@ Result<Command> parseCommandWords(std::span<const std::string_view> words)
             return usageError("word " + quoted(words[1]) + ": nothing may follow ?");
         return HelpCommand{};
     }
+    if (words[0] == describeWord) {
+        if (words.size() != 2)
+            return usageError(words.size() < 2 ? "after \"describe\": missing the button file"
+                                                : "word " + quoted(words[2]) + ": one word too many for describe FILE");
+        return DescribeCommand{std::string(words[1])};
+    }
     // The form is told by its second word, "q" for a recording, or by a first word that is a port.
     if (words.size() > 1 && words[1] == "q") {
         auto filled = fillForm(words, recordForm);
@@ -201,6 +210,7 @@ std::vector<UsageLine> usageLines()
     std::vector<std::pair<std::string, std::string_view>> lines;
     for (const Form &form : forms)
         lines.emplace_back("quorvane-sampler " + formWords(form), form.purpose);
+    lines.emplace_back("quorvane-sampler " + std::string(describeWord) + " FILE", describePurpose);
     lines.emplace_back("quorvane-sampler " + std::string(helpWords), helpPurpose);
     std::size_t widest = 0;
     for (const auto &[words, purpose] : lines)

@@ -42,7 +42,13 @@ struct HelpCommand
 {
 };
 
-using Command = std::variant<PlayCommand, RecordCommand, ScreenCommand, HelpCommand>;
+// A command of the sampler alone, which the pad never sends: what a button file holds.
+struct DescribeCommand
+{
+    std::string file; // any path: describing only reads
+};
+
+using Command = std::variant<PlayCommand, RecordCommand, ScreenCommand, HelpCommand, DescribeCommand>;
 
 // The ranges that the parameter words accept. A silence, a sample or a wait of zero would end a run
 // before it begins, so each starts at 1; the tops are far beyond the pad's sliders and keep a recording
@@ -53,6 +59,7 @@ constexpr unsigned maxWaitCentiseconds = 360000;    // an hour
 
 // The words after the program name, exactly as the pad sends them:
 //   FILE PORT | FILE q PORT !s =n +w | PORT !s =n +w | ?
+// and the sampler's own, which the pad never sends: describe FILE.
 // Anything else is EX_USAGE with a line that names the offending word. FILE is a plain file name in the
 // current folder: a word with a slash, or "." or "..", is a usage error. PORT is "C" and a decimal number
 // from 1 without a sign or leading zeros; each parameter is its marker and decimal digits (leading zeros

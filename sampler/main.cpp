@@ -25,6 +25,8 @@ const char *notificationSummary(const sampler::Command *command)
         return "Sample not played";
     if (std::holds_alternative<sampler::RecordCommand>(*command))
         return "Sample not recorded";
+    if (std::holds_alternative<sampler::DescribeCommand>(*command))
+        return "Button file not described";
     return "Sample screen not shown";
 }
 
@@ -78,8 +80,10 @@ int main(int argc, char **argv)
         failure = sampler::runCommand(*command, sampler::installStopHandlers());
     else
         failure = std::get<sampler::Failure>(parsed);
-    if (failure && failure->suggestRecording && command)
-        failure->message += ", or with: " + sampler::recordingCommandLine(*command);
+    if (failure && failure->suggestRecording && command) {
+        if (const std::string line = sampler::recordingCommandLine(*command); !line.empty())
+            failure->message += ", or with: " + line;
+    }
 
     if (failure) {
         std::fflush(stdout);

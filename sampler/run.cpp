@@ -1,6 +1,9 @@
 #include "run.h"
 
+#include "describe.h"
 #include "help.h"
+#include "quoted.h"
+#include "textfile.h"
 #include "irdevice.h"
 #include "play.h"
 #include "portmap.h"
@@ -78,6 +81,18 @@ struct Runner
         if (auto *failure = std::get_if<Failure>(&device))
             return std::move(*failure);
         return runSampleScreen(command, devices, *std::get<std::unique_ptr<IrDevice>>(device), clock, stop, stdout);
+    }
+
+    std::optional<Failure> operator()(const DescribeCommand &command)
+    {
+        auto content = readWholeFile(command.file, maxSampleFileBytes);
+        if (const int *error = std::get_if<int>(&content))
+            return Failure{EX_NOINPUT, printable(command.file) + ": cannot read the file (" + readErrorText(*error) + ")"};
+        auto described = describeButtonFile(std::get<std::string>(content), command.file);
+        if (auto *failure = std::get_if<Failure>(&described))
+            return std::move(*failure);
+        std::fputs(std::get<std::string>(described).c_str(), stdout);
+        return std::nullopt;
     }
 
     std::optional<Failure> operator()(const HelpCommand &)

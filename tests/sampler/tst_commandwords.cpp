@@ -34,6 +34,8 @@ QString describe(const Command &command)
              + parameters(record->parameters);
     if (const auto *screen = std::get_if<sampler::ScreenCommand>(&command))
         return QStringLiteral("screen on C%1").arg(screen->port) + parameters(screen->parameters);
+    if (const auto *described = std::get_if<sampler::DescribeCommand>(&command))
+        return QStringLiteral("describe %1").arg(QString::fromStdString(described->file));
     return QStringLiteral("help");
 }
 
@@ -76,6 +78,7 @@ void TestCommandWords::commands_data()
     QTest::newRow("a file named like a port") << QStringList{"C2", "C2"} << "play C2 on C2";
     QTest::newRow("a file named q") << QStringList{"q", "C2"} << "play q on C2";
     QTest::newRow("a hidden file") << QStringList{".butt7.but", "C2"} << "play .butt7.but on C2";
+    QTest::newRow("describe, any path") << QStringList{"describe", "../remotes/tv.but"} << "describe ../remotes/tv.but";
 }
 
 void TestCommandWords::commands()
@@ -140,6 +143,10 @@ void TestCommandWords::usageErrors_data()
         << QStringList{"butt7.but", "C2", "!100", "=2560"} << "word \"butt7.but\": expected " + port;
     QTest::newRow("four words like a play's: the play's form")
         << QStringList{"foo", "C2", "a", "b"} << "word \"a\": one word too many for FILE PORT";
+    QTest::newRow("describe without a file") << QStringList{"describe"}
+                                             << "after \"describe\": missing the button file";
+    QTest::newRow("describe, two files") << QStringList{"describe", "a.but", "b.but"}
+                                         << "word \"b.but\": one word too many for describe FILE";
     QTest::newRow("port alone") << QStringList{"C2"} << "after \"C2\": missing " + silent;
     QTest::newRow("screen, a parameter short") << QStringList{"C2", "!100", "=2560"}
                                                << "after \"=2560\": missing " + wait;

@@ -1,0 +1,59 @@
+#include "describe.h"
+
+#include <QTest>
+
+class TestDescribe : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void describesWhatTheFileHolds_data();
+    void describesWhatTheFileHolds();
+    void aFileWithoutASampleFailsAsAPlayWould();
+};
+
+void TestDescribe::describesWhatTheFileHolds_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QString>("described");
+
+    QTest::newRow("a scancode, held")
+        << QByteArray("Power    the television, on and off\nscancode nec:0x408\nscancode nec:0x408\n")
+        << "butt7.but\n  caption  Power\n  tooltip  the television\n"
+           "  signal   135 pulses and spaces, 176.1 ms, carrier 38000 Hz\n"
+           "  decoded  nec:0x408 (NEC address 0x04 command 0x08), 1 repeat\n";
+    QTest::newRow("characters, not bytes, make the caption")
+        << QByteArray("Lautst\xc3\xa4rke+ volume up\nscancode rc5:0x1e10\n")
+        << QString::fromUtf8("butt7.but\n  caption  Lautst\u00e4rk\n  tooltip  e+ volume up\n"
+                             "  signal   21 pulses and spaces, 23.1 ms, carrier 36000 Hz\n"
+                             "  decoded  rc5:0x1e10 (RC-5 address 0x1E command 0x10)\n");
+    QTest::newRow("raw and unknown, no carrier")
+        << QByteArray("\"Odd, quoted\"\n+3000 -1000 +200 -2500 +700 -700 +1500\n")
+        << "butt7.but\n  caption  Odd, quot\n  tooltip  ed\n"
+           "  signal   7 pulses and spaces, 9.6 ms, no carrier named\n  decoded  no known protocol\n";
+    QTest::newRow("control characters in the head are shown escaped")
+        << QByteArray("Mute\x1b[2J   x\nscancode jvc:0x317\n")
+        << "butt7.but\n  caption  Mute\\x1b[2J\n  tooltip    x\n"
+           "  signal   35 pulses and spaces, 36.3 ms, carrier 38000 Hz\n"
+           "  decoded  jvc:0x317 (JVC address 0x03 command 0x17)\n";
+}
+
+void TestDescribe::describesWhatTheFileHolds()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(QString, described);
+    const auto result = sampler::describeButtonFile(file.toStdString(), "butt7.but");
+    QVERIFY(std::holds_alternative<std::string>(result));
+    QCOMPARE(QString::fromStdString(std::get<std::string>(result)), described);
+}
+
+void TestDescribe::aFileWithoutASampleFailsAsAPlayWould()
+{
+    const auto result = sampler::describeButtonFile("Power    on\n", "butt7.but");
+    QVERIFY(std::holds_alternative<sampler::Failure>(result));
+    QCOMPARE(std::get<sampler::Failure>(result).status, EX_DATAERR);
+    QVERIFY(std::get<sampler::Failure>(result).message.starts_with("butt7.but holds no sample yet"));
+}
+
+QTEST_APPLESS_MAIN(TestDescribe)
+#include "tst_describe.moc"
