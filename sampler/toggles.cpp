@@ -1,6 +1,7 @@
 #include "toggles.h"
 
 #include "textfile.h"
+#include "userfolder.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -45,11 +46,7 @@ void makeFolders(const std::string &path)
 
 std::string toggleStatePath()
 {
-    const char *stateHome = std::getenv("XDG_STATE_HOME");
-    if (stateHome && *stateHome == '/')
-        return std::string(stateHome) + "/quorvane/toggles";
-    const char *home = std::getenv("HOME");
-    return std::string(home ? home : "") + "/.local/state/quorvane/toggles";
+    return userFolder("XDG_STATE_HOME", ".local/state") + "/quorvane/toggles";
 }
 
 std::optional<bool> lastToggle(const std::string &statePath, unsigned port)

@@ -1,6 +1,7 @@
 #include "portmap.h"
 
 #include "textfile.h"
+#include "userfolder.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -102,11 +103,7 @@ std::vector<IrDeviceEntry> listIrDevices(const std::string &classFolder, const s
 
 std::string samplerSettingsPath()
 {
-    const char *configHome = std::getenv("XDG_CONFIG_HOME");
-    if (configHome && *configHome == '/')
-        return std::string(configHome) + "/quorvane/sampler.conf";
-    const char *home = std::getenv("HOME");
-    return std::string(home ? home : "") + "/.config/quorvane/sampler.conf";
+    return userFolder("XDG_CONFIG_HOME", ".config") + "/quorvane/sampler.conf";
 }
 
 PortPins readPortPins(const std::string &settingsPath)
