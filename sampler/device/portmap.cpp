@@ -4,7 +4,6 @@
 #include "userfolder.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string_view>
