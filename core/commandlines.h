@@ -3,12 +3,13 @@
 #include "padstate.h"
 
 #include <QString>
+#include <QStringList>
 
-// The two programs that the pad starts, by the names its command lines give them.
-namespace Program {
-inline const QString sampler = QStringLiteral("pulsrec.exe");
-inline const QString editor = QStringLiteral("notepad.exe");
-} // namespace Program
+// The two programs that the pad starts.
+enum class Program { Sampler, Editor };
+
+// The name a command line gives the program: "pulsrec.exe" or "notepad.exe".
+QString programName(Program program);
 
 // How the started program's window is to be shown.
 enum class WindowState { Normal = 1, Minimized = 2, Maximized = 3 };
@@ -20,17 +21,24 @@ enum class Console {
     Needed, // the two screens, which are nothing but what they show
 };
 
-// A command line for the sampler or the editor, with the window state it is started in.
+// A command line for the sampler or the editor, with the window state it is started in. `words` is the
+// line split at blanks: the program's name, then the arguments that the program receives. The first word
+// is the program's name unless a token without its leading blank has run into it.
 struct CommandLine
 {
-    QString text;
+    Program program;
+    QStringList words;
     WindowState windowState;
     Console console = Console::Hidden;
+
+    // The line as it is written: its words with one blank between each.
+    QString text() const { return words.join(u' '); }
 
     bool operator==(const CommandLine &) const = default;
 };
 
-// Each line is its pieces run together: the tokens bring their own leading blanks, nothing is added.
+// Each line is its pieces run together, then split at blanks: the tokens bring their own leading blanks,
+// nothing is added, and a token without its blank runs into the word before it.
 CommandLine playCommandLine(const PadState &state);
 CommandLine sampleCommandLine(const PadState &state);
 CommandLine editCommandLine(const PadState &state);

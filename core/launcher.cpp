@@ -21,7 +21,8 @@ QString notFound(const QString &program)
 }
 
 // The program inherits the current folder, where the button files lie, even one deleted meanwhile.
-QString startDetached(const QString &path, const QStringList &arguments, const QProcessEnvironment &environment)
+std::optional<QString> startDetached(const QString &path, const QStringList &arguments,
+                                     const QProcessEnvironment &environment)
 {
     QProcess process;
     process.setProgram(path);
@@ -30,7 +31,14 @@ QString startDetached(const QString &path, const QStringList &arguments, const Q
     process.setStandardInputFile(QProcess::nullDevice());
     if (!process.startDetached())
         return QStringLiteral("%1: %2").arg(QFileInfo(path).fileName(), process.errorString());
-    return {};
+    return std::nullopt;
+}
+
+QString notItsName(const QString &firstWord, const QString &program)
+{
+    return QStringLiteral("%1: not a program that the pad starts; a setting without its leading blank has run "
+                          "into the name %2")
+            .arg(firstWord, program);
 }
 
 QString noTerminal(const QString &program)
@@ -44,33 +52,33 @@ QString noTerminal(const QString &program)
 
 ProcessLauncher::ProcessLauncher(QString bundledSampler) : m_bundledSampler(std::move(bundledSampler)) {}
 
-QString ProcessLauncher::findProgram(const QString &program) const
+QString ProcessLauncher::findProgram(Program program) const
 {
-    const QString onThePath = QStandardPaths::findExecutable(program);
-    if (!onThePath.isEmpty() || program != Program::sampler || m_bundledSampler.isEmpty())
+    const QString onThePath = QStandardPaths::findExecutable(programName(program));
+    if (!onThePath.isEmpty() || program != Program::Sampler || m_bundledSampler.isEmpty())
         return onThePath;
     const QFileInfo bundled(m_bundledSampler);
     return bundled.isFile() && bundled.isExecutable() ? bundled.absoluteFilePath() : QString();
 }
 
-QString ProcessLauncher::launch(const CommandLine &commandLine)
+std::optional<QString> ProcessLauncher::launch(const CommandLine &commandLine)
 {
-    QStringList words = commandLine.text.split(u' ', Qt::SkipEmptyParts);
-    if (words.isEmpty())
-        return QStringLiteral("the command line is empty");
-    const QString program = words.takeFirst();
+    const QString program = programName(commandLine.program);
+    if (commandLine.words.value(0) != program)
+        return notItsName(commandLine.words.value(0), program);
+    const QStringList arguments = commandLine.words.mid(1);
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.remove(notifyVariable);
 
-    const QString path = findProgram(program);
-    if (path.isEmpty() && program == Program::editor && words.size() == 1) {
+    const QString path = findProgram(commandLine.program);
+    if (path.isEmpty() && commandLine.program == Program::Editor && arguments.size() == 1) {
         const QString opener = QStandardPaths::findExecutable(desktopOpener);
-        const QString error = opener.isEmpty()
+        const std::optional<QString> error = opener.isEmpty()
                 ? notFound(desktopOpener)
-                : startDetached(opener, {QDir::current().absoluteFilePath(words.first())}, environment);
-        if (!error.isEmpty())
-            return QStringLiteral("%1 is not on the PATH, and %2").arg(program, error);
-        return {};
+                : startDetached(opener, {QDir::current().absoluteFilePath(arguments.first())}, environment);
+        if (error)
+            return QStringLiteral("%1 is not on the PATH, and %2").arg(program, *error);
+        return std::nullopt;
     }
     if (path.isEmpty())
         return notFound(program);
@@ -81,19 +89,19 @@ QString ProcessLauncher::launch(const CommandLine &commandLine)
             terminalEnvironment.insert(QStringLiteral("QUORVANE_WAIT_FOR_ENTER"), QStringLiteral("1"));
             const bool maximized = commandLine.windowState == WindowState::Maximized;
             auto started = startWatched(QStringLiteral("the terminal ") + terminal->name, terminal->path,
-                                        terminalArguments(*terminal, maximized, path, words), terminalEnvironment,
-                                        this);
+                                        terminalArguments(*terminal, maximized, path, arguments),
+                                        terminalEnvironment, this);
             if (const QString *error = std::get_if<QString>(&started))
                 return *error;
             if (StartWatch *watch = std::get<StartWatch *>(started))
                 connect(watch, &StartWatch::failed, this, &Launcher::failedAfterStart);
-            return {};
+            return std::nullopt;
         }
         if (commandLine.console == Console::Needed)
             return noTerminal(program);
     }
     // Nobody sees this run's standard error: the sampler is asked to say a failure on the desktop.
-    if (program == Program::sampler)
+    if (commandLine.program == Program::Sampler)
         environment.insert(notifyVariable, QStringLiteral("1"));
-    return startDetached(path, words, environment);
+    return startDetached(path, arguments, environment);
 }

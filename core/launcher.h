@@ -5,23 +5,26 @@
 #include <QObject>
 #include <QString>
 
+#include <optional>
+
 // Starts a command line and returns at once, without waiting for the program.
 class Launcher : public QObject
 {
     Q_OBJECT
 
 public:
-    // Returns an empty text when the program was started, otherwise what went wrong, naming the program.
-    virtual QString launch(const CommandLine &commandLine) = 0;
+    // Returns nothing when the program was started, otherwise what went wrong, naming the program.
+    virtual std::optional<QString> launch(const CommandLine &commandLine) = 0;
 
 signals:
     // A program that launch() started has failed at once after all; the text names it and says why.
     void failedAfterStart(const QString &error);
 };
 
-// Starts programs as separate processes in the current folder. The command line is split into words at
-// blanks, with no quoting and never through a shell: the first word is the program, looked up on the
-// PATH, and the rest are its arguments, taken literally.
+// Starts programs as separate processes in the current folder, never through a shell: the command line's
+// program, looked up on the PATH by its name, gets the line's other words as its arguments, taken
+// literally. A line whose first word is not its program's name (a token without its leading blank has run
+// into it) names no program that the pad starts, and is an error.
 //
 // The sampler is a console program. Where it speaks to the user (its record prompt and its two screens)
 // it runs in a new terminal window, maximized for window state 3 where the terminal can do that, and
@@ -42,10 +45,10 @@ public:
     // `bundledSampler`: the path of the sampler that comes with the pad.
     explicit ProcessLauncher(QString bundledSampler = {});
 
-    QString launch(const CommandLine &commandLine) override;
+    std::optional<QString> launch(const CommandLine &commandLine) override;
 
 private:
-    QString findProgram(const QString &program) const;
+    QString findProgram(Program program) const;
 
     QString m_bundledSampler;
 };

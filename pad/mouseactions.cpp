@@ -13,7 +13,8 @@ bool isSet(const PadState &state, int index)
 
 } // namespace
 
-QString Command1_MouseUp(int index, int Button, int Shift, int samplesLock, PadState &state, Launcher &launcher)
+std::optional<QString> Command1_MouseUp(int index, int Button, int Shift, int samplesLock, PadState &state,
+                                        Launcher &launcher)
 {
     state.buttonfile = buttonFileName(index + 1);
 
@@ -24,5 +25,5 @@ QString Command1_MouseUp(int index, int Button, int Shift, int samplesLock, PadS
         return launcher.launch(sampleCommandLine(state));
     if (samplesLock == 0 && isSet(state, index) && Button == MouseButton::right)
         return launcher.launch(editCommandLine(state));
-    return {};
+    return std::nullopt;
 }

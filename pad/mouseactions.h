@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include <optional>
+
 class Launcher;
 
 // The mouse buttons and modifier keys of a mouse-up, as the pad compares them.
@@ -22,5 +24,6 @@ constexpr int alt = 4;
 // A mouse button released on pad button `index`: a left click plays a set button, shift+left records
 // into any button's file and a right click edits a set button's file, the last two only while the
 // samples lock (`samplesLock`, the check box's value: 0 clear, 1 checked) is off. Returns the launcher's
-// error when a launch failed, otherwise an empty text.
-QString Command1_MouseUp(int index, int Button, int Shift, int samplesLock, PadState &state, Launcher &launcher);
+// error when a launch failed.
+std::optional<QString> Command1_MouseUp(int index, int Button, int Shift, int samplesLock, PadState &state,
+                                        Launcher &launcher);

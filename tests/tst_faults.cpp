@@ -161,7 +161,7 @@ void TestFaults::launcherInTheDeletedFolder()
     ButtonFolder folder;
     QVERIFY(QDir(folder.path()).removeRecursively());
     ProcessLauncher launcher;
-    QCOMPARE(launcher.launch({"pulsrec.exe butt1.but C2", WindowState::Minimized}), QString());
+    QCOMPARE(launcher.launch({Program::Sampler, {"pulsrec.exe", "butt1.but", "C2"}, WindowState::Minimized}), noError);
     QTRY_VERIFY(programs.log("pulsrec.exe").endsWith(" [butt1.but] [C2]\n"));
 }
 

@@ -282,7 +282,7 @@ void TestForm1::leftClickPlaysASetButton()
     m_fixture->click(m_fixture->padButton(6));
     m_fixture->click(m_fixture->padButton(1)); // not set: nothing
     QCOMPARE(m_fixture->launcher->launched,
-             QList<CommandLine>({{"pulsrec.exe butt7.but C2", WindowState::Minimized}}));
+             QList<CommandLine>({{Program::Sampler, {"pulsrec.exe", "butt7.but", "C2"}, WindowState::Minimized}}));
     QCOMPARE(m_fixture->form->state().buttonfile, "butt2.but");
 }
 
@@ -294,7 +294,7 @@ void TestForm1::releaseGoesToTheButtonWhereThePressBegan()
     QTest::mousePress(form.windowHandle(), Qt::RightButton, {}, m_fixture->centreOf(m_fixture->padButton(9)));
     QTest::mouseRelease(form.windowHandle(), Qt::RightButton, {}, m_fixture->centreOf(m_fixture->padButton(6)));
     QCOMPARE(m_fixture->launcher->launched,
-             QList<CommandLine>({{"pulsrec.exe butt7.but C2", WindowState::Minimized}}));
+             QList<CommandLine>({{Program::Sampler, {"pulsrec.exe", "butt7.but", "C2"}, WindowState::Minimized}}));
     QCOMPARE(form.state().buttonfile, "butt10.but");
 }
 
@@ -312,9 +312,9 @@ void TestForm1::lockGuardsSamplingAndEditing()
     m_fixture->click(set, Qt::RightButton, Qt::ControlModifier);
     m_fixture->click(notSet); // sampled, but not set until the next refresh
     QCOMPARE(m_fixture->launcher->launched,
-             QList<CommandLine>({{"pulsrec.exe butt3.but q C2 !100 =2560 +1500", WindowState::Minimized,
-                                  Console::Wanted},
-                                 {"notepad.exe butt7.but", WindowState::Normal}}));
+             QList<CommandLine>({{Program::Sampler, {"pulsrec.exe", "butt3.but", "q", "C2", "!100", "=2560", "+1500"},
+                                  WindowState::Minimized, Console::Wanted},
+                                 {Program::Editor, {"notepad.exe", "butt7.but"}, WindowState::Normal}}));
 }
 
 void TestForm1::middleClickDoesNothing()
@@ -355,12 +355,12 @@ void TestForm1::launchErrorShowsAWarningAndThePadGoesOn()
     QVERIFY(warning);
     QTRY_VERIFY(warning->isVisible());
     QVERIFY(!warning->isModal());
-    QCOMPARE(warning->informativeText(), m_fixture->launcher->failure);
+    QCOMPARE(warning->informativeText(), *m_fixture->launcher->failure);
 
-    m_fixture->launcher->failure.clear();
+    m_fixture->launcher->failure.reset();
     m_fixture->click(m_fixture->padButton(0));
     QCOMPARE(m_fixture->launcher->launched.size(), 2);
-    QCOMPARE(m_fixture->launcher->launched.last().text, "pulsrec.exe butt1.but C2");
+    QCOMPARE(m_fixture->launcher->launched.last().text(), "pulsrec.exe butt1.but C2");
     QVERIFY(m_fixture->form->close());
     QCOMPARE(m_fixture->storedSetting("port"), " C2");
 }

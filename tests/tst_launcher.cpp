@@ -1,11 +1,25 @@
 #include "core/launcher.h"
 
+#include "commandlinetesting.h"
+
 #include "recordinglauncher.h"
 #include "standinprograms.h"
 
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+
+namespace {
+
+const CommandLine play{Program::Sampler, {"pulsrec.exe", "butt7.but", "C2"}, WindowState::Minimized};
+const CommandLine record{Program::Sampler, {"pulsrec.exe", "butt7.but", "q", "C2", "!100", "=2560", "+1500"},
+                         WindowState::Minimized, Console::Wanted};
+const CommandLine sampleScreen{Program::Sampler, {"pulsrec.exe", "C2", "!100", "=2560", "+1500"},
+                               WindowState::Maximized, Console::Needed};
+const CommandLine help{Program::Sampler, {"pulsrec.exe", "?"}, WindowState::Maximized, Console::Needed};
+const CommandLine edit{Program::Editor, {"notepad.exe", "butt7.but"}, WindowState::Normal};
+
+} // namespace
 
 class TestLauncher : public QObject
 {
@@ -16,6 +30,7 @@ private slots:
     void cleanup();
     void startsTheProgramWithItsWordsInTheCurrentFolder_data();
     void startsTheProgramWithItsWordsInTheCurrentFolder();
+    void lineThatDoesNotNameItsProgramIsAnError();
     void missingProgramIsAnError_data();
     void missingProgramIsAnError();
     void editorFallsBackToTheDesktopOpener();
@@ -55,30 +70,57 @@ void TestLauncher::cleanup()
     m_work.reset();
 }
 
+// The road from the settings to the program: the tokens as the store may hold them, the line built from
+// them, and the words the program receives, never through a shell.
 void TestLauncher::startsTheProgramWithItsWordsInTheCurrentFolder_data()
 {
-    QTest::addColumn<QString>("commandLine");
+    QTest::addColumn<CommandLine>("commandLine");
     QTest::addColumn<QString>("arguments");
 
-    QTest::newRow("play") << "pulsrec.exe butt7.but C2" << "[butt7.but] [C2]";
-    QTest::newRow("help") << "pulsrec.exe ?" << "[?]";
-    QTest::newRow("double blank") << "pulsrec.exe butt7.but  C2" << "[butt7.but] [C2]";
-    QTest::newRow("shell separator stays a word") << "pulsrec.exe butt7.but C2;touch pwned"
-                                                  << "[butt7.but] [C2;touch] [pwned]";
-    QTest::newRow("shell substitution stays a word") << "pulsrec.exe butt7.but C2 $(touch pwned) `touch pwned`"
-                                                     << "[butt7.but] [C2] [$(touch] [pwned)] [`touch] [pwned`]";
-    QTest::newRow("quotes are not processed") << "pulsrec.exe \"a b\" 'c'" << "[\"a] [b\"] ['c']";
+    const auto playOn = [](const QString &port) {
+        PadState state;
+        state.buttonfile = "butt7.but";
+        state.port = port;
+        return playCommandLine(state);
+    };
+    QTest::newRow("play") << playOn(" C2") << "[butt7.but] [C2]";
+    QTest::newRow("help, without its terminal")
+            << CommandLine{Program::Sampler, {"pulsrec.exe", "?"}, WindowState::Minimized} << "[?]";
+    QTest::newRow("double blank") << playOn("  C2") << "[butt7.but] [C2]";
+    QTest::newRow("shell separator stays a word") << playOn(" C2;touch pwned") << "[butt7.but] [C2;touch] [pwned]";
+    QTest::newRow("shell substitution stays a word")
+            << playOn(" C2 $(touch pwned) `touch pwned`")
+            << "[butt7.but] [C2] [$(touch] [pwned)] [`touch] [pwned`]";
+    QTest::newRow("quotes are not processed") << playOn(" \"a b\" 'c'") << "[butt7.but] [\"a] [b\"] ['c']";
+    QTest::newRow("a word with a blank stays one word")
+            << CommandLine{Program::Sampler, {"pulsrec.exe", "butt7.but", "C2;touch pwned"}, WindowState::Minimized}
+            << "[butt7.but] [C2;touch pwned]";
 }
 
 void TestLauncher::startsTheProgramWithItsWordsInTheCurrentFolder()
 {
-    QFETCH(QString, commandLine);
+    QFETCH(CommandLine, commandLine);
     QFETCH(QString, arguments);
     m_programs->add("pulsrec.exe");
 
-    QCOMPARE(m_launcher.launch({commandLine, WindowState::Minimized}), QString());
+    QCOMPARE(m_launcher.launch(commandLine), noError);
     QTRY_COMPARE(m_programs->log("pulsrec.exe"), m_work->path() + " " + arguments + "\n");
     QVERIFY(!QFile::exists(m_work->filePath("pwned")));
+}
+
+// A port token without its blank runs into the sample screen's program name: the line names a program
+// that the pad does not start, and nothing is started in its place.
+void TestLauncher::lineThatDoesNotNameItsProgramIsAnError()
+{
+    m_programs->add("pulsrec.exe");
+    m_programs->add("xterm");
+    const CommandLine screen{Program::Sampler, {"pulsrec.exeC2", "!100", "=2560", "+1500"}, WindowState::Maximized,
+                             Console::Needed};
+    const std::optional<QString> error = m_launcher.launch(screen);
+    QVERIFY(error);
+    QVERIFY2(error->startsWith("pulsrec.exeC2: ") && error->contains("pulsrec.exe"), qPrintable(*error));
+    QCOMPARE(m_programs->log("pulsrec.exe"), QString());
+    QCOMPARE(m_programs->log("xterm"), QString());
 }
 
 void TestLauncher::missingProgramIsAnError_data()
@@ -95,40 +137,32 @@ void TestLauncher::missingProgramIsAnError()
     if (present)
         m_programs->add("pulsrec.exe", false);
 
-    const QString error = m_launcher.launch({"pulsrec.exe ?", WindowState::Maximized});
-    QVERIFY2(error.contains("pulsrec.exe") && error.contains("PATH"), qPrintable(error));
+    const std::optional<QString> error = m_launcher.launch(helpCommandLine());
+    QVERIFY(error);
+    QVERIFY2(error->contains("pulsrec.exe") && error->contains("PATH"), qPrintable(*error));
 }
 
 void TestLauncher::editorFallsBackToTheDesktopOpener()
 {
     m_programs->add("xdg-open");
-    QCOMPARE(m_launcher.launch({"notepad.exe butt7.but", WindowState::Normal}), QString());
+    QCOMPARE(m_launcher.launch(edit), noError);
     QTRY_COMPARE(m_programs->log("xdg-open"), m_work->path() + " [" + m_work->filePath("butt7.but") + "]\n");
 
     QFile::remove(QDir(qEnvironmentVariable("PATH")).filePath("xdg-open"));
-    const QString error = m_launcher.launch({"notepad.exe butt7.but", WindowState::Normal});
-    QVERIFY2(error.contains("notepad.exe") && error.contains("xdg-open"), qPrintable(error));
+    const std::optional<QString> error = m_launcher.launch(edit);
+    QVERIFY(error);
+    QVERIFY2(error->contains("notepad.exe") && error->contains("xdg-open"), qPrintable(*error));
 }
 
 void TestLauncher::editorOnThePathIsStartedItself()
 {
     m_programs->add("notepad.exe");
     m_programs->add("xdg-open");
-    QCOMPARE(m_launcher.launch({"notepad.exe butt7.but", WindowState::Normal}), QString());
+    QCOMPARE(m_launcher.launch(edit), noError);
     QTRY_COMPARE(m_programs->log("notepad.exe"), m_work->path() + " [butt7.but]\n");
     QCOMPARE(m_programs->log("xdg-open"), QString());
 }
 
-namespace {
-
-const CommandLine play{"pulsrec.exe butt7.but C2", WindowState::Minimized};
-const CommandLine record{"pulsrec.exe butt7.but q C2 !100 =2560 +1500", WindowState::Minimized,
-                         Console::Wanted};
-const CommandLine sampleScreen{"pulsrec.exe C2 !100 =2560 +1500", WindowState::Maximized, Console::Needed};
-const CommandLine help{"pulsrec.exe ?", WindowState::Maximized, Console::Needed};
-const CommandLine edit{"notepad.exe butt7.but", WindowState::Normal};
-
-} // namespace
 
 // Which programs are on the PATH (a name, or name=target for a link), whether the pad's own sampler is
 // there, the command line, and which stand-in starts with which words: {sampler} is the path of the
@@ -222,7 +256,7 @@ void TestLauncher::samplerAndTerminalChoices()
     const QString bundledSampler = bundled ? m_programs->addOffThePath("bundled") : QString();
     ProcessLauncher launcher(bundledSampler);
 
-    QCOMPARE(launcher.launch(commandLine), QString());
+    QCOMPARE(launcher.launch(commandLine), noError);
     const QString sampler = onThePath.contains("pulsrec.exe") ? m_programs->binPath() + "/pulsrec.exe" : bundledSampler;
     words.replace("{sampler}", sampler).replace("{bin}", m_programs->binPath());
     QTRY_COMPARE(m_programs->log(started), m_work->path() + " " + words + "\n");
@@ -236,8 +270,9 @@ void TestLauncher::noSamplerAnywhereIsAnError()
 {
     m_programs->add("xdg-terminal-exec");
     ProcessLauncher launcher(m_work->filePath("no-such-folder/pulsrec.exe"));
-    const QString error = launcher.launch(record);
-    QVERIFY2(error.contains("pulsrec.exe") && error.contains("PATH"), qPrintable(error));
+    const std::optional<QString> error = launcher.launch(record);
+    QVERIFY(error);
+    QVERIFY2(error->contains("pulsrec.exe") && error->contains("PATH"), qPrintable(*error));
     QCOMPARE(m_programs->log("xdg-terminal-exec"), QString());
 }
 
@@ -254,9 +289,10 @@ void TestLauncher::screensWithoutATerminalAreAnError()
 {
     QFETCH(CommandLine, commandLine);
     m_programs->add("pulsrec.exe");
-    const QString error = m_launcher.launch(commandLine);
-    QVERIFY2(error.contains("pulsrec.exe") && error.contains("no terminal") && error.contains("xterm"),
-             qPrintable(error));
+    const std::optional<QString> error = m_launcher.launch(commandLine);
+    QVERIFY(error);
+    QVERIFY2(error->contains("pulsrec.exe") && error->contains("no terminal") && error->contains("xterm"),
+             qPrintable(*error));
     QCOMPARE(m_programs->log("pulsrec.exe"), QString());
 }
 
@@ -303,7 +339,7 @@ void TestLauncher::terminalThatFailsAtOnceIsReported()
     m_programs->add("foot", true, then);
     QSignalSpy failures(&m_launcher, &Launcher::failedAfterStart);
 
-    QCOMPARE(m_launcher.launch(help), QString());
+    QCOMPARE(m_launcher.launch(help), noError);
     QTRY_COMPARE(failures.count(), 1);
     QCOMPARE(failures.at(0).at(0).toString(), reported);
     QCOMPARE(m_programs->log("foot"), m_work->path() + " wait=1 [--maximized] [" + m_programs->binPath()
@@ -332,7 +368,7 @@ void TestLauncher::terminalThatWorksSaysNothing()
     m_programs->add("foot", true, then);
     QSignalSpy failures(&m_launcher, &Launcher::failedAfterStart);
 
-    QCOMPARE(m_launcher.launch(help), QString());
+    QCOMPARE(m_launcher.launch(help), noError);
     QTRY_VERIFY(!m_programs->log("foot").isEmpty());
     QTest::qWait(watched);
     QCOMPARE(failures.count(), 0);
@@ -347,8 +383,9 @@ void TestLauncher::terminalThatCannotStartIsAnError()
     script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     script.close();
 
-    const QString error = m_launcher.launch(help);
-    QVERIFY2(error.startsWith("the terminal foot: "), qPrintable(error));
+    const std::optional<QString> error = m_launcher.launch(help);
+    QVERIFY(error);
+    QVERIFY2(error->startsWith("the terminal foot: "), qPrintable(*error));
 }
 
 void TestLauncher::onlyARunThatNobodySeesAsksForNotifications_data()
@@ -375,9 +412,9 @@ void TestLauncher::onlyARunThatNobodySeesAsksForNotifications()
     for (const QString &program : onThePath)
         m_programs->add(program, true, "printf '%s' \"$QUORVANE_NOTIFY\" > '" + seen.toLocal8Bit() + "'\n");
     qputenv("QUORVANE_NOTIFY", "1"); // the pad's own environment passes nothing on
-    const QString error = m_launcher.launch(commandLine);
+    const std::optional<QString> error = m_launcher.launch(commandLine);
     qunsetenv("QUORVANE_NOTIFY");
-    QCOMPARE(error, QString());
+    QCOMPARE(error, noError);
     QTRY_VERIFY(!m_programs->log(started).isEmpty());
     QTRY_VERIFY(QFile::exists(seen));
     QFile file(seen);

@@ -84,21 +84,24 @@ void TestMouseActions::everyCaseOfThePad()
     state.buttonset[6] = set ? 1 : 0;
     RecordingLauncher launcher;
 
-    QCOMPARE(Command1_MouseUp(6, button, shift, locked ? 1 : 0, state, launcher), QString());
+    QCOMPARE(Command1_MouseUp(6, button, shift, locked ? 1 : 0, state, launcher), noError);
     QCOMPARE(state.buttonfile, "butt7.but");
     switch (action) {
     case Action::None:
         QCOMPARE(launcher.launched, QList<CommandLine>());
         break;
     case Action::Play:
-        QCOMPARE(launcher.launched, QList<CommandLine>({{"pulsrec.exe butt7.but C2", WindowState::Minimized}}));
+        QCOMPARE(launcher.launched, QList<CommandLine>({{Program::Sampler, {"pulsrec.exe", "butt7.but", "C2"},
+                                                          WindowState::Minimized}}));
         break;
     case Action::Sample:
-        QCOMPARE(launcher.launched, QList<CommandLine>({{"pulsrec.exe butt7.but q C2 !100 =2560 +1500",
-                                                          WindowState::Minimized, Console::Wanted}}));
+        QCOMPARE(launcher.launched,
+                 QList<CommandLine>({{Program::Sampler, {"pulsrec.exe", "butt7.but", "q", "C2", "!100", "=2560", "+1500"},
+                                      WindowState::Minimized, Console::Wanted}}));
         break;
     case Action::Edit:
-        QCOMPARE(launcher.launched, QList<CommandLine>({{"notepad.exe butt7.but", WindowState::Normal}}));
+        QCOMPARE(launcher.launched,
+                 QList<CommandLine>({{Program::Editor, {"notepad.exe", "butt7.but"}, WindowState::Normal}}));
         break;
     }
 }
@@ -119,7 +122,8 @@ void TestMouseActions::lastPadButtonUsesItsOwnFileAndSlot()
     state.buttonset[49] = 1;
     RecordingLauncher launcher;
     Command1_MouseUp(49, MouseButton::left, 0, 1, state, launcher);
-    QCOMPARE(launcher.launched, QList<CommandLine>({{"pulsrec.exe butt50.but C4", WindowState::Minimized}}));
+    QCOMPARE(launcher.launched,
+             QList<CommandLine>({{Program::Sampler, {"pulsrec.exe", "butt50.but", "C4"}, WindowState::Minimized}}));
     QVERIFY(!state.buttonset[50].has_value());
 }
 

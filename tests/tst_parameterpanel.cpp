@@ -158,13 +158,14 @@ void TestParameterPanel::portStepSelectsOnlyAnExactToken()
     QCOMPARE(state().port, stored);
 
     m_fixture->click(m_fixture->control("Command7"));
-    QCOMPARE(m_fixture->launcher->launched.last().text, "pulsrec.exe" + stored + " !100 =2560 +1500");
+    QCOMPARE(m_fixture->launcher->launched.last().text(), "pulsrec.exe" + stored + " !100 =2560 +1500");
 
     m_fixture->click(m_fixture->control("Option3"));
     QCOMPARE(state().port, " C3");
     m_fixture->click(m_fixture->control("Command7"));
     QCOMPARE(m_fixture->launcher->launched.last(),
-             CommandLine({"pulsrec.exe C3 !100 =2560 +1500", WindowState::Maximized, Console::Needed}));
+             CommandLine({Program::Sampler, {"pulsrec.exe", "C3", "!100", "=2560", "+1500"}, WindowState::Maximized,
+                          Console::Needed}));
 }
 
 void TestParameterPanel::arrowClickStepsTheSlider()
@@ -339,8 +340,9 @@ void TestParameterPanel::screensStartTheSamplerWhateverTheLock()
     m_fixture->click(m_fixture->control("Command8"));
     m_fixture->click(m_fixture->control("Check1"));
     m_fixture->click(m_fixture->control("Command8"));
-    const CommandLine screen{"pulsrec.exe C2 !100 =2560 +1500", WindowState::Maximized, Console::Needed};
-    const CommandLine help{"pulsrec.exe ?", WindowState::Maximized, Console::Needed};
+    const CommandLine screen{Program::Sampler, {"pulsrec.exe", "C2", "!100", "=2560", "+1500"}, WindowState::Maximized,
+                              Console::Needed};
+    const CommandLine help{Program::Sampler, {"pulsrec.exe", "?"}, WindowState::Maximized, Console::Needed};
     QCOMPARE(m_fixture->launcher->launched, QList<CommandLine>({screen, help, help}));
 }
 
@@ -358,7 +360,7 @@ void TestParameterPanel::refreshShowsNewCaptions()
     QCOMPARE(button->text(), "Power");
     QCOMPARE(button->toolTip(), "On and off");
     m_fixture->click(button);
-    QCOMPARE(m_fixture->launcher->launched.last().text, "pulsrec.exe butt5.but C2");
+    QCOMPARE(m_fixture->launcher->launched.last().text(), "pulsrec.exe butt5.but C2");
 }
 
 void TestParameterPanel::screenLaunchErrorShowsAWarning()
@@ -368,7 +370,7 @@ void TestParameterPanel::screenLaunchErrorShowsAWarning()
     m_fixture->click(m_fixture->control("Command8"));
     auto *warning = m_fixture->form->findChild<QMessageBox *>("launchWarning");
     QVERIFY(warning);
-    QCOMPARE(warning->informativeText(), m_fixture->launcher->failure);
+    QCOMPARE(warning->informativeText(), *m_fixture->launcher->failure);
 }
 
 void TestParameterPanel::helpScreenWithoutAWorkingTerminalWarnsAndThePadGoesOn_data()

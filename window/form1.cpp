@@ -111,7 +111,8 @@ void Form1::closeEvent(QCloseEvent *event)
 void Form1::Command1_MouseUp(int index, int Button, int Shift)
 {
     const int samplesLock = ui.Check1->isChecked() ? 1 : 0;
-    showLaunchError(::Command1_MouseUp(index, Button, Shift, samplesLock, m_state, *m_launcher));
+    if (const std::optional<QString> error = ::Command1_MouseUp(index, Button, Shift, samplesLock, m_state, *m_launcher))
+        showLaunchError(*error);
 }
 
 void Form1::setPadCaption(int index, const QString &caption)
@@ -127,8 +128,6 @@ void Form1::setPadToolTip(int index, const QString &toolTip)
 
 void Form1::showLaunchError(const QString &error)
 {
-    if (error.isEmpty())
-        return;
     // Not modal: the pad goes on working while the warning is shown.
     auto *box = new QMessageBox(QMessageBox::Warning, QStringLiteral("Program not started"),
                                 QStringLiteral("A program could not be started."), QMessageBox::Ok, this);

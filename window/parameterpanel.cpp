@@ -35,9 +35,8 @@ ParameterPanel::ParameterPanel(const Form1Controls &controls, PadState &state, P
 
 void ParameterPanel::launch(const CommandLine &commandLine)
 {
-    const QString error = m_launcher.launch(commandLine);
-    if (!error.isEmpty())
-        emit launchFailed(error);
+    if (const std::optional<QString> error = m_launcher.launch(commandLine))
+        emit launchFailed(*error);
 }
 
 void ParameterPanel::portStep()

@@ -1,0 +1,3 @@
+#include "core/settings.h"
+#include <vector>
+// "../sampler/run.h" is only mentioned here
