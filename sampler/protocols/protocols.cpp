@@ -17,12 +17,16 @@ enum class Fields {
     Code32,            // one 32-bit code
     Sony,              // device << 16 | command
     SonyExtended,      // device << 16 | extended << 8 | command
+    Customer,          // customer << 16 | address << 8 | command
+    Rc5x,              // address << 16 | command << 8 | extended
+    Code,              // one code as a whole
 };
 
 // Everything about one protocol. A family's frame reader serves each of its rows (NEC's gives nec, necx
 // and nec32); `decodeRank` orders the readers: where a frame of one could pass for another, the stricter
 // comes first: RC-6, with its fixed mode bits and trailer, before Sony, whose header is much like
-// RC-6's leader, and Sony before RC-5, which has no header at all.
+// RC-6's leader, and Sony before RC-5, which has no header at all; RC-5X, whose first 14 bits are an
+// RC-5 frame, before RC-5.
 struct Protocol
 {
     std::string_view name;     // as Linux's IR tools spell it
@@ -61,10 +65,25 @@ constexpr std::array protocols{
              withoutToggle<encodeSony15>, false},
     Protocol{"sony20", 40000, 45000, 0x1fff7f, "SONY", "Sony 20-bit", Fields::SonyExtended, decodeSonyFrame, 4,
              withoutToggle<encodeSony20>, false},
-    Protocol{"rc5", 36000, 113778, 0x1f7f, "RC5", "RC-5", Fields::AddressAndCommand, decodeRc5Frame, 5, encodeRc5,
+    Protocol{"rc5", 36000, 113778, 0x1f7f, "RC5", "RC-5", Fields::AddressAndCommand, decodeRc5Frame, 7, encodeRc5,
              true},
     Protocol{"rc6_0", 36000, 106667, 0xffff, "RC6", "RC-6 mode 0", Fields::AddressAndCommand, decodeRc6Mode0Frame, 3,
              encodeRc6Mode0, true},
+    Protocol{"rc6_6a_20", 36000, 106667, 0xfffff, "RC6A", "RC-6 mode 6A 20-bit", Fields::Code, decodeRc6Mode6aFrame,
+             3, withoutToggle<encodeRc6Mode6a20>, false},
+    Protocol{"rc6_6a_24", 36000, 106667, 0xffffff, "RC6A", "RC-6 mode 6A 24-bit", Fields::Code, decodeRc6Mode6aFrame,
+             3, withoutToggle<encodeRc6Mode6a24>, false},
+    Protocol{"rc6_6a_32", 36000, 106667, 0xffffffff, "RC6A", "RC-6 mode 6A 32-bit", Fields::Customer,
+             decodeRc6Mode6aFrame, 3, withoutToggle<encodeRc6Mode6a32>, false},
+    Protocol{"rc6_mce", 36000, 106667, 0xffff7fff, "MCE", "RC-6 Media Center", Fields::Customer, decodeRc6Mode6aFrame,
+             3, encodeRc6Mce, true},
+    Protocol{"rc5x_20", 36000, 113778, 0x1f7f3f, "RC5X", "RC-5X", Fields::Rc5x, decodeRc5xFrame, 5, encodeRc5x, true},
+    Protocol{"rc5_sz", 36000, 113778, 0x2fff, "RC5SZ", "RC-5 Streamzap", Fields::Code, decodeRc5SzFrame, 6,
+             encodeRc5Sz, true},
+    Protocol{"sanyo", 38000, 108000, 0x1fffff, "SANYO", "Sanyo", Fields::AddressAndCommand, decodeSanyoFrame, 0,
+             withoutToggle<encodeSanyo>, false},
+    Protocol{"sharp", 38000, 150000, 0x1fff, "SHARP", "Sharp", Fields::AddressAndCommand, decodeSharpFrame, 2,
+             withoutToggle<encodeSharp>, false},
 };
 
 const Protocol *find(std::string_view name)
@@ -189,7 +208,8 @@ Description describe(const Scancode &scancode)
     const Protocol *protocol = find(scancode.protocol);
     if (!protocol)
         return {scancode.protocol, scancodeText(scancode)};
-    const std::uint32_t code = scancode.code, command = code & 0xff;
+    const std::uint32_t code = scancode.code;
+    const std::uint32_t command = protocol->fields == Fields::Rc5x ? (code >> 8) & 0x7f : code & 0xff;
     // The caption: the label and the command's two digits, which tell a remote's buttons apart.
     const std::string label = std::string(protocol->label) + ' ' + hex(command, 2, true).substr(2);
     const std::string name(protocol->longName);
@@ -201,6 +221,14 @@ Description describe(const Scancode &scancode)
     }
     case Fields::Code32:
         return {label, name + " code " + hex(code, 8, true)};
+    case Fields::Code:
+        return {label, name + " code " + hex(code, 1, true)};
+    case Fields::Customer:
+        return {label, name + " customer " + hex(code >> 16, 4, true) + " address " + hex((code >> 8) & 0xff, 2, true)
+                           + " command " + hex(command, 2, true)};
+    case Fields::Rc5x:
+        return {label, name + " address " + hex(code >> 16, 2, true) + " command " + hex(command, 2, true)
+                           + " extended " + hex(code & 0x3f, 2, true)};
     case Fields::Sony:
         return {label, name + " device " + hex(code >> 16, 2, true) + " command " + hex(command, 2, true)};
     case Fields::SonyExtended:

@@ -11,11 +11,14 @@
 
 namespace sampler {
 
-// A protocol and a scancode, spelt as Linux's IR tools spell them ("nec", "necx", "nec32", "rc5",
-// "rc6_0", "sony12", "sony15", "sony20", "jvc", and our "samsung32"), the scancode in the layout that
-// Linux's IR subsystem uses for that protocol (for NEC: address << 8 | command). Linux has no Samsung32;
-// ours follows NEC: address << 8 | command, or first << 16 | second << 8 | command when the two address
-// bytes that it sends differ.
+// A protocol and a scancode, spelt as Linux's ir-ctl spells them ("nec", "necx", "nec32", "rc5",
+// "rc5x_20", "rc5_sz", "rc6_0", "rc6_6a_20", "rc6_6a_24", "rc6_6a_32", "rc6_mce", "sony12", "sony15",
+// "sony20", "jvc", "sanyo", "sharp", and our "samsung32"), the scancode in the layout that Linux's IR
+// subsystem uses for that protocol (for NEC: address << 8 | command; for RC-5X: address << 16 |
+// command << 8 | extended; for RC-6 mode 6A and Sanyo's 13-bit address and Sharp's 5-bit one, the bits
+// as sent; for rc6_mce, customer 0x800f << 16 | address << 8 | command without the toggle, bit 15).
+// Linux has no Samsung32; ours follows NEC: address << 8 | command, or first << 16 | second << 8 |
+// command when the two address bytes that it sends differ.
 struct Scancode
 {
     std::string protocol;
@@ -54,7 +57,8 @@ constexpr std::uint64_t shortestFrameMicroseconds = 6000;
 // unknown or the code does not fit it. `toggle` sets the toggle bit where the protocol has one.
 std::optional<Durations> encode(const Scancode &scancode, bool toggle = false);
 
-// Whether the protocol has a toggle bit that a remote flips at every new press (RC-5, RC-6).
+// Whether the protocol has a toggle bit that a remote flips at every new press (RC-5, RC-5X, RC-5
+// Streamzap, RC-6 mode 0, RC-6 Media Center).
 bool protocolToggles(std::string_view protocol);
 
 // The protocol's usual carrier in Hz; nothing for an unknown protocol.

@@ -40,12 +40,13 @@ Durations heldKey(const std::vector<Durations> &frames, const std::string &proto
     return signal;
 }
 
-// Every value moved by a random part of itself, below a fifth either way; the same seed, the same moves.
-Durations jittered(Durations durations, unsigned seed)
+// Every value moved by a random part of itself, below a fifth (or `spread` per mille) either way; the
+// same seed, the same moves.
+Durations jittered(Durations durations, unsigned seed, int spread = 200)
 {
     std::mt19937 generator(seed);
     for (std::uint32_t &value : durations) {
-        const int permille = int(generator() % 399) - 199;
+        const int permille = int(generator() % unsigned(2 * spread - 1)) - (spread - 1);
         value = std::uint32_t(std::lround(value * (1000 + permille) / 1000.0));
     }
     return durations;
@@ -56,14 +57,15 @@ const Durations necRepeatCode{9000, 2250, 563};
 // Frames as the protocols' published definitions give them, in microseconds, written apart from the
 // encoder's tables: the bits in the order they are sent, or the levels half a bit at a time.
 
-// A pulse-distance frame: the header, then for each bit a pulse of one unit and a space of one unit for 0
-// or `oneSpace` for 1, then a closing pulse.
-QList<double> pulseDistance(double headerPulse, double headerSpace, double unit, double oneSpace, const char *bits)
+// A pulse-distance frame: the header, then for each bit a pulse of one unit and a space of `zeroSpace`
+// (one unit unless given) for 0 or `oneSpace` for 1, then a closing pulse.
+QList<double> pulseDistance(double headerPulse, double headerSpace, double unit, double oneSpace, const char *bits,
+                            double zeroSpace = 0)
 {
     QList<double> frame{headerPulse, headerSpace};
     for (const char bit : std::string_view(bits)) {
         if (bit != ' ')
-            frame << unit << (bit == '1' ? oneSpace : unit);
+            frame << unit << (bit == '1' ? oneSpace : zeroSpace ? zeroSpace : unit);
     }
     return frame << unit;
 }
@@ -181,6 +183,25 @@ static void addCodes()
     QTest::newRow("rc6_0, all zeros") << scancode("rc6_0", 0);
     QTest::newRow("rc6_0, all ones") << scancode("rc6_0", 0xffff);
     QTest::newRow("rc6_0, alternating") << scancode("rc6_0", 0xaaaa);
+    QTest::newRow("rc6_6a_20") << scancode("rc6_6a_20", 0x12345);
+    QTest::newRow("rc6_6a_20, all zeros") << scancode("rc6_6a_20", 0);
+    QTest::newRow("rc6_6a_24, all ones") << scancode("rc6_6a_24", 0xffffff);
+    QTest::newRow("rc6_6a_32") << scancode("rc6_6a_32", 0x12345678);
+    QTest::newRow("rc6_6a_32, all ones") << scancode("rc6_6a_32", 0xffffffff);
+    QTest::newRow("rc6_mce") << scancode("rc6_mce", 0x800f040c);
+    QTest::newRow("rc6_mce, all ones but the toggle") << scancode("rc6_mce", 0x800f7fff);
+    QTest::newRow("rc5x_20") << scancode("rc5x_20", 0x010203);
+    QTest::newRow("rc5x_20, all zeros: five units of space") << scancode("rc5x_20", 0);
+    QTest::newRow("rc5x_20, all ones") << scancode("rc5x_20", 0x1f7f3f);
+    QTest::newRow("rc5x_20, six units of space") << scancode("rc5x_20", 0x1e4c21);
+    QTest::newRow("rc5_sz") << scancode("rc5_sz", 0x0a5a);
+    QTest::newRow("rc5_sz, all zeros") << scancode("rc5_sz", 0);
+    QTest::newRow("rc5_sz, all ones") << scancode("rc5_sz", 0x2fff);
+    QTest::newRow("sanyo") << scancode("sanyo", 0x0102);
+    QTest::newRow("sanyo, all ones") << scancode("sanyo", 0x1fffff);
+    QTest::newRow("sharp") << scancode("sharp", 0x0102);
+    QTest::newRow("sharp, all zeros") << scancode("sharp", 0);
+    QTest::newRow("sharp, all ones") << scancode("sharp", 0x1fff);
 }
 
 void TestProtocols::encodedFramesDecodeAlike_data()
@@ -215,8 +236,11 @@ void TestProtocols::jitteredFramesDecodeAlike()
 {
     QFETCH(Scancode, code);
     const Durations frame = frameOf(code);
+    // RC-5X's space of four units or five (the half bits beside it) decides how every bit behind it reads:
+    // a twentieth either way still tells them apart, a fifth no longer does.
+    const int spread = code.protocol == "rc5x_20" ? 50 : 200;
     for (unsigned seed = 1; seed <= 200; ++seed) {
-        const Durations recorded = jittered(frame, seed);
+        const Durations recorded = jittered(frame, seed, spread);
         const std::optional<sampler::Decoded> decoded = sampler::decode(recorded);
         QVERIFY2(decoded && decoded->scancode == code, qPrintable(QStringLiteral("seed %1").arg(seed)));
     }
@@ -367,6 +391,28 @@ void TestProtocols::framesAsPublished_data()
     QTest::newRow("rc6_0: address 80, command 0c")
         << scancode("rc6_0", 0x800c)
         << manchester(rc6Leader, rc6Unit, "10 01 01 01 0011  10 01 01 01 01 01 01 01  01 01 01 01 10 10 01 01");
+    // Mode 6A: mode 110 and a trailer of 0, then 32 bits: customer 800f (its toggle bit 15 here 0),
+    // address 04, command 0c.
+    QTest::newRow("rc6_mce: customer 800f, address 04, command 0c")
+        << scancode("rc6_mce", 0x800f040c)
+        << manchester(rc6Leader, rc6Unit,
+                      "10 10 10 01 0011  10 01 01 01 01 01 01 01  01 01 01 01 10 10 10 10 "
+                      "01 01 01 01 01 10 01 01  01 01 01 01 10 10 01 01");
+    // RC-5X: start bits 1 1 (command below 64), toggle 0, address 01; four units of space; command 02,
+    // extended 03.
+    QTest::newRow("rc5x_20: address 01, command 02, extended 03")
+        << scancode("rc5x_20", 0x010203)
+        << manchester({}, rc5Unit, "01 01 10  10 10 10 10 01  0000  10 10 10 10 01 10  10 10 10 10 01 01");
+    // Sanyo: NEC's timings; address 0001 (13 bits) and its inverse, command 02 and its inverse.
+    QTest::newRow("sanyo: address 01, command 02")
+        << scancode("sanyo", 0x0102)
+        << pulseDistance(9000, 4500, 562.5, 1687.5,
+                         "1000000000000 0111111111111 01000000 10111111");
+    // Sharp: 5 address bits, 8 command bits, expansion 1, check 0; 40 ms of space, then the same with
+    // command, expansion and check inverted. Bits last 1 ms and 2 ms, a pulse of 320 us included.
+    const QList<double> sharp = pulseDistance(0, 0, 320, 1680, "10000 01000000 1 0", 680).mid(2) << 40000
+        << pulseDistance(0, 0, 320, 1680, "10000 10111111 0 1", 680).mid(2);
+    QTest::newRow("sharp: address 01, command 02") << scancode("sharp", 0x0102) << sharp;
 }
 
 void TestProtocols::framesAsPublished()
@@ -398,6 +444,14 @@ void TestProtocols::protocolFacts_data()
     QTest::newRow("sony20") << "sony20" << 40000u << 45000u;
     QTest::newRow("rc5: 4096 periods of 36 kHz") << "rc5" << 36000u << 113778u;
     QTest::newRow("rc6_0: 3840 periods of 36 kHz") << "rc6_0" << 36000u << 106667u;
+    QTest::newRow("rc6_6a_20") << "rc6_6a_20" << 36000u << 106667u;
+    QTest::newRow("rc6_6a_24") << "rc6_6a_24" << 36000u << 106667u;
+    QTest::newRow("rc6_6a_32") << "rc6_6a_32" << 36000u << 106667u;
+    QTest::newRow("rc6_mce") << "rc6_mce" << 36000u << 106667u;
+    QTest::newRow("rc5x_20") << "rc5x_20" << 36000u << 113778u;
+    QTest::newRow("rc5_sz") << "rc5_sz" << 36000u << 113778u;
+    QTest::newRow("sanyo") << "sanyo" << 38000u << 108000u;
+    QTest::newRow("sharp: a frame and its inverse") << "sharp" << 38000u << 150000u;
 }
 
 void TestProtocols::protocolFacts()
@@ -458,6 +512,28 @@ void TestProtocols::unknownSignalsStayRaw_data()
     QTest::newRow("rc6, well formed, of mode 1") << rounded(
         manchester(rc6Leader, rc6Unit, "10 01 01 10 0011  10 01 01 01 01 01 01 01  01 01 01 01 10 10 01 01"));
 
+    // Near misses of the newer protocols: each is one fault away from a good frame.
+    Durations rc6a = frameOf(scancode("rc6_6a_32", 0x12345678));
+    QTest::newRow("rc6_6a_32, one bit short") << Durations(rc6a.begin(), rc6a.end() - 2);
+    Durations rc6aBroken = rc6a;
+    rc6aBroken[30] += 444; // a half-bit too many
+    QTest::newRow("rc6_6a_32 with a broken half-bit") << rc6aBroken;
+    QTest::newRow("rc6 mode 6A of 16 bits") << rounded(
+        manchester(rc6Leader, rc6Unit, "10 10 10 01 1100  10 01 01 01 01 01 01 01  01 01 01 01 10 10 01 01"));
+    Durations rc5xBetween = frameOf(scancode("rc5x_20", 0x010203));
+    rc5xBetween[13] = std::uint32_t(4.5 * rc5Unit); // four units or five: its bits could read either way
+    QTest::newRow("rc5x, a space between four units and five") << rc5xBetween;
+    Durations rc5sz = frameOf(scancode("rc5_sz", 0x0a5a));
+    QTest::newRow("rc5_sz, one half-bit short") << Durations(rc5sz.begin(), rc5sz.end() - 1);
+    Durations sanyo = frameOf(scancode("sanyo", 0x0102));
+    sanyo[29] = 1688; // the first address bit set in its inverse too
+    QTest::newRow("sanyo, an address that fails its check") << sanyo;
+    const Durations sharp = frameOf(scancode("sharp", 0x0102));
+    QTest::newRow("sharp, the first half alone") << Durations(sharp.begin(), sharp.begin() + 31);
+    Durations sharpSame = sharp;
+    std::copy(sharp.begin(), sharp.begin() + 31, sharpSame.begin() + 32); // the second half not inverted
+    QTest::newRow("sharp, the same half twice") << sharpSame;
+
     Durations noise;
     std::mt19937 generator(5);
     for (int i = 0; i < 101; ++i)
@@ -487,6 +563,13 @@ void TestProtocols::codesThatDoNotFitAreRefused_data()
     QTest::newRow("rc5, a sixth address bit") << scancode("rc5", 0x2000);
     QTest::newRow("rc5, an eighth command bit") << scancode("rc5", 0x80);
     QTest::newRow("rc6_0, 17 bits") << scancode("rc6_0", 0x10000);
+    QTest::newRow("rc6_6a_20, 21 bits") << scancode("rc6_6a_20", 0x100000);
+    QTest::newRow("rc6_mce, another customer") << scancode("rc6_mce", 0x800e0400);
+    QTest::newRow("rc6_mce, the toggle in the code") << scancode("rc6_mce", 0x800f8400);
+    QTest::newRow("rc5x_20, a seventh extended bit") << scancode("rc5x_20", 0x40);
+    QTest::newRow("rc5_sz, the toggle in the code") << scancode("rc5_sz", 0x1000);
+    QTest::newRow("sanyo, 14 address bits") << scancode("sanyo", 0x200000);
+    QTest::newRow("sharp, 6 address bits") << scancode("sharp", 0x2000);
     QTest::newRow("unknown protocol") << scancode("rc7", 1);
     QTest::newRow("protocol in capitals") << scancode("NEC", 0x408);
 }
