@@ -16,7 +16,8 @@ constexpr unsigned rc5SzBits = 15;
 constexpr unsigned rc5xGapUnits = 4;
 constexpr unsigned rc5xHeadBits = 8;
 constexpr unsigned rc5xTailBits = 12;
-constexpr double rc5xGapSlack = 0.3;
+constexpr double rc5xGapSlack = 0.8;
+constexpr double rc5xClearSlack = 0.3;
 constexpr double rc5Unit = 8000.0 / 9;
 
 constexpr double rc6Unit = 4000.0 / 9;
@@ -247,9 +248,11 @@ std::optional<Frame> decodeRc6Mode6aFrame(Timings timings, std::size_t at, bool)
 
 // RC-5X: RC-5's start bits, toggle and 5 address bits, a space of four units, then 6 command bits and 6
 // extended bits. Linux's layout: address << 16 | command << 8 | extended, the command's seventh bit
-// inverted in the second start bit as with RC-5. The space joins the halves of the bits on either side,
-// so it is read apart: four units, the last address bit's second half when that is a space, and the next
-// bit's first half when that is one.
+// inverted in the second start bit as with RC-5. The space joins the halves of the bits on either side:
+// four units, the last address bit's second half when that is a space, and the next bit's first half
+// when that is one. Whether that next half hides in the space decides how every bit behind it reads, and
+// four units or five are only a quarter apart: a space near the middle is read both ways, and where both
+// read, only one clearly nearer its length than the other counts.
 std::optional<Frame> decodeRc5xFrame(Timings timings, std::size_t at, bool)
 {
     const std::optional<Rc5Bits> head = readRc5Bits(timings, at, rc5xHeadBits, rc5xGapUnits - 1);
@@ -257,22 +260,30 @@ std::optional<Frame> decodeRc5xFrame(Timings timings, std::size_t at, bool)
         return std::nullopt;
     const std::size_t gap = head->end;
     const unsigned before = (head->bits & 1) ? 0 : 1;
-    // Whether the next bit's first half hides in the space decides how every bit behind it reads, and
-    // four units or five are only a quarter apart: a space that lies between them is refused.
     const double units = timings[gap] / rc5Unit - before - rc5xGapUnits;
-    const unsigned hidden = units < 0.5 ? 0 : 1;
-    if (units < -rc5xGapSlack || units > 1 + rc5xGapSlack || std::abs(units - hidden) > rc5xGapSlack)
-        return std::nullopt;
-    const std::optional<Levels> levels = expand(timings, gap + 1, rc5Unit, 2, hidden, 2 * rc5xTailBits);
-    if (!levels)
-        return std::nullopt;
-    const std::optional<std::uint32_t> inverted = readManchester(levels->pulses, 0, rc5xTailBits);
-    if (!inverted)
-        return std::nullopt;
-    const std::uint32_t tail = ~*inverted & 0xfff, field = ((head->bits >> 6) & 1) ^ 1;
-    const std::uint32_t address = head->bits & 0x1f, command = field << 6 | tail >> 6;
-    return Frame{Scancode{"rc5x_20", address << 16 | command << 8 | (tail & 0x3f)}, levels->end,
-                 bool((head->bits >> 5) & 1)};
+    std::optional<Frame> read;
+    bool clear = false;
+    for (const unsigned hidden : {0u, 1u}) {
+        if (std::abs(units - hidden) > rc5xGapSlack)
+            continue;
+        const std::optional<Levels> levels = expand(timings, gap + 1, rc5Unit, 2, hidden, 2 * rc5xTailBits);
+        const std::optional<std::uint32_t> inverted =
+            levels ? readManchester(levels->pulses, 0, rc5xTailBits) : std::nullopt;
+        if (!inverted)
+            continue;
+        // Both read: only a space clearly nearer one of them tells which.
+        const bool near = std::abs(units - hidden) <= rc5xClearSlack;
+        if (read && clear == near)
+            return std::nullopt;
+        if (read && clear)
+            continue;
+        clear = near;
+        const std::uint32_t tail = ~*inverted & 0xfff, field = ((head->bits >> 6) & 1) ^ 1;
+        const std::uint32_t address = head->bits & 0x1f, command = field << 6 | tail >> 6;
+        read = Frame{Scancode{"rc5x_20", address << 16 | command << 8 | (tail & 0x3f)}, levels->end,
+                     bool((head->bits >> 5) & 1)};
+    }
+    return read;
 }
 
 // The Streamzap form of RC-5: a start bit, then 14 bits, the second of them the toggle; Linux's layout is

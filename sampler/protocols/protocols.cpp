@@ -115,45 +115,132 @@ const std::vector<FrameDecoder> &decoders()
     return ordered;
 }
 
-// The frames behind the first one, when every one of them is the same code again or a repeat code: how
-// many repeat the press they follow, and how many presses there are, a changed toggle bit starting one.
-struct Repeats
-{
-    std::size_t repeats = 0;
-    std::size_t presses = 1;
-};
+// The silence before a frame that follows values passed over: longer than any space inside a frame but
+// Sharp's between its halves, and shorter than the shortest gap between frames of a held key.
+constexpr std::uint32_t leadingSilence = 6000;
+// A glitch before the first frame without a silence between: one pulse shorter than any protocol's.
+constexpr std::uint32_t longestLeadingGlitch = 200;
 
-std::optional<Repeats> countRepeats(Timings timings, const Frame &first, FrameDecoder decodeFrame)
+// Whether the values from `from` are too few or too short to be a frame.
+bool isGlitch(Timings timings, std::size_t from)
 {
-    Repeats counted;
-    std::optional<bool> toggle = first.toggle;
-    for (std::size_t gap = first.end; gap + 1 < timings.size();) {
-        const std::optional<Frame> next = decodeFrame(timings, gap + 1, true);
-        if (!next || (next->scancode && next->scancode != first.scancode))
-            return std::nullopt;
-        if (next->toggle != toggle)
-            ++counted.presses;
+    std::uint64_t length = 0;
+    for (std::size_t i = from; i < timings.size(); ++i)
+        length += timings[i];
+    return timings.size() - from < fewestFrameValues || length < shortestFrameMicroseconds;
+}
+
+// The frame that `decodeFrame` reads at `at` behind another, or, when it reads none, the first whole
+// frame that another reader finds there, which becomes the reader.
+std::optional<Frame> nextFrame(Timings timings, std::size_t at, FrameDecoder &decodeFrame)
+{
+    if (std::optional<Frame> frame = decodeFrame(timings, at, true))
+        return frame;
+    for (const FrameDecoder other : decoders()) {
+        std::optional<Frame> frame = other(timings, at, false);
+        if (frame && frame->scancode) {
+            decodeFrame = other;
+            return frame;
+        }
+    }
+    return std::nullopt;
+}
+
+// The signal from a first frame that `decodeFrame` reads at `at`; nothing when something other than
+// frames or a glitch at the end follows it.
+std::optional<Decoded> decodeFrom(Timings timings, std::size_t at, FrameDecoder decodeFrame)
+{
+    const std::optional<Frame> first = decodeFrame(timings, at, false);
+    if (!first || !first->scancode)
+        return std::nullopt;
+    Decoded decoded;
+    decoded.codes.push_back({*first->scancode, 0, first->toggle, 1});
+    std::optional<bool> toggle = first->toggle;
+    std::size_t gap = first->end;
+    while (gap + 1 < timings.size()) {
+        const std::optional<Frame> next = nextFrame(timings, gap + 1, decodeFrame);
+        if (!next)
+            break;
+        DecodedCode &last = decoded.codes.back();
+        if (next->scancode && next->scancode != last.scancode)
+            decoded.codes.push_back({*next->scancode, 0, next->toggle, 1});
+        else if (next->toggle != toggle)
+            ++last.presses;
         else
-            ++counted.repeats;
+            ++last.repeats;
         toggle = next->toggle;
         gap = next->end;
     }
-    return counted;
+    if (gap + 1 < timings.size()) {
+        if (!isGlitch(timings, gap + 1))
+            return std::nullopt;
+        decoded.glitchAfter = true;
+    }
+    const DecodedCode &head = decoded.codes.front();
+    decoded.scancode = head.scancode;
+    decoded.carrier = *protocolCarrier(head.scancode.protocol);
+    decoded.repeats = head.repeats;
+    decoded.toggle = head.toggle;
+    decoded.presses = head.presses;
+    return decoded;
+}
+
+// The signal from `at`: of the readings whose first frames the ranked readers find there, the first that
+// explains every value behind it, else the first that leaves only a glitch at the end.
+std::optional<Decoded> decodeAt(Timings timings, std::size_t at)
+{
+    std::optional<Decoded> withGlitch;
+    for (const FrameDecoder decodeFrame : decoders()) {
+        std::optional<Decoded> decoded = decodeFrom(timings, at, decodeFrame);
+        if (decoded && !decoded->glitchAfter)
+            return decoded;
+        if (decoded && !withGlitch)
+            withGlitch = std::move(decoded);
+    }
+    return withGlitch;
 }
 
 } // namespace
 
 std::optional<Decoded> decode(std::span<const std::uint32_t> durations)
 {
-    for (const FrameDecoder decodeFrame : decoders()) {
-        const std::optional<Frame> first = decodeFrame(durations, 0, false);
-        if (!first || !first->scancode)
+    if (std::optional<Decoded> decoded = decodeAt(durations, 0))
+        return decoded;
+    // A key already held: the recording began inside a frame, or with repeat codes or a glitch, and the
+    // first whole frame follows a silence. Or a glitch of one short pulse just before the first frame.
+    std::size_t silence = 1;
+    while (silence < durations.size() && durations[silence] < leadingSilence)
+        silence += 2;
+    for (const std::size_t at : {silence + 1, std::size_t(2)}) {
+        if (at >= durations.size() || (at == 2 && durations[0] > longestLeadingGlitch))
             continue;
-        if (const std::optional<Repeats> counted = countRepeats(durations, *first, decodeFrame))
-            return Decoded{*first->scancode, *protocolCarrier(first->scancode->protocol), counted->repeats,
-                           first->toggle, counted->presses};
+        if (std::optional<Decoded> decoded = decodeAt(durations, at)) {
+            decoded->heldBefore = true;
+            return decoded;
+        }
     }
     return std::nullopt;
+}
+
+std::string decodedText(const Decoded &decoded, bool withFields)
+{
+    std::string text;
+    for (const DecodedCode &code : decoded.codes) {
+        if (!text.empty())
+            text += ", then ";
+        text += scancodeText(code.scancode);
+        if (withFields)
+            text += " (" + describe(code.scancode).fields + ")";
+        if (code.presses > 1)
+            text += ", pressed " + std::to_string(code.presses) + " times";
+        if (code.repeats > 0)
+            text += ", and " + std::to_string(code.repeats) + (code.repeats == 1 ? " repeat" : " repeats");
+    }
+    if (decoded.heldBefore)
+        text += "; a cut frame, repeat codes or a glitch before the first frame passed over";
+    if (decoded.glitchAfter)
+        text += "; a glitch after the last frame passed over";
+    return text;
 }
 
 bool onlyRepeatCodes(std::span<const std::uint32_t> durations)

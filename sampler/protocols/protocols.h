@@ -27,22 +27,42 @@ struct Scancode
     friend bool operator==(const Scancode &, const Scancode &) = default;
 };
 
-struct Decoded
+// One code of a signal: its first frame, and the frames of a held key that follow it alike.
+struct DecodedCode
 {
     Scancode scancode;
-    std::uint32_t carrier = 0;  // the protocol's usual carrier in Hz
     std::size_t repeats = 0;    // further frames or repeat codes of a held key that decoded alike
     std::optional<bool> toggle; // the first frame's toggle bit, for the protocols that have one
     std::size_t presses = 1;    // presses of the key: a frame whose toggle bit changed starts a new one
 };
 
+// A signal's codes in the order they came. The first code's fields stand in the struct itself, as the
+// caption and a play's toggle use it; `codes` holds it again and every code behind it.
+struct Decoded
+{
+    Scancode scancode;
+    std::uint32_t carrier = 0;  // the first code's protocol's usual carrier in Hz
+    std::size_t repeats = 0;    // as in DecodedCode, of the first code
+    std::optional<bool> toggle;
+    std::size_t presses = 1;
+    std::vector<DecodedCode> codes;
+    bool heldBefore = false;    // the signal began inside a frame, a glitch or repeat codes: a key already held
+    bool glitchAfter = false;   // a glitch too short for a frame followed the last frame
+};
+
 // Durations in microseconds, alternating pulse and space, starting with a pulse.
 using Durations = std::vector<std::uint32_t>;
 
-// Recognises a signal from its timings: a first frame, then only frames of the same code or repeat codes
-// of a held key, each after a silence. Values may be off by up to a fifth of their length. Nothing when
-// the signal is none of the protocols above or holds anything else.
+// Recognises a signal from its timings: frames one after another, each after a silence, each a code of
+// the protocols above or a repeat code of a held key; alike frames and repeat codes fold into the code
+// before them. Before the first frame, a part cut by the recording's start (up to the first silence) or a
+// glitch of one short pulse is passed over; behind the last, a glitch too short to be a frame. Values may
+// be off by up to a fifth of their length. Nothing when anything else is in the signal.
 std::optional<Decoded> decode(std::span<const std::uint32_t> durations);
+
+// "nec:0xa399, then nec:0xa3d1 and 2 repeats": the codes in order, each with its presses and repeats,
+// with their fields ("(NEC address 0xA3 command 0x99)") when asked, and what was passed over.
+std::string decodedText(const Decoded &decoded, bool withFields);
 
 // Whether the signal holds nothing but repeat codes: a key that was already held when the recording
 // began, whose first frame was missed.

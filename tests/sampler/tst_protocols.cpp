@@ -138,6 +138,8 @@ private slots:
     void skewedFramesDecodeAlike_data();
     void skewedFramesDecodeAlike();
     void rc6WithShortSpacesNeverPassesForSony();
+    void signalsOfSeveralFrames_data();
+    void signalsOfSeveralFrames();
     void heldKeysCountRepeats_data();
     void heldKeysCountRepeats();
     void repeatCodesAlone_data();
@@ -236,8 +238,9 @@ void TestProtocols::jitteredFramesDecodeAlike()
 {
     QFETCH(Scancode, code);
     const Durations frame = frameOf(code);
-    // RC-5X's space of four units or five (the half bits beside it) decides how every bit behind it reads:
-    // a twentieth either way still tells them apart, a fifth no longer does.
+    // RC-5X's space of four units or five (the half bits beside it) decides how every bit behind it reads;
+    // where the bits behind it read both ways (all 0 or all 1), a twentieth either way still tells the
+    // lengths apart, a tenth no longer does.
     const int spread = code.protocol == "rc5x_20" ? 50 : 200;
     for (unsigned seed = 1; seed <= 200; ++seed) {
         const Durations recorded = jittered(frame, seed, spread);
@@ -292,6 +295,67 @@ void TestProtocols::rc6WithShortSpacesNeverPassesForSony()
                                                           : "nothing")));
 }
 
+// Frames with silences between them, as a remote sends them.
+static Durations joined(const std::vector<Durations> &parts, std::uint32_t silence = 40000)
+{
+    Durations signal;
+    for (const Durations &part : parts) {
+        if (!signal.empty())
+            signal.push_back(silence);
+        signal.insert(signal.end(), part.begin(), part.end());
+    }
+    return signal;
+}
+
+// A recording decodes as its codes in order, alike frames folded; what comes before the first frame or
+// after the last is passed over only when it cannot be a frame, and said.
+void TestProtocols::signalsOfSeveralFrames_data()
+{
+    QTest::addColumn<Durations>("signal");
+    QTest::addColumn<QString>("text");
+
+    const Durations nec = frameOf(scancode("nec", 0x408)), nec2 = frameOf(scancode("nec", 0x409));
+    const Durations a399 = frameOf(scancode("nec", 0xa399)), a3d1 = frameOf(scancode("nec", 0xa3d1));
+    const char *glitchAfter = "; a glitch after the last frame passed over";
+    const char *heldBefore = "; a cut frame, repeat codes or a glitch before the first frame passed over";
+
+    QTest::newRow("two nec frames of a remote that sends both, held")
+        << joined({a399, a3d1, necRepeatCode, necRepeatCode}) << "nec:0xa399, then nec:0xa3d1, and 2 repeats";
+    QTest::newRow("nec, then another key") << heldKey({nec, nec2}, "nec") << "nec:0x408, then nec:0x409";
+    QTest::newRow("one code, another, the first again")
+        << jittered(joined({nec, nec2, nec}), 4) << "nec:0x408, then nec:0x409, then nec:0x408";
+    QTest::newRow("nec, then sony") << joined({nec, frameOf(scancode("sony12", 0x010015))})
+                                    << "nec:0x408, then sony12:0x10015";
+    QTest::newRow("nec, then noise") << heldKey({nec, {300, 200, 300}}, "nec")
+                                     << QStringLiteral("nec:0x408") + glitchAfter;
+    QTest::newRow("nec, then a glitch of one pulse") << joined({nec, {300}}) << QStringLiteral("nec:0x408") + glitchAfter;
+    QTest::newRow("nec and a repeat, then a short tail")
+        << joined({nec, necRepeatCode, {560, 560, 560}}) << QStringLiteral("nec:0x408, and 1 repeat") + glitchAfter;
+    QTest::newRow("rc5 held, then a glitch")
+        << joined({frameOf(scancode("rc5", 0x1e0c)), frameOf(scancode("rc5", 0x1e0c)), {200}}, 89000)
+        << QStringLiteral("rc5:0x1e0c, and 1 repeat") + glitchAfter;
+
+    QTest::newRow("the end of a frame, then a whole one: a key already held")
+        << joined({Durations(nec.end() - 21, nec.end()), nec, necRepeatCode})
+        << QStringLiteral("nec:0x408, and 1 repeat") + heldBefore;
+    QTest::newRow("a repeat code, then a frame") << joined({necRepeatCode, nec})
+                                                 << QStringLiteral("nec:0x408") + heldBefore;
+    Durations glitchFirst{120, 2000};
+    glitchFirst.insert(glitchFirst.end(), nec.begin(), nec.end());
+    QTest::newRow("a glitch of one short pulse just before the header")
+        << glitchFirst << QStringLiteral("nec:0x408") + heldBefore;
+}
+
+void TestProtocols::signalsOfSeveralFrames()
+{
+    QFETCH(Durations, signal);
+    QFETCH(QString, text);
+    const std::optional<sampler::Decoded> decoded = sampler::decode(signal);
+    QVERIFY(decoded);
+    QCOMPARE(QString::fromStdString(sampler::decodedText(*decoded, false)), text);
+    QCOMPARE(decoded->scancode, decoded->codes.front().scancode); // the caption's code is the first
+}
+
 void TestProtocols::heldKeysCountRepeats_data()
 {
     QTest::addColumn<Durations>("signal");
@@ -342,20 +406,11 @@ void TestProtocols::repeatCodesAlone_data()
     QTest::addColumn<bool>("alone");
 
     const Durations nec = frameOf(scancode("nec", 0x408));
-    auto joined = [](std::vector<Durations> parts) {
-        Durations signal;
-        for (const Durations &part : parts) {
-            if (!signal.empty())
-                signal.push_back(98000);
-            signal.insert(signal.end(), part.begin(), part.end());
-        }
-        return signal;
-    };
     QTest::newRow("one repeat code") << necRepeatCode << true;
     QTest::newRow("three repeat codes, jittered")
-        << jittered(joined({necRepeatCode, necRepeatCode, necRepeatCode}), 5) << true;
-    QTest::newRow("a frame, then repeat codes") << joined({nec, necRepeatCode}) << false;
-    QTest::newRow("repeat codes, then a frame") << joined({necRepeatCode, nec}) << false;
+        << jittered(joined({necRepeatCode, necRepeatCode, necRepeatCode}, 98000), 5) << true;
+    QTest::newRow("a frame, then repeat codes") << joined({nec, necRepeatCode}, 98000) << false;
+    QTest::newRow("repeat codes, then a frame") << joined({necRepeatCode, nec}, 98000) << false;
     QTest::newRow("a frame alone") << nec << false;
     QTest::newRow("a repeat code cut short") << Durations{9000, 2250} << false;
 }
@@ -480,12 +535,11 @@ void TestProtocols::unknownSignalsStayRaw_data()
     Durations longer = nec;
     longer.insert(longer.end(), {563, 563});
     QTest::newRow("nec, one bit too many") << longer;
-    QTest::newRow("nec, then another key")
-        << heldKey({nec, frameOf(scancode("nec", 0x409))}, "nec");
-    QTest::newRow("nec, then noise") << heldKey({nec, {300, 200, 300}}, "nec");
-    Durations necThenGlitch = nec;
-    necThenGlitch.insert(necThenGlitch.end(), {40000, 300});
-    QTest::newRow("nec, then a glitch of one pulse") << necThenGlitch;
+    QTest::newRow("nec, then noise as long as a frame")
+        << heldKey({nec, {300, 200, 300, 200, 300, 200, 300, 200, 300, 200, 3000, 200, 300}}, "nec");
+    Durations necAfterWideGlitch{300, 2000};
+    necAfterWideGlitch.insert(necAfterWideGlitch.end(), nec.begin(), nec.end());
+    QTest::newRow("nec behind a glitch too wide to pass over, without a silence") << necAfterWideGlitch;
 
     const Durations jvc = frameOf(scancode("jvc", 0x0317));
     QTest::newRow("jvc without its header, first") << Durations(jvc.begin() + 2, jvc.end());
@@ -520,9 +574,10 @@ void TestProtocols::unknownSignalsStayRaw_data()
     QTest::newRow("rc6_6a_32 with a broken half-bit") << rc6aBroken;
     QTest::newRow("rc6 mode 6A of 16 bits") << rounded(
         manchester(rc6Leader, rc6Unit, "10 10 10 01 1100  10 01 01 01 01 01 01 01  01 01 01 01 10 10 01 01"));
-    Durations rc5xBetween = frameOf(scancode("rc5x_20", 0x010203));
-    rc5xBetween[13] = std::uint32_t(4.5 * rc5Unit); // four units or five: its bits could read either way
-    QTest::newRow("rc5x, a space between four units and five") << rc5xBetween;
+    // Its space of five units or six, with the bits behind it all 0 or all 1: they read either way.
+    Durations rc5xBetween = frameOf(scancode("rc5x_20", 0));
+    rc5xBetween[13] = std::uint32_t(5.5 * rc5Unit);
+    QTest::newRow("rc5x, a space between five units and six, either way a code") << rc5xBetween;
     Durations rc5sz = frameOf(scancode("rc5_sz", 0x0a5a));
     QTest::newRow("rc5_sz, one half-bit short") << Durations(rc5sz.begin(), rc5sz.end() - 1);
     Durations sanyo = frameOf(scancode("sanyo", 0x0102));
