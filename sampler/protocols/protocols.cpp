@@ -200,9 +200,54 @@ std::optional<Decoded> decodeAt(Timings timings, std::size_t at)
     return withGlitch;
 }
 
+// What a receiver adds to every pulse and takes from every space, read from the signal itself: the
+// protocols' shortest pulse and shortest space are one unit alike (but Sharp's, which needs no help), so
+// half the difference between the short values of each kind. The lower quartile stands for them, to pass
+// over a glitch; nothing when there is too little to tell, or when the difference is too small to matter.
+std::optional<std::uint32_t> receiverSkew(Timings timings)
+{
+    constexpr std::uint32_t smallest = 30, largest = 150;
+    std::vector<std::uint32_t> pulses, spaces;
+    for (std::size_t i = 0; i < timings.size(); ++i)
+        (i % 2 == 0 ? pulses : spaces).push_back(timings[i]);
+    if (pulses.size() < fewestFrameValues / 2 || spaces.size() < fewestFrameValues / 2)
+        return std::nullopt;
+    const auto quartile = [](std::vector<std::uint32_t> &values) {
+        std::nth_element(values.begin(), values.begin() + values.size() / 4, values.end());
+        return values[values.size() / 4];
+    };
+    const std::uint32_t pulse = quartile(pulses), space = quartile(spaces);
+    if (pulse < space + 2 * smallest)
+        return std::nullopt;
+    return std::min((pulse - space) / 2, largest);
+}
+
+std::optional<Decoded> decodeAsRecorded(Timings durations);
+
 } // namespace
 
+// A receiver's lengthened pulses and shortened spaces are put back when the signal as recorded reads as
+// nothing.
 std::optional<Decoded> decode(std::span<const std::uint32_t> durations)
+{
+    if (std::optional<Decoded> decoded = decodeAsRecorded(durations))
+        return decoded;
+    const std::optional<std::uint32_t> skew = receiverSkew(durations);
+    if (!skew)
+        return std::nullopt;
+    Durations corrected(durations.begin(), durations.end());
+    for (std::size_t i = 0; i < corrected.size(); ++i) {
+        if (i % 2 == 0)
+            corrected[i] = corrected[i] > 2 * *skew ? corrected[i] - *skew : corrected[i];
+        else
+            corrected[i] += *skew;
+    }
+    return decodeAsRecorded(corrected);
+}
+
+namespace {
+
+std::optional<Decoded> decodeAsRecorded(Timings durations)
 {
     if (std::optional<Decoded> decoded = decodeAt(durations, 0))
         return decoded;
@@ -221,6 +266,8 @@ std::optional<Decoded> decode(std::span<const std::uint32_t> durations)
     }
     return std::nullopt;
 }
+
+} // namespace
 
 std::string decodedText(const Decoded &decoded, bool withFields)
 {

@@ -23,6 +23,12 @@ Durations frameOf(const Scancode &code)
     return *frame;
 }
 
+Durations operator+(Durations first, const Durations &second)
+{
+    first.insert(first.end(), second.begin(), second.end());
+    return first;
+}
+
 std::uint64_t lengthOf(const Durations &durations)
 {
     return std::accumulate(durations.begin(), durations.end(), std::uint64_t(0));
@@ -140,6 +146,9 @@ private slots:
     void rc6WithShortSpacesNeverPassesForSony();
     void signalsOfSeveralFrames_data();
     void signalsOfSeveralFrames();
+    void faultyRecordingsDecode_data();
+    void faultyRecordingsDecode();
+    void brokenFramesNeverTakeAnotherName();
     void heldKeysCountRepeats_data();
     void heldKeysCountRepeats();
     void repeatCodesAlone_data();
@@ -354,6 +363,94 @@ void TestProtocols::signalsOfSeveralFrames()
     QVERIFY(decoded);
     QCOMPARE(QString::fromStdString(sampler::decodedText(*decoded, false)), text);
     QCOMPARE(decoded->scancode, decoded->codes.front().scancode); // the caption's code is the first
+}
+
+// What a receiver does to a signal: every pulse longer and every space shorter by `skew`, and each value
+// moved by a random part of itself below `spread` per mille either way.
+static Durations received(Durations durations, unsigned seed, int spread, std::uint32_t skew)
+{
+    for (std::size_t i = 0; i < durations.size(); ++i)
+        durations[i] = i % 2 == 0 ? durations[i] + skew : durations[i] - std::min(durations[i] / 2, skew);
+    return jittered(durations, seed, spread);
+}
+
+// Recordings as people make them, seeded: a key held for a few frames, through a receiver's faults, and
+// begun or ended untidily. Each still names its code.
+void TestProtocols::faultyRecordingsDecode_data()
+{
+    QTest::addColumn<Durations>("signal");
+    QTest::addColumn<Scancode>("code");
+
+    const std::vector<Scancode> codes{
+        scancode("nec", 0xa399),        scancode("necx", 0x123408),   scancode("samsung32", 0x0702),
+        scancode("jvc", 0x0317),        scancode("sony12", 0x010015), scancode("sony20", 0x1a0b35),
+        scancode("rc5", 0x1e0c),        scancode("rc6_0", 0x800c),    scancode("rc6_6a_24", 0xabcdef),
+        scancode("rc6_mce", 0x800f040c), scancode("rc5_sz", 0x0a5a),   scancode("sanyo", 0x0102),
+        scancode("sharp", 0x0102)};
+    for (const Scancode &code : codes) {
+        const Durations held = heldKey({frameOf(code), frameOf(code), frameOf(code)}, code.protocol);
+        const char *name = code.protocol.c_str();
+        // RC-6's runs of two units and of three (beside its trailer), and Sharp's two spaces, overlap when
+        // each may be a quarter off: a fifth is what they take.
+        const bool fifth = code.protocol.starts_with("rc6") || code.protocol == "sharp";
+        const int spread = fifth ? 200 : 250;
+        for (unsigned seed = 1; seed <= 5; ++seed) {
+            QTest::addRow("%s, jitter of %d per mille, seed %u", name, spread, seed)
+                << received(held, seed, spread, 0) << code;
+            QTest::addRow("%s, pulses 100 us longer, spaces shorter, and a tenth of jitter, seed %u", name, seed)
+                << received(held, seed, 100, 100) << code;
+        }
+        QTest::addRow("%s, a glitch before the first frame", name) << Durations{90, 3000} + held << code;
+        QTest::addRow("%s, the end of a frame first: a key already held", name)
+            << Durations(held.end() - 9, held.end()) + Durations{30000} + held << code;
+        QTest::addRow("%s, a glitch after the last frame", name) << held + Durations{30000, 250} << code;
+        QTest::addRow("%s, all of it", name)
+            << received(Durations{80, 2500} + held + Durations{30000, 250, 300, 250}, 9, 150, 60) << code;
+    }
+}
+
+void TestProtocols::faultyRecordingsDecode()
+{
+    QFETCH(Durations, signal);
+    QFETCH(Scancode, code);
+    const std::optional<sampler::Decoded> decoded = sampler::decode(signal);
+    QVERIFY(decoded);
+    QCOMPARE(decoded->scancode, code);
+    QCOMPARE(decoded->codes.size(), std::size_t(1));
+}
+
+// A frame that loses a value, or two values merged into one, has lost its structure: whatever it reads
+// as, it never reads as another code. A seeded sweep over every protocol's frames.
+void TestProtocols::brokenFramesNeverTakeAnotherName()
+{
+    std::mt19937 generator(18);
+    for (const std::string_view protocol : sampler::protocolNames()) {
+        for (int round = 0; round < 300; ++round) {
+            const std::uint32_t mask = protocol == "rc6_mce" ? 0x7fff : 0xffffffff;
+            std::optional<Durations> frame;
+            Scancode code;
+            while (!frame) {
+                code = scancode(std::string(protocol).c_str(), generator() & mask);
+                if (protocol == "rc6_mce")
+                    code.code |= 0x800f0000;
+                frame = sampler::encode(code);
+                if (!frame) // a code that does not fit: keep the protocol's low bits
+                    code.code &= 0x1f0f, frame = sampler::encode(code);
+            }
+            Durations broken = jittered(*frame, generator(), 100);
+            const std::size_t at = generator() % broken.size();
+            if (generator() % 2 == 0 || at + 1 == broken.size()) {
+                broken.erase(broken.begin() + std::ptrdiff_t(at));
+            } else {
+                broken[at] += broken[at + 1];
+                broken.erase(broken.begin() + std::ptrdiff_t(at) + 1);
+            }
+            const std::optional<sampler::Decoded> decoded = sampler::decode(broken);
+            if (decoded && decoded->scancode != code)
+                QFAIL(qPrintable(QStringLiteral("%1 read as %2").arg(sampler::scancodeText(code).c_str(),
+                                                                     sampler::scancodeText(decoded->scancode).c_str())));
+        }
+    }
 }
 
 void TestProtocols::heldKeysCountRepeats_data()
