@@ -32,6 +32,7 @@ std::optional<Frame> decodeRc5xFrame(Timings timings, std::size_t at, bool follo
 std::optional<Frame> decodeRc5SzFrame(Timings timings, std::size_t at, bool follows);
 std::optional<Frame> decodeSanyoFrame(Timings timings, std::size_t at, bool follows);
 std::optional<Frame> decodeSharpFrame(Timings timings, std::size_t at, bool follows);
+std::optional<Frame> decodeKaseikyoFrame(Timings timings, std::size_t at, bool follows);
 
 // Each writes one full frame of a code that fits the protocol (the table checks), starting and ending
 // with a pulse.
@@ -45,6 +46,7 @@ std::optional<Durations> encodeSony15(std::uint32_t code);
 std::optional<Durations> encodeSony20(std::uint32_t code);
 std::optional<Durations> encodeSanyo(std::uint32_t code);
 std::optional<Durations> encodeSharp(std::uint32_t code);
+std::optional<Durations> encodeKaseikyo(std::uint64_t code);
 std::optional<Durations> encodeRc6Mode6a20(std::uint32_t code);
 std::optional<Durations> encodeRc6Mode6a24(std::uint32_t code);
 std::optional<Durations> encodeRc6Mode6a32(std::uint32_t code);

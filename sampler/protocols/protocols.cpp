@@ -20,6 +20,7 @@ enum class Fields {
     Customer,          // customer << 16 | address << 8 | command
     Rc5x,              // address << 16 | command << 8 | extended
     Code,              // one code as a whole
+    Kaseikyo,          // vendor << 24 | device << 16 | subdevice << 8 | function
 };
 
 // Everything about one protocol. A family's frame reader serves each of its rows (NEC's gives nec, necx
@@ -32,20 +33,32 @@ struct Protocol
     std::string_view name;     // as Linux's IR tools spell it
     std::uint32_t carrier;     // Hz
     std::uint32_t period;      // microseconds from the start of one frame to the start of the next
-    std::uint32_t mask;        // the scancode's bits: a code with any other bit set does not fit
+    std::uint64_t mask;        // the scancode's bits: a code with any other bit set does not fit
     std::string_view label;    // a button caption's first word
     std::string_view longName; // the description's first words
     Fields fields;
     FrameDecoder decode;
     unsigned decodeRank;
-    std::optional<Durations> (*encode)(std::uint32_t code, bool toggle); // `toggle` where it has one
+    std::optional<Durations> (*encode)(std::uint64_t code, bool toggle); // `toggle` where it has one
     bool toggles;              // the frame carries a toggle bit that a remote flips at every press
 };
 
+// The table's masks keep every code but Kaseikyo's within 32 bits.
 template <std::optional<Durations> (*encoder)(std::uint32_t)>
-std::optional<Durations> withoutToggle(std::uint32_t code, bool)
+std::optional<Durations> withoutToggle(std::uint64_t code, bool)
 {
-    return encoder(code);
+    return encoder(std::uint32_t(code));
+}
+
+template <std::optional<Durations> (*encoder)(std::uint32_t, bool)>
+std::optional<Durations> withToggle(std::uint64_t code, bool toggle)
+{
+    return encoder(std::uint32_t(code), toggle);
+}
+
+std::optional<Durations> kaseikyo(std::uint64_t code, bool)
+{
+    return encodeKaseikyo(code);
 }
 
 constexpr std::array protocols{
@@ -65,10 +78,10 @@ constexpr std::array protocols{
              withoutToggle<encodeSony15>, false},
     Protocol{"sony20", 40000, 45000, 0x1fff7f, "SONY", "Sony 20-bit", Fields::SonyExtended, decodeSonyFrame, 4,
              withoutToggle<encodeSony20>, false},
-    Protocol{"rc5", 36000, 113778, 0x1f7f, "RC5", "RC-5", Fields::AddressAndCommand, decodeRc5Frame, 7, encodeRc5,
-             true},
+    Protocol{"rc5", 36000, 113778, 0x1f7f, "RC5", "RC-5", Fields::AddressAndCommand, decodeRc5Frame, 7,
+             withToggle<encodeRc5>, true},
     Protocol{"rc6_0", 36000, 106667, 0xffff, "RC6", "RC-6 mode 0", Fields::AddressAndCommand, decodeRc6Mode0Frame, 3,
-             encodeRc6Mode0, true},
+             withToggle<encodeRc6Mode0>, true},
     Protocol{"rc6_6a_20", 36000, 106667, 0xfffff, "RC6A", "RC-6 mode 6A 20-bit", Fields::Code, decodeRc6Mode6aFrame,
              3, withoutToggle<encodeRc6Mode6a20>, false},
     Protocol{"rc6_6a_24", 36000, 106667, 0xffffff, "RC6A", "RC-6 mode 6A 24-bit", Fields::Code, decodeRc6Mode6aFrame,
@@ -76,14 +89,17 @@ constexpr std::array protocols{
     Protocol{"rc6_6a_32", 36000, 106667, 0xffffffff, "RC6A", "RC-6 mode 6A 32-bit", Fields::Customer,
              decodeRc6Mode6aFrame, 3, withoutToggle<encodeRc6Mode6a32>, false},
     Protocol{"rc6_mce", 36000, 106667, 0xffff7fff, "MCE", "RC-6 Media Center", Fields::Customer, decodeRc6Mode6aFrame,
-             3, encodeRc6Mce, true},
-    Protocol{"rc5x_20", 36000, 113778, 0x1f7f3f, "RC5X", "RC-5X", Fields::Rc5x, decodeRc5xFrame, 5, encodeRc5x, true},
+             3, withToggle<encodeRc6Mce>, true},
+    Protocol{"rc5x_20", 36000, 113778, 0x1f7f3f, "RC5X", "RC-5X", Fields::Rc5x, decodeRc5xFrame, 5,
+             withToggle<encodeRc5x>, true},
     Protocol{"rc5_sz", 36000, 113778, 0x2fff, "RC5SZ", "RC-5 Streamzap", Fields::Code, decodeRc5SzFrame, 6,
-             encodeRc5Sz, true},
+             withToggle<encodeRc5Sz>, true},
     Protocol{"sanyo", 38000, 108000, 0x1fffff, "SANYO", "Sanyo", Fields::AddressAndCommand, decodeSanyoFrame, 0,
              withoutToggle<encodeSanyo>, false},
     Protocol{"sharp", 38000, 150000, 0x1fff, "SHARP", "Sharp", Fields::AddressAndCommand, decodeSharpFrame, 2,
              withoutToggle<encodeSharp>, false},
+    Protocol{"kaseikyo", 37000, 130000, 0xffff0fffff, "KASEI", "Kaseikyo", Fields::Kaseikyo, decodeKaseikyoFrame, 0,
+             kaseikyo, false},
 };
 
 const Protocol *find(std::string_view name)
@@ -342,14 +358,14 @@ Description describe(const Scancode &scancode)
     const Protocol *protocol = find(scancode.protocol);
     if (!protocol)
         return {scancode.protocol, scancodeText(scancode)};
-    const std::uint32_t code = scancode.code;
-    const std::uint32_t command = protocol->fields == Fields::Rc5x ? (code >> 8) & 0x7f : code & 0xff;
+    const std::uint64_t code = scancode.code;
+    const std::uint64_t command = protocol->fields == Fields::Rc5x ? (code >> 8) & 0x7f : code & 0xff;
     // The caption: the label and the command's two digits, which tell a remote's buttons apart.
     const std::string label = std::string(protocol->label) + ' ' + hex(command, 2, true).substr(2);
     const std::string name(protocol->longName);
     switch (protocol->fields) {
     case Fields::AddressAndCommand: {
-        const std::uint32_t address = code >> 8;
+        const std::uint64_t address = code >> 8;
         const int digits = address > 0xffff ? 6 : address > 0xff ? 4 : 2;
         return {label, name + " address " + hex(address, digits, true) + " command " + hex(command, 2, true)};
     }
@@ -360,6 +376,9 @@ Description describe(const Scancode &scancode)
     case Fields::Customer:
         return {label, name + " customer " + hex(code >> 16, 4, true) + " address " + hex((code >> 8) & 0xff, 2, true)
                            + " command " + hex(command, 2, true)};
+    case Fields::Kaseikyo:
+        return {label, name + " vendor " + hex(code >> 24, 4, true) + " device " + hex((code >> 16) & 0xf, 1, true)
+                           + " subdevice " + hex((code >> 8) & 0xff, 2, true) + " function " + hex(command, 2, true)};
     case Fields::Rc5x:
         return {label, name + " address " + hex(code >> 16, 2, true) + " command " + hex(command, 2, true)
                            + " extended " + hex(code & 0x3f, 2, true)};
@@ -383,14 +402,15 @@ std::optional<Scancode> parseScancodeText(std::string_view text)
     if (colon == std::string_view::npos || !find(text.substr(0, colon)))
         return std::nullopt;
     const std::string_view digits = text.substr(colon + 1);
-    if (digits.size() < 3 || digits.size() > 10 || !(digits.starts_with("0x") || digits.starts_with("0X")))
+    const std::size_t longest = find(text.substr(0, colon))->mask > 0xffffffff ? 12 : 10;
+    if (digits.size() < 3 || digits.size() > longest || !(digits.starts_with("0x") || digits.starts_with("0X")))
         return std::nullopt;
-    std::uint32_t code = 0;
+    std::uint64_t code = 0;
     for (const char digit : digits.substr(2)) {
         const std::size_t value = std::string_view("0123456789abcdef0123456789ABCDEF").find(digit);
         if (value == std::string_view::npos)
             return std::nullopt;
-        code = code << 4 | std::uint32_t(value % 16);
+        code = code << 4 | (value % 16);
     }
     return Scancode{std::string(text.substr(0, colon)), code};
 }

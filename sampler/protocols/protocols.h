@@ -18,11 +18,15 @@ namespace sampler {
 // command << 8 | extended; for RC-6 mode 6A and Sanyo's 13-bit address and Sharp's 5-bit one, the bits
 // as sent; for rc6_mce, customer 0x800f << 16 | address << 8 | command without the toggle, bit 15).
 // Linux has no Samsung32; ours follows NEC: address << 8 | command, or first << 16 | second << 8 |
-// command when the two address bytes that it sends differ.
+// command when the two address bytes that it sends differ. Nor Kaseikyo ("kaseikyo"), the 48-bit family
+// of Japanese makers: ours is vendor << 24 | device << 16 | subdevice << 8 | function (40 bits, bits 20
+// to 23 always 0), the vendor as the two bytes it sends first make it (0x2002 for Panasonic), the
+// vendor's parity nibble and the check byte (the XOR of the three bytes before it) left out, as the
+// frame's own checks.
 struct Scancode
 {
     std::string protocol;
-    std::uint32_t code = 0;
+    std::uint64_t code = 0; // 32 bits but for Kaseikyo's 40
 
     friend bool operator==(const Scancode &, const Scancode &) = default;
 };
@@ -92,7 +96,8 @@ std::optional<std::uint32_t> protocolPeriod(std::string_view protocol);
 std::vector<std::string_view> protocolNames();
 
 // "nec:0x408", as Linux's IR tools write a scancode, and back; reading accepts only a known protocol
-// and a hexadecimal code with "0x" that fits in 32 bits (whether it fits the protocol is encode's call).
+// and a hexadecimal code with "0x" that fits in 32 bits, or in 40 for Kaseikyo (whether it fits the
+// protocol is encode's call).
 std::string scancodeText(const Scancode &scancode);
 std::optional<Scancode> parseScancodeText(std::string_view text);
 

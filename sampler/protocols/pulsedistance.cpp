@@ -1,4 +1,4 @@
-// NEC, Samsung32, JVC and Sanyo: pulse-distance codes. Every bit is a pulse of one unit and then a space of one
+// NEC, Samsung32, JVC, Sanyo and Kaseikyo: pulse-distance codes. Every bit is a pulse of one unit and then a space of one
 // unit for 0 or three units for 1, least significant bit first; a closing pulse ends the frame.
 
 #include "frames.h"
@@ -18,6 +18,9 @@ struct PulseDistance
 constexpr PulseDistance nec{9000, 4500, 563, 1688};
 constexpr PulseDistance samsung32{4500, 4500, 560, 1690};
 constexpr PulseDistance jvc{8400, 4200, 526, 1578};
+// Kaseikyo's unit is 16 periods of its 37 kHz carrier; its header is 8 units and 4.
+constexpr PulseDistance kaseikyo{3456, 1728, 432, 1296};
+constexpr unsigned kaseikyoBits = 48;
 constexpr std::uint32_t necRepeatSpace = 2250;
 // Sanyo: NEC's timings, 13 address bits and their inverse, then 8 command bits and their inverse.
 constexpr unsigned sanyoAddressBits = 13;
@@ -100,6 +103,11 @@ Scancode necScancode(std::uint32_t bits)
     if ((address ^ addressCheck) != 0xff)
         return {"necx", address << 16 | addressCheck << 8 | command};
     return {"nec", address << 8 | command};
+}
+
+std::uint32_t vendorParity(std::uint64_t vendor)
+{
+    return std::uint32_t((vendor ^ vendor >> 4 ^ vendor >> 8 ^ vendor >> 12) & 0xf);
 }
 
 // NEC's repeat code, which Sanyo shares: a header with a short space and one pulse.
@@ -203,6 +211,33 @@ std::optional<Durations> encodeSamsung32(std::uint32_t code)
 std::optional<Durations> encodeJvc(std::uint32_t code)
 {
     return frame(jvc, true, byte(code, 1) | byte(code, 0) << 8, 16);
+}
+
+// Kaseikyo: two vendor bytes, the XOR of the vendor's four nibbles, a device nibble, a subdevice byte, a
+// function byte, and a check byte that is the XOR of the three bytes before it.
+std::optional<Frame> decodeKaseikyoFrame(Timings timings, std::size_t at, bool)
+{
+    if (!isHeader(timings, at, kaseikyo))
+        return std::nullopt;
+    const std::optional<std::uint64_t> bits = readBits(timings, at + 2, kaseikyo, kaseikyoBits);
+    if (!bits)
+        return std::nullopt;
+    const std::uint64_t vendor = *bits & 0xffff;
+    const std::uint32_t third = byte(*bits, 2), subdevice = byte(*bits, 3), function = byte(*bits, 4);
+    if ((third & 0xf) != vendorParity(vendor) || byte(*bits, 5) != (third ^ subdevice ^ function))
+        return std::nullopt;
+    const std::uint64_t code = vendor << 24 | std::uint64_t(third >> 4) << 16 | subdevice << 8 | function;
+    return Frame{Scancode{"kaseikyo", code}, at + 2 + 2 * kaseikyoBits + 1, std::nullopt};
+}
+
+std::optional<Durations> encodeKaseikyo(std::uint64_t code)
+{
+    const std::uint64_t vendor = code >> 24;
+    const std::uint32_t third = vendorParity(vendor) | std::uint32_t((code >> 16) & 0xf) << 4;
+    const std::uint32_t subdevice = byte(code, 1), function = byte(code, 0);
+    const std::uint64_t bits = vendor | std::uint64_t(third) << 16 | std::uint64_t(subdevice) << 24
+        | std::uint64_t(function) << 32 | std::uint64_t(third ^ subdevice ^ function) << 40;
+    return frame(kaseikyo, true, bits, kaseikyoBits);
 }
 
 std::optional<Durations> encodeSanyo(std::uint32_t code)

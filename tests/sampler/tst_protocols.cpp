@@ -10,7 +10,7 @@ using sampler::Scancode;
 
 namespace {
 
-Scancode scancode(const char *protocol, quint32 code)
+Scancode scancode(const char *protocol, quint64 code)
 {
     return Scancode{protocol, code};
 }
@@ -213,6 +213,9 @@ static void addCodes()
     QTest::newRow("sharp") << scancode("sharp", 0x0102);
     QTest::newRow("sharp, all zeros") << scancode("sharp", 0);
     QTest::newRow("sharp, all ones") << scancode("sharp", 0x1fff);
+    QTest::newRow("kaseikyo, Panasonic's vendor") << scancode("kaseikyo", 0x2002080a3d);
+    QTest::newRow("kaseikyo, all zeros") << scancode("kaseikyo", 0);
+    QTest::newRow("kaseikyo, all ones") << scancode("kaseikyo", 0xffff0fffff);
 }
 
 void TestProtocols::encodedFramesDecodeAlike_data()
@@ -386,7 +389,7 @@ void TestProtocols::faultyRecordingsDecode_data()
         scancode("jvc", 0x0317),        scancode("sony12", 0x010015), scancode("sony20", 0x1a0b35),
         scancode("rc5", 0x1e0c),        scancode("rc6_0", 0x800c),    scancode("rc6_6a_24", 0xabcdef),
         scancode("rc6_mce", 0x800f040c), scancode("rc5_sz", 0x0a5a),   scancode("sanyo", 0x0102),
-        scancode("sharp", 0x0102)};
+        scancode("sharp", 0x0102),      scancode("kaseikyo", 0x2002080a3d)};
     for (const Scancode &code : codes) {
         const Durations held = heldKey({frameOf(code), frameOf(code), frameOf(code)}, code.protocol);
         const char *name = code.protocol.c_str();
@@ -565,6 +568,11 @@ void TestProtocols::framesAsPublished_data()
     const QList<double> sharp = pulseDistance(0, 0, 320, 1680, "10000 01000000 1 0", 680).mid(2) << 40000
         << pulseDistance(0, 0, 320, 1680, "10000 10111111 0 1", 680).mid(2);
     QTest::newRow("sharp: address 01, command 02") << scancode("sharp", 0x0102) << sharp;
+    // Kaseikyo: vendor bytes 02 20 (Panasonic), the vendor's parity 0 and device 8 (byte 80), subdevice
+    // 0a, function 3d, check byte 80 ^ 0a ^ 3d = b7; units of 432 us, the header 8 and 4 of them.
+    QTest::newRow("kaseikyo: vendor 2002, device 8, subdevice 0a, function 3d")
+        << scancode("kaseikyo", 0x2002080a3d)
+        << pulseDistance(3456, 1728, 432, 1296, "01000000 00000100 0000 0001 01010000 10111100 11101101");
 }
 
 void TestProtocols::framesAsPublished()
@@ -604,6 +612,7 @@ void TestProtocols::protocolFacts_data()
     QTest::newRow("rc5_sz") << "rc5_sz" << 36000u << 113778u;
     QTest::newRow("sanyo") << "sanyo" << 38000u << 108000u;
     QTest::newRow("sharp: a frame and its inverse") << "sharp" << 38000u << 150000u;
+    QTest::newRow("kaseikyo") << "kaseikyo" << 37000u << 130000u;
 }
 
 void TestProtocols::protocolFacts()
@@ -686,6 +695,13 @@ void TestProtocols::unknownSignalsStayRaw_data()
     std::copy(sharp.begin(), sharp.begin() + 31, sharpSame.begin() + 32); // the second half not inverted
     QTest::newRow("sharp, the same half twice") << sharpSame;
 
+    Durations kaseikyo = frameOf(scancode("kaseikyo", 0x2002080a3d));
+    kaseikyo[2 + 2 * 40 + 1] = kaseikyo[2 + 2 * 40 + 1] == 432 ? 1296 : 432; // one bit of the check byte
+    QTest::newRow("kaseikyo, a check byte that fails") << kaseikyo;
+    Durations kaseikyoVendor = frameOf(scancode("kaseikyo", 0x2002080a3d));
+    kaseikyoVendor[2 + 1] = 1296; // a vendor bit whose parity nibble no longer matches
+    QTest::newRow("kaseikyo, a vendor that fails its parity") << kaseikyoVendor;
+
     Durations noise;
     std::mt19937 generator(5);
     for (int i = 0; i < 101; ++i)
@@ -722,6 +738,8 @@ void TestProtocols::codesThatDoNotFitAreRefused_data()
     QTest::newRow("rc5_sz, the toggle in the code") << scancode("rc5_sz", 0x1000);
     QTest::newRow("sanyo, 14 address bits") << scancode("sanyo", 0x200000);
     QTest::newRow("sharp, 6 address bits") << scancode("sharp", 0x2000);
+    QTest::newRow("kaseikyo, a fifth device bit") << scancode("kaseikyo", 0x100000);
+    QTest::newRow("kaseikyo, 41 bits") << scancode("kaseikyo", 0x10000000000);
     QTest::newRow("unknown protocol") << scancode("rc7", 1);
     QTest::newRow("protocol in capitals") << scancode("NEC", 0x408);
 }
@@ -744,6 +762,8 @@ void TestProtocols::scancodeText_data()
     QTest::newRow("32 bits") << "nec32:0xffffffff" << true << "nec32:0xffffffff";
     QTest::newRow("zero") << "sony12:0x0" << true << "sony12:0x0";
     QTest::newRow("nine digits") << "nec32:0x100000000" << false << "";
+    QTest::newRow("kaseikyo, ten digits") << "kaseikyo:0x2002080a3d" << true << "kaseikyo:0x2002080a3d";
+    QTest::newRow("kaseikyo, eleven digits") << "kaseikyo:0x02002080a3d" << false << "";
     QTest::newRow("decimal") << "nec:1032" << false << "";
     QTest::newRow("no digits") << "nec:0x" << false << "";
     QTest::newRow("not hexadecimal") << "nec:0x40g" << false << "";

@@ -18,7 +18,7 @@ std::string_view view(const QByteArray &bytes)
     return {bytes.constData(), std::size_t(bytes.size())};
 }
 
-Durations frameOf(const char *protocol, std::uint32_t code)
+Durations frameOf(const char *protocol, std::uint64_t code)
 {
     return *sampler::encode({protocol, code});
 }
@@ -200,7 +200,7 @@ void TestSampleFile::malformedBody_data()
                                       << "butt7.but line 2: \"rc7:0x1\" is not a scancode such as nec:0x408 "
                                          "(protocols: nec, necx, nec32, samsung32, jvc, sony12, sony15, sony20, rc5, "
                                          "rc6_0, rc6_6a_20, rc6_6a_24, rc6_6a_32, rc6_mce, rc5x_20, rc5_sz, sanyo, "
-                                         "sharp)";
+                                         "sharp, kaseikyo)";
     QTest::newRow("scancode without a code") << QByteArray("TV on\nscancode\n")
                                              << "butt7.but line 2: \"\" is not a scancode";
     QTest::newRow("scancode with more words") << QByteArray("TV on\nscancode nec:0x408 x\n")
@@ -370,6 +370,9 @@ void TestSampleFile::newHeadLine_data()
                            << "SANYO 02 Sanyo address 0x1FFF command 0x02; recorded 2026-12-12 22:40 from C2\n";
     QTest::newRow("sharp") << frameOf("sharp", 0x0102) << when
                            << "SHARP 02 Sharp address 0x01 command 0x02; recorded 2026-12-12 22:40 from C2\n";
+    QTest::newRow("kaseikyo") << frameOf("kaseikyo", 0x2002080a3d) << when
+                              << "KASEI 3D Kaseikyo vendor 0x2002 device 0x8 subdevice 0x0A function 0x3D; recorded "
+                                 "2026-12-12 22:40 from C2\n";
     QTest::newRow("two codes: the first makes the caption")
         << concatenated({frameOf("nec", 0x408), {40000}, frameOf("nec", 0x409)}) << when
         << "NEC 08   NEC address 0x04 command 0x08; recorded 2026-12-12 22:40 from C2\n";
