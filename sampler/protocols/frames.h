@@ -33,6 +33,7 @@ std::optional<Frame> decodeRc5SzFrame(Timings timings, std::size_t at, bool foll
 std::optional<Frame> decodeSanyoFrame(Timings timings, std::size_t at, bool follows);
 std::optional<Frame> decodeSharpFrame(Timings timings, std::size_t at, bool follows);
 std::optional<Frame> decodeKaseikyoFrame(Timings timings, std::size_t at, bool follows);
+std::optional<Frame> decodeRcMmFrame(Timings timings, std::size_t at, bool follows);
 
 // Each writes one full frame of a code that fits the protocol (the table checks), starting and ending
 // with a pulse.
@@ -47,6 +48,9 @@ std::optional<Durations> encodeSony20(std::uint32_t code);
 std::optional<Durations> encodeSanyo(std::uint32_t code);
 std::optional<Durations> encodeSharp(std::uint32_t code);
 std::optional<Durations> encodeKaseikyo(std::uint64_t code);
+std::optional<Durations> encodeRcMm12(std::uint32_t code);
+std::optional<Durations> encodeRcMm24(std::uint32_t code);
+std::optional<Durations> encodeRcMm32(std::uint32_t code);
 std::optional<Durations> encodeRc6Mode6a20(std::uint32_t code);
 std::optional<Durations> encodeRc6Mode6a24(std::uint32_t code);
 std::optional<Durations> encodeRc6Mode6a32(std::uint32_t code);

@@ -100,6 +100,12 @@ constexpr std::array protocols{
              withoutToggle<encodeSharp>, false},
     Protocol{"kaseikyo", 37000, 130000, 0xffff0fffff, "KASEI", "Kaseikyo", Fields::Kaseikyo, decodeKaseikyoFrame, 0,
              kaseikyo, false},
+    Protocol{"rc_mm_12", 36000, 28000, 0xfff, "RCMM", "RC-MM 12-bit", Fields::Code, decodeRcMmFrame, 8,
+             withoutToggle<encodeRcMm12>, false},
+    Protocol{"rc_mm_24", 36000, 28000, 0xffffff, "RCMM", "RC-MM 24-bit", Fields::Code, decodeRcMmFrame, 8,
+             withoutToggle<encodeRcMm24>, false},
+    Protocol{"rc_mm_32", 36000, 28000, 0xffffffff, "RCMM", "RC-MM 32-bit", Fields::Code, decodeRcMmFrame, 8,
+             withoutToggle<encodeRcMm32>, false},
 };
 
 const Protocol *find(std::string_view name)

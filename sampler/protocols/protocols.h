@@ -13,7 +13,7 @@ namespace sampler {
 
 // A protocol and a scancode, spelt as Linux's ir-ctl spells them ("nec", "necx", "nec32", "rc5",
 // "rc5x_20", "rc5_sz", "rc6_0", "rc6_6a_20", "rc6_6a_24", "rc6_6a_32", "rc6_mce", "sony12", "sony15",
-// "sony20", "jvc", "sanyo", "sharp", and our "samsung32"), the scancode in the layout that Linux's IR
+// "sony20", "jvc", "sanyo", "sharp", "rc_mm_12", "rc_mm_24", "rc_mm_32", and our "samsung32"), the scancode in the layout that Linux's IR
 // subsystem uses for that protocol (for NEC: address << 8 | command; for RC-5X: address << 16 |
 // command << 8 | extended; for RC-6 mode 6A and Sanyo's 13-bit address and Sharp's 5-bit one, the bits
 // as sent; for rc6_mce, customer 0x800f << 16 | address << 8 | command without the toggle, bit 15).
@@ -75,7 +75,7 @@ bool onlyRepeatCodes(std::span<const std::uint32_t> durations);
 // No frame of the protocols above is shorter than this, in values or in time: a signal below either is
 // a flash of light, not a key press.
 constexpr std::size_t fewestFrameValues = 7;
-constexpr std::uint64_t shortestFrameMicroseconds = 6000;
+constexpr std::uint64_t shortestFrameMicroseconds = 3500; // RC-MM's 12 bits of 0: 3529 us
 
 // The timings of one frame of a scancode, starting and ending with a pulse; nothing when the protocol is
 // unknown or the code does not fit it. `toggle` sets the toggle bit where the protocol has one.

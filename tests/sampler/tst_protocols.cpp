@@ -216,6 +216,10 @@ static void addCodes()
     QTest::newRow("kaseikyo, Panasonic's vendor") << scancode("kaseikyo", 0x2002080a3d);
     QTest::newRow("kaseikyo, all zeros") << scancode("kaseikyo", 0);
     QTest::newRow("kaseikyo, all ones") << scancode("kaseikyo", 0xffff0fffff);
+    QTest::newRow("rc_mm_12, all zeros: the shortest frame") << scancode("rc_mm_12", 0);
+    QTest::newRow("rc_mm_12") << scancode("rc_mm_12", 0x1b4);
+    QTest::newRow("rc_mm_24") << scancode("rc_mm_24", 0x123456);
+    QTest::newRow("rc_mm_32, all ones") << scancode("rc_mm_32", 0xffffffff);
 }
 
 void TestProtocols::encodedFramesDecodeAlike_data()
@@ -253,7 +257,8 @@ void TestProtocols::jitteredFramesDecodeAlike()
     // RC-5X's space of four units or five (the half bits beside it) decides how every bit behind it reads;
     // where the bits behind it read both ways (all 0 or all 1), a twentieth either way still tells the
     // lengths apart, a tenth no longer does.
-    const int spread = code.protocol == "rc5x_20" ? 50 : 200;
+    // RC-MM's four pairs lie a sixth of a millisecond apart: a twentieth of the longest.
+    const int spread = code.protocol == "rc5x_20" || code.protocol.starts_with("rc_mm") ? 50 : 200;
     for (unsigned seed = 1; seed <= 200; ++seed) {
         const Durations recorded = jittered(frame, seed, spread);
         const std::optional<sampler::Decoded> decoded = sampler::decode(recorded);
@@ -570,6 +575,12 @@ void TestProtocols::framesAsPublished_data()
     QTest::newRow("sharp: address 01, command 02") << scancode("sharp", 0x0102) << sharp;
     // Kaseikyo: vendor bytes 02 20 (Panasonic), the vendor's parity 0 and device 8 (byte 80), subdevice
     // 0a, function 3d, check byte 80 ^ 0a ^ 3d = b7; units of 432 us, the header 8 and 4 of them.
+    // RC-MM: a header of 416.7 and 277.8 us, then pairs of bits, each a pulse of 166.7 us and a space of
+    // 277.8, 444.4, 611.1 or 777.8 us for 00 to 11, then a closing pulse: 01 10 11 01 00 for 0x1b4.
+    QTest::newRow("rc_mm_12: 0x1b4")
+        << scancode("rc_mm_12", 0x1b4)
+        << QList<double>{416.7, 277.8, 166.7, 277.8, 166.7, 444.4, 166.7, 611.1, 166.7, 777.8, 166.7, 444.4,
+                         166.7, 277.8, 166.7};
     QTest::newRow("kaseikyo: vendor 2002, device 8, subdevice 0a, function 3d")
         << scancode("kaseikyo", 0x2002080a3d)
         << pulseDistance(3456, 1728, 432, 1296, "01000000 00000100 0000 0001 01010000 10111100 11101101");
@@ -613,6 +624,7 @@ void TestProtocols::protocolFacts_data()
     QTest::newRow("sanyo") << "sanyo" << 38000u << 108000u;
     QTest::newRow("sharp: a frame and its inverse") << "sharp" << 38000u << 150000u;
     QTest::newRow("kaseikyo") << "kaseikyo" << 37000u << 130000u;
+    QTest::newRow("rc_mm_24") << "rc_mm_24" << 36000u << 28000u;
 }
 
 void TestProtocols::protocolFacts()
@@ -701,6 +713,12 @@ void TestProtocols::unknownSignalsStayRaw_data()
     Durations kaseikyoVendor = frameOf(scancode("kaseikyo", 0x2002080a3d));
     kaseikyoVendor[2 + 1] = 1296; // a vendor bit whose parity nibble no longer matches
     QTest::newRow("kaseikyo, a vendor that fails its parity") << kaseikyoVendor;
+
+    const Durations rcmm = frameOf(scancode("rc_mm_24", 0x123456));
+    QTest::newRow("rc_mm_24, one pair short") << Durations(rcmm.begin(), rcmm.end() - 3) + Durations{167};
+    Durations rcmmBetween = rcmm;
+    rcmmBetween[5] += 83; // halfway between two pairs
+    QTest::newRow("rc_mm_24, a pair between two lengths") << rcmmBetween;
 
     Durations noise;
     std::mt19937 generator(5);
