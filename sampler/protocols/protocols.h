@@ -13,16 +13,15 @@ namespace sampler {
 
 // A protocol and a scancode, spelt as Linux's ir-ctl spells them ("nec", "necx", "nec32", "rc5",
 // "rc5x_20", "rc5_sz", "rc6_0", "rc6_6a_20", "rc6_6a_24", "rc6_6a_32", "rc6_mce", "sony12", "sony15",
-// "sony20", "jvc", "sanyo", "sharp", "rc_mm_12", "rc_mm_24", "rc_mm_32", and our "samsung32"), the scancode in the layout that Linux's IR
-// subsystem uses for that protocol (for NEC: address << 8 | command; for RC-5X: address << 16 |
-// command << 8 | extended; for RC-6 mode 6A and Sanyo's 13-bit address and Sharp's 5-bit one, the bits
-// as sent; for rc6_mce, customer 0x800f << 16 | address << 8 | command without the toggle, bit 15).
+// "sony20", "jvc", "sanyo", "sharp", "rc_mm_12", "rc_mm_24", "rc_mm_32", and our "samsung32" and
+// "kaseikyo"), the scancode in the layout that Linux's IR subsystem uses for that protocol: for NEC,
+// address << 8 | command; for RC-5X, address << 16 | command << 8 | extended; for RC-6 mode 6A and RC-MM,
+// the bits as sent; for rc6_mce, customer 0x800f << 16 | address << 8 | command without the toggle, bit 15.
 // Linux has no Samsung32; ours follows NEC: address << 8 | command, or first << 16 | second << 8 |
-// command when the two address bytes that it sends differ. Nor Kaseikyo ("kaseikyo"), the 48-bit family
-// of Japanese makers: ours is vendor << 24 | device << 16 | subdevice << 8 | function (40 bits, bits 20
-// to 23 always 0), the vendor as the two bytes it sends first make it (0x2002 for Panasonic), the
-// vendor's parity nibble and the check byte (the XOR of the three bytes before it) left out, as the
-// frame's own checks.
+// command when the two address bytes that it sends differ. Nor Kaseikyo, the 48-bit family of Japanese
+// makers: ours is vendor << 24 | device << 16 | subdevice << 8 | function (40 bits, bits 20 to 23 always
+// 0), the vendor as the two bytes it sends first make it (0x2002 for Panasonic), the vendor's parity
+// nibble and the check byte (the XOR of the three bytes before it) left out, as the frame's own checks.
 struct Scancode
 {
     std::string protocol;

@@ -1,5 +1,6 @@
-// NEC, Samsung32, JVC, Sanyo and Kaseikyo: pulse-distance codes. Every bit is a pulse of one unit and then a space of one
-// unit for 0 or three units for 1, least significant bit first; a closing pulse ends the frame.
+// NEC, Samsung32, JVC, Sanyo and Kaseikyo: pulse-distance codes. Every bit is a pulse of one unit and
+// then a space of one unit for 0 or three units for 1, least significant bit first; a closing pulse ends
+// the frame.
 
 #include "frames.h"
 

@@ -345,7 +345,8 @@ void TestProtocols::signalsOfSeveralFrames_data()
                                     << "nec:0x408, then sony12:0x10015";
     QTest::newRow("nec, then noise") << heldKey({nec, {300, 200, 300}}, "nec")
                                      << QStringLiteral("nec:0x408") + glitchAfter;
-    QTest::newRow("nec, then a glitch of one pulse") << joined({nec, {300}}) << QStringLiteral("nec:0x408") + glitchAfter;
+    QTest::newRow("nec, then a glitch of one pulse")
+        << joined({nec, {300}}) << QStringLiteral("nec:0x408") + glitchAfter;
     QTest::newRow("nec and a repeat, then a short tail")
         << joined({nec, necRepeatCode, {560, 560, 560}}) << QStringLiteral("nec:0x408, and 1 repeat") + glitchAfter;
     QTest::newRow("rc5 held, then a glitch")
