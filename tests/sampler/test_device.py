@@ -142,6 +142,28 @@ class Record(SamplerTestCase):
                 self.assertTrue(result.stdout.strip().endswith(', ' + expected), result.stdout)
                 self.assertEqual(body_values(self.read('butt7.but')), jittered(durations, seed=name, spread=spread))
 
+    def test_recordings_with_a_receivers_faults_are_recognised(self):
+        def skewed(durations, by):
+            return [value + by if i % 2 == 0 else value - by for i, value in enumerate(durations)]
+
+        nec, second = ir_ctl_timings('nec:0xa399'), ir_ctl_timings('nec:0xa3d1')
+        cases = [
+            ('a carrier of 30 kHz, pulses 100 us longer', skewed(ir_ctl_timings('rc6_0:0x800c'), 100), 30000,
+             'rc6_0:0x800c'),
+            ('a carrier of 56 kHz, a glitch first', [90, 3000] + jittered(ir_ctl_timings('sanyo:0x102'), seed=3),
+             56000, 'sanyo:0x102'),
+            ('two codes and a repeat code, then a glitch',
+             nec + [40000] + second + [40000, 9000, 2250, 560, 40000, 300], 38000, 'nec:0xa399 then nec:0xa3d1'),
+        ]
+        fake, _ = self.add_device()
+        for name, durations, carrier, expected in cases:
+            with self.subTest(name):
+                result = self.record(fake, durations, carrier=carrier)
+                self.assertTrue(result.stdout.strip().endswith(', ' + expected), result.stdout)
+                written = self.read('butt7.but')
+                self.assertIn('carrier %d\n' % carrier, written)
+                self.assertEqual(body_values(written), durations)
+
     def test_scancodes_play_as_ir_ctl_sends_them(self):
         fake, _ = self.add_device()
         toggles = os.path.join(self.state, 'quorvane', 'toggles')
