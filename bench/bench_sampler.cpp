@@ -51,6 +51,32 @@ sampler::Durations noise()
     return recording;
 }
 
+// Two codes in turn, as remotes that send two frames with every key do: each frame starts a new code.
+sampler::Durations twoCodesInTurn()
+{
+    const sampler::Durations first = *sampler::encode({"nec", 0xa399}), second = *sampler::encode({"nec", 0xa3d1});
+    sampler::Durations recording;
+    for (bool which = false; recording.size() + first.size() + 1 <= recordingSize; which = !which) {
+        if (!recording.empty())
+            recording.push_back(40000);
+        const sampler::Durations &frame = which ? second : first;
+        recording.insert(recording.end(), frame.begin(), frame.end());
+    }
+    return recording;
+}
+
+// The dearest refusal: every frame reads, then a tail too long for a glitch spoils the signal, and the
+// reading starts again behind the first silence.
+sampler::Durations heldKeyThenNoise()
+{
+    sampler::Durations recording = heldKey({"rc6_mce", 0x800f040c});
+    recording.resize(recordingSize - 101);
+    recording.push_back(50000);
+    const sampler::Durations tail = noise();
+    recording.insert(recording.end(), tail.begin(), tail.begin() + 100);
+    return recording;
+}
+
 void decode(benchmark::State &state, const sampler::Durations &recording, bool decodes)
 {
     if (sampler::decode(recording).has_value() != decodes)
@@ -96,6 +122,11 @@ BENCHMARK_CAPTURE(decode, nec_repeat_codes, necHeldKey(), true)->Unit(benchmark:
 BENCHMARK_CAPTURE(decode, nec_frames, heldKey({"nec", 0x408}), true)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(decode, rc6_frames, heldKey({"rc6_0", 0x800c}), true)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(decode, sony_frames, heldKey({"sony20", 0x1a0b35}), true)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(decode, rc6_mce_frames, heldKey({"rc6_mce", 0x800f040c}), true)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(decode, rc5x_frames, heldKey({"rc5x_20", 0x010203}), true)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(decode, sharp_frames, heldKey({"sharp", 0x0102}), true)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(decode, two_nec_codes_in_turn, twoCodesInTurn(), true)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(decode, held_key_then_noise, heldKeyThenNoise(), false)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(decode, noise, noise(), false)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(parseAndPlan, keyword_lines, false)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(parseAndPlan, raw_lines, true)->Unit(benchmark::kMicrosecond);

@@ -59,7 +59,13 @@ std::optional<Failure> notAKeyPress(const Durations &durations, const std::strin
 
 std::string codeText(const Recording &recording)
 {
-    return recording.decoded ? scancodeText(recording.decoded->scancode) : "unknown signal, kept raw";
+    if (!recording.decoded)
+        return "unknown signal, kept raw";
+    // The codes in order, without their repeats: the file's comment says the rest.
+    std::string text;
+    for (const DecodedCode &code : recording.decoded->codes)
+        text += (text.empty() ? "" : " then ") + scancodeText(code.scancode);
+    return text;
 }
 
 } // namespace

@@ -110,11 +110,7 @@ void printSignal(const ReceivedSignal &signal, std::FILE *out)
         line = clockTime() + "  " + std::to_string(kept) + " of " + std::to_string(signal.arrived)
                + " values (the sample size cut it)  ";
     if (const auto decoded = decode(signal.durations)) {
-        line += scancodeText(decoded->scancode);
-        if (decoded->presses > 1)
-            line += " (pressed " + std::to_string(decoded->presses) + " times)";
-        if (decoded->repeats)
-            line += " (" + std::to_string(decoded->repeats) + " repeats)";
+        line += decodedText(*decoded, false);
     } else {
         line += "unknown";
     }

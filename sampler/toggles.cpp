@@ -69,7 +69,8 @@ void saveToggle(const std::string &statePath, unsigned port, bool toggle)
 Press nextPress(const Sample &sample, std::optional<bool> last)
 {
     const std::optional<Decoded> decoded = decode(sample.durations);
-    if (!decoded || !decoded->toggle || !protocolToggles(decoded->scancode.protocol))
+    // A signal of several codes goes out as recorded: rebuilding it would lose the codes behind the first.
+    if (!decoded || decoded->codes.size() > 1 || !decoded->toggle || !protocolToggles(decoded->scancode.protocol))
         return {sample, std::nullopt};
     const bool toggle = last ? !*last : *decoded->toggle;
     if (toggle == *decoded->toggle && decoded->presses == 1)

@@ -27,6 +27,13 @@ std::optional<Frame> decodeJvcFrame(Timings timings, std::size_t at, bool follow
 std::optional<Frame> decodeSonyFrame(Timings timings, std::size_t at, bool follows);
 std::optional<Frame> decodeRc5Frame(Timings timings, std::size_t at, bool follows);
 std::optional<Frame> decodeRc6Mode0Frame(Timings timings, std::size_t at, bool follows);
+std::optional<Frame> decodeRc6Mode6aFrame(Timings timings, std::size_t at, bool follows);
+std::optional<Frame> decodeRc5xFrame(Timings timings, std::size_t at, bool follows);
+std::optional<Frame> decodeRc5SzFrame(Timings timings, std::size_t at, bool follows);
+std::optional<Frame> decodeSanyoFrame(Timings timings, std::size_t at, bool follows);
+std::optional<Frame> decodeSharpFrame(Timings timings, std::size_t at, bool follows);
+std::optional<Frame> decodeKaseikyoFrame(Timings timings, std::size_t at, bool follows);
+std::optional<Frame> decodeRcMmFrame(Timings timings, std::size_t at, bool follows);
 
 // Each writes one full frame of a code that fits the protocol (the table checks), starting and ending
 // with a pulse.
@@ -38,8 +45,21 @@ std::optional<Durations> encodeJvc(std::uint32_t code);
 std::optional<Durations> encodeSony12(std::uint32_t code);
 std::optional<Durations> encodeSony15(std::uint32_t code);
 std::optional<Durations> encodeSony20(std::uint32_t code);
+std::optional<Durations> encodeSanyo(std::uint32_t code);
+std::optional<Durations> encodeSharp(std::uint32_t code);
+std::optional<Durations> encodeKaseikyo(std::uint64_t code);
+std::optional<Durations> encodeRcMm12(std::uint32_t code);
+std::optional<Durations> encodeRcMm24(std::uint32_t code);
+std::optional<Durations> encodeRcMm32(std::uint32_t code);
+std::optional<Durations> encodeRc6Mode6a20(std::uint32_t code);
+std::optional<Durations> encodeRc6Mode6a24(std::uint32_t code);
+std::optional<Durations> encodeRc6Mode6a32(std::uint32_t code);
 // The toggle bit as given.
 std::optional<Durations> encodeRc5(std::uint32_t code, bool toggle);
 std::optional<Durations> encodeRc6Mode0(std::uint32_t code, bool toggle);
+std::optional<Durations> encodeRc5x(std::uint32_t code, bool toggle);
+std::optional<Durations> encodeRc5Sz(std::uint32_t code, bool toggle);
+// Nothing for a code without Media Center's customer 0x800f in its top 16 bits; the toggle is bit 15.
+std::optional<Durations> encodeRc6Mce(std::uint32_t code, bool toggle);
 
 } // namespace sampler

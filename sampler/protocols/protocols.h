@@ -11,35 +11,61 @@
 
 namespace sampler {
 
-// A protocol and a scancode, spelt as Linux's IR tools spell them ("nec", "necx", "nec32", "rc5",
-// "rc6_0", "sony12", "sony15", "sony20", "jvc", and our "samsung32"), the scancode in the layout that
-// Linux's IR subsystem uses for that protocol (for NEC: address << 8 | command). Linux has no Samsung32;
-// ours follows NEC: address << 8 | command, or first << 16 | second << 8 | command when the two address
-// bytes that it sends differ.
+// A protocol and a scancode, spelt as Linux's ir-ctl spells them ("nec", "necx", "nec32", "rc5",
+// "rc5x_20", "rc5_sz", "rc6_0", "rc6_6a_20", "rc6_6a_24", "rc6_6a_32", "rc6_mce", "sony12", "sony15",
+// "sony20", "jvc", "sanyo", "sharp", "rc_mm_12", "rc_mm_24", "rc_mm_32", and our "samsung32" and
+// "kaseikyo"), the scancode in the layout that Linux's IR subsystem uses for that protocol: for NEC,
+// address << 8 | command; for RC-5X, address << 16 | command << 8 | extended; for RC-6 mode 6A and RC-MM,
+// the bits as sent; for rc6_mce, customer 0x800f << 16 | address << 8 | command without the toggle, bit 15.
+// Linux has no Samsung32; ours follows NEC: address << 8 | command, or first << 16 | second << 8 |
+// command when the two address bytes that it sends differ. Nor Kaseikyo, the 48-bit family of Japanese
+// makers: ours is vendor << 24 | device << 16 | subdevice << 8 | function (40 bits, bits 20 to 23 always
+// 0), the vendor as the two bytes it sends first make it (0x2002 for Panasonic), the vendor's parity
+// nibble and the check byte (the XOR of the three bytes before it) left out, as the frame's own checks.
 struct Scancode
 {
     std::string protocol;
-    std::uint32_t code = 0;
+    std::uint64_t code = 0; // 32 bits but for Kaseikyo's 40
 
     friend bool operator==(const Scancode &, const Scancode &) = default;
 };
 
-struct Decoded
+// One code of a signal: its first frame, and the frames of a held key that follow it alike.
+struct DecodedCode
 {
     Scancode scancode;
-    std::uint32_t carrier = 0;  // the protocol's usual carrier in Hz
     std::size_t repeats = 0;    // further frames or repeat codes of a held key that decoded alike
     std::optional<bool> toggle; // the first frame's toggle bit, for the protocols that have one
     std::size_t presses = 1;    // presses of the key: a frame whose toggle bit changed starts a new one
 };
 
+// A signal's codes in the order they came. The first code's fields stand in the struct itself, as the
+// caption and a play's toggle use it; `codes` holds it again and every code behind it.
+struct Decoded
+{
+    Scancode scancode;
+    std::uint32_t carrier = 0;  // the first code's protocol's usual carrier in Hz
+    std::size_t repeats = 0;    // as in DecodedCode, of the first code
+    std::optional<bool> toggle;
+    std::size_t presses = 1;
+    std::vector<DecodedCode> codes;
+    bool heldBefore = false;    // the signal began inside a frame, a glitch or repeat codes: a key already held
+    bool glitchAfter = false;   // a glitch too short for a frame followed the last frame
+};
+
 // Durations in microseconds, alternating pulse and space, starting with a pulse.
 using Durations = std::vector<std::uint32_t>;
 
-// Recognises a signal from its timings: a first frame, then only frames of the same code or repeat codes
-// of a held key, each after a silence. Values may be off by up to a fifth of their length. Nothing when
-// the signal is none of the protocols above or holds anything else.
+// Recognises a signal from its timings: frames one after another, each after a silence, each a code of
+// the protocols above or a repeat code of a held key; alike frames and repeat codes fold into the code
+// before them. Before the first frame, a part cut by the recording's start (up to the first silence) or a
+// glitch of one short pulse is passed over; behind the last, a glitch too short to be a frame. Values may
+// be off by up to a fifth of their length. Nothing when anything else is in the signal.
 std::optional<Decoded> decode(std::span<const std::uint32_t> durations);
+
+// "nec:0xa399, then nec:0xa3d1 and 2 repeats": the codes in order, each with its presses and repeats,
+// with their fields ("(NEC address 0xA3 command 0x99)") when asked, and what was passed over.
+std::string decodedText(const Decoded &decoded, bool withFields);
 
 // Whether the signal holds nothing but repeat codes: a key that was already held when the recording
 // began, whose first frame was missed.
@@ -48,13 +74,14 @@ bool onlyRepeatCodes(std::span<const std::uint32_t> durations);
 // No frame of the protocols above is shorter than this, in values or in time: a signal below either is
 // a flash of light, not a key press.
 constexpr std::size_t fewestFrameValues = 7;
-constexpr std::uint64_t shortestFrameMicroseconds = 6000;
+constexpr std::uint64_t shortestFrameMicroseconds = 3500; // RC-MM's 12 bits of 0: 3529 us
 
 // The timings of one frame of a scancode, starting and ending with a pulse; nothing when the protocol is
 // unknown or the code does not fit it. `toggle` sets the toggle bit where the protocol has one.
 std::optional<Durations> encode(const Scancode &scancode, bool toggle = false);
 
-// Whether the protocol has a toggle bit that a remote flips at every new press (RC-5, RC-6).
+// Whether the protocol has a toggle bit that a remote flips at every new press (RC-5, RC-5X, RC-5
+// Streamzap, RC-6 mode 0, RC-6 Media Center).
 bool protocolToggles(std::string_view protocol);
 
 // The protocol's usual carrier in Hz; nothing for an unknown protocol.
@@ -68,7 +95,8 @@ std::optional<std::uint32_t> protocolPeriod(std::string_view protocol);
 std::vector<std::string_view> protocolNames();
 
 // "nec:0x408", as Linux's IR tools write a scancode, and back; reading accepts only a known protocol
-// and a hexadecimal code with "0x" that fits in 32 bits (whether it fits the protocol is encode's call).
+// and a hexadecimal code with "0x" that fits in 32 bits, or in 40 for Kaseikyo (whether it fits the
+// protocol is encode's call).
 std::string scancodeText(const Scancode &scancode);
 std::optional<Scancode> parseScancodeText(std::string_view text);
 

@@ -1,5 +1,6 @@
-// NEC, Samsung32 and JVC: pulse-distance codes. Every bit is a pulse of one unit and then a space of one
-// unit for 0 or three units for 1, least significant bit first; a closing pulse ends the frame.
+// NEC, Samsung32, JVC, Sanyo and Kaseikyo: pulse-distance codes. Every bit is a pulse of one unit and
+// then a space of one unit for 0 or three units for 1, least significant bit first; a closing pulse ends
+// the frame.
 
 #include "frames.h"
 
@@ -18,7 +19,13 @@ struct PulseDistance
 constexpr PulseDistance nec{9000, 4500, 563, 1688};
 constexpr PulseDistance samsung32{4500, 4500, 560, 1690};
 constexpr PulseDistance jvc{8400, 4200, 526, 1578};
+// Kaseikyo's unit is 16 periods of its 37 kHz carrier; its header is 8 units and 4.
+constexpr PulseDistance kaseikyo{3456, 1728, 432, 1296};
+constexpr unsigned kaseikyoBits = 48;
 constexpr std::uint32_t necRepeatSpace = 2250;
+// Sanyo: NEC's timings, 13 address bits and their inverse, then 8 command bits and their inverse.
+constexpr unsigned sanyoAddressBits = 13;
+constexpr unsigned sanyoBits = 2 * sanyoAddressBits + 16;
 
 // Headers are long, so their errors are too; NEC's header and Samsung's still stay apart.
 constexpr unsigned headerPercent = 30;
@@ -43,19 +50,19 @@ bool isHeader(Timings timings, std::size_t at, const PulseDistance &code)
 
 // `count` bits from `at`, then the closing pulse, which ends the frame; nothing when the timings are not
 // such bits or something other than a silence follows them.
-std::optional<std::uint32_t> readBits(Timings timings, std::size_t at, const PulseDistance &code, unsigned count)
+std::optional<std::uint64_t> readBits(Timings timings, std::size_t at, const PulseDistance &code, unsigned count)
 {
     const std::size_t end = at + 2 * std::size_t(count) + 1;
     if (end > timings.size() || !endsFrame(timings, end, minimumGap(code)))
         return std::nullopt;
-    std::uint32_t bits = 0;
+    std::uint64_t bits = 0;
     for (unsigned bit = 0; bit < count; ++bit) {
         const std::uint32_t space = timings[at + 2 * bit + 1];
         if (!isBitPulse(timings[at + 2 * bit], code))
             return std::nullopt;
         // Spaces of one and three units, told apart at two.
         if (withinUnits(space, code.unit, 20, 40))
-            bits |= 1u << bit;
+            bits |= std::uint64_t(1) << bit;
         else if (!withinUnits(space, code.unit, 5, 20))
             return std::nullopt;
     }
@@ -64,7 +71,7 @@ std::optional<std::uint32_t> readBits(Timings timings, std::size_t at, const Pul
     return bits;
 }
 
-Durations frame(const PulseDistance &code, bool header, std::uint32_t bits, unsigned count)
+Durations frame(const PulseDistance &code, bool header, std::uint64_t bits, unsigned count)
 {
     Durations timings;
     timings.reserve(2 * count + 3);
@@ -76,7 +83,7 @@ Durations frame(const PulseDistance &code, bool header, std::uint32_t bits, unsi
     return timings;
 }
 
-std::uint32_t byte(std::uint32_t bits, unsigned index)
+std::uint32_t byte(std::uint64_t bits, unsigned index)
 {
     return (bits >> (8 * index)) & 0xff;
 }
@@ -99,22 +106,56 @@ Scancode necScancode(std::uint32_t bits)
     return {"nec", address << 8 | command};
 }
 
+std::uint32_t vendorParity(std::uint64_t vendor)
+{
+    return std::uint32_t((vendor ^ vendor >> 4 ^ vendor >> 8 ^ vendor >> 12) & 0xf);
+}
+
+// NEC's repeat code, which Sanyo shares: a header with a short space and one pulse.
+std::optional<Frame> necRepeatCode(Timings timings, std::size_t at)
+{
+    if (!isBitPulse(timings[at + 2], nec) || !endsFrame(timings, at + 3, minimumGap(nec)))
+        return std::nullopt;
+    return Frame{std::nullopt, at + 3, std::nullopt};
+}
+
+bool isNecRepeatHeader(Timings timings, std::size_t at)
+{
+    return at + 2 < timings.size() && near(timings[at], nec.headerPulse, headerPercent)
+        && near(timings[at + 1], necRepeatSpace, headerPercent);
+}
+
 } // namespace
 
 std::optional<Frame> decodeNecFrame(Timings timings, std::size_t at, bool follows)
 {
-    if (follows && at + 2 < timings.size() && near(timings[at], nec.headerPulse, headerPercent)
-        && near(timings[at + 1], necRepeatSpace, headerPercent)) {
-        if (!isBitPulse(timings[at + 2], nec) || !endsFrame(timings, at + 3, minimumGap(nec)))
-            return std::nullopt;
-        return Frame{std::nullopt, at + 3, std::nullopt};
-    }
+    if (follows && isNecRepeatHeader(timings, at))
+        return necRepeatCode(timings, at);
     if (!isHeader(timings, at, nec))
         return std::nullopt;
-    const std::optional<std::uint32_t> bits = readBits(timings, at + 2, nec, 32);
+    const std::optional<std::uint64_t> bits = readBits(timings, at + 2, nec, 32);
     if (!bits)
         return std::nullopt;
-    return Frame{necScancode(*bits), at + 2 + 65, std::nullopt};
+    return Frame{necScancode(std::uint32_t(*bits)), at + 2 + 65, std::nullopt};
+}
+
+// Linux's layout: address << 8 | command.
+std::optional<Frame> decodeSanyoFrame(Timings timings, std::size_t at, bool follows)
+{
+    if (follows && isNecRepeatHeader(timings, at))
+        return necRepeatCode(timings, at);
+    if (!isHeader(timings, at, nec))
+        return std::nullopt;
+    const std::optional<std::uint64_t> bits = readBits(timings, at + 2, nec, sanyoBits);
+    if (!bits)
+        return std::nullopt;
+    const std::uint32_t mask = (1u << sanyoAddressBits) - 1;
+    const std::uint32_t address = *bits & mask, addressCheck = (*bits >> sanyoAddressBits) & mask;
+    const std::uint32_t command = byte(*bits >> 2 * sanyoAddressBits, 0);
+    const std::uint32_t commandCheck = byte(*bits >> 2 * sanyoAddressBits, 1);
+    if ((address ^ addressCheck) != mask || (command ^ commandCheck) != 0xff)
+        return std::nullopt;
+    return Frame{Scancode{"sanyo", address << 8 | command}, at + 2 + 2 * sanyoBits + 1, std::nullopt};
 }
 
 // Samsung32 sends an address twice alike, a command and the command inverted. Our layout follows NEC's:
@@ -123,7 +164,7 @@ std::optional<Frame> decodeSamsung32Frame(Timings timings, std::size_t at, bool)
 {
     if (!isHeader(timings, at, samsung32))
         return std::nullopt;
-    const std::optional<std::uint32_t> bits = readBits(timings, at + 2, samsung32, 32);
+    const std::optional<std::uint64_t> bits = readBits(timings, at + 2, samsung32, 32);
     if (!bits || (byte(*bits, 2) ^ byte(*bits, 3)) != 0xff)
         return std::nullopt;
     const std::uint32_t first = byte(*bits, 0), second = byte(*bits, 1), command = byte(*bits, 2);
@@ -138,7 +179,7 @@ std::optional<Frame> decodeJvcFrame(Timings timings, std::size_t at, bool follow
     if (!header && !follows)
         return std::nullopt;
     const std::size_t first = header ? at + 2 : at;
-    const std::optional<std::uint32_t> bits = readBits(timings, first, jvc, 16);
+    const std::optional<std::uint64_t> bits = readBits(timings, first, jvc, 16);
     if (!bits)
         return std::nullopt;
     return Frame{Scancode{"jvc", byte(*bits, 0) << 8 | byte(*bits, 1)}, first + 33, std::nullopt};
@@ -171,6 +212,41 @@ std::optional<Durations> encodeSamsung32(std::uint32_t code)
 std::optional<Durations> encodeJvc(std::uint32_t code)
 {
     return frame(jvc, true, byte(code, 1) | byte(code, 0) << 8, 16);
+}
+
+// Kaseikyo: two vendor bytes, the XOR of the vendor's four nibbles, a device nibble, a subdevice byte, a
+// function byte, and a check byte that is the XOR of the three bytes before it.
+std::optional<Frame> decodeKaseikyoFrame(Timings timings, std::size_t at, bool)
+{
+    if (!isHeader(timings, at, kaseikyo))
+        return std::nullopt;
+    const std::optional<std::uint64_t> bits = readBits(timings, at + 2, kaseikyo, kaseikyoBits);
+    if (!bits)
+        return std::nullopt;
+    const std::uint64_t vendor = *bits & 0xffff;
+    const std::uint32_t third = byte(*bits, 2), subdevice = byte(*bits, 3), function = byte(*bits, 4);
+    if ((third & 0xf) != vendorParity(vendor) || byte(*bits, 5) != (third ^ subdevice ^ function))
+        return std::nullopt;
+    const std::uint64_t code = vendor << 24 | std::uint64_t(third >> 4) << 16 | subdevice << 8 | function;
+    return Frame{Scancode{"kaseikyo", code}, at + 2 + 2 * kaseikyoBits + 1, std::nullopt};
+}
+
+std::optional<Durations> encodeKaseikyo(std::uint64_t code)
+{
+    const std::uint64_t vendor = code >> 24;
+    const std::uint32_t third = vendorParity(vendor) | std::uint32_t((code >> 16) & 0xf) << 4;
+    const std::uint32_t subdevice = byte(code, 1), function = byte(code, 0);
+    const std::uint64_t bits = vendor | std::uint64_t(third) << 16 | std::uint64_t(subdevice) << 24
+        | std::uint64_t(function) << 32 | std::uint64_t(third ^ subdevice ^ function) << 40;
+    return frame(kaseikyo, true, bits, kaseikyoBits);
+}
+
+std::optional<Durations> encodeSanyo(std::uint32_t code)
+{
+    const std::uint64_t mask = (1u << sanyoAddressBits) - 1, address = code >> 8, command = code & 0xff;
+    const std::uint64_t bits = address | (address ^ mask) << sanyoAddressBits
+        | (command | (command ^ 0xff) << 8) << 2 * sanyoAddressBits;
+    return frame(nec, true, bits, sanyoBits);
 }
 
 } // namespace sampler

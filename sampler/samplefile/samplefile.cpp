@@ -275,12 +275,7 @@ std::string formatBody(const Recording &recording)
         body += "# " + printable(note) + '\n';
     const std::optional<Decoded> &decoded = recording.decoded;
     if (decoded) {
-        body += "# decoded: " + scancodeText(decoded->scancode) + " (" + describe(decoded->scancode).fields + ")";
-        if (decoded->presses > 1)
-            body += ", pressed " + std::to_string(decoded->presses) + " times";
-        if (decoded->repeats > 0)
-            body += ", and " + std::to_string(decoded->repeats) + (decoded->repeats == 1 ? " repeat" : " repeats");
-        body += '\n';
+        body += "# decoded: " + decodedText(*decoded, true) + '\n';
     } else {
         body += "# decoded: no known protocol; kept raw\n";
     }

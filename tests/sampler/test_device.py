@@ -31,6 +31,12 @@ def jittered(durations, seed, spread=0.12):
     return [max(1, int(value * (1 + generator.uniform(-spread, spread)))) for value in durations]
 
 
+# Codes of the protocols that ir-ctl sends as we do, at the edges of their layouts and between them.
+IR_CTL_SENDS = ('rc5x_20:0x10203', 'rc5x_20:0x1e4c21', 'rc5x_20:0x1f7f3f', 'rc5_sz:0xa5a', 'rc5_sz:0x2fff',
+                'rc6_6a_20:0x12345', 'rc6_6a_24:0xabcdef', 'rc6_6a_32:0x12345678', 'rc6_mce:0x800f040c',
+                'sanyo:0x102', 'sanyo:0x1fffff')
+
+
 def samsung32(address, command):
     """Samsung's 32-bit frame: a 4500/4500 header, then address, address, command, inverted command,
     least significant bit first."""
@@ -125,12 +131,63 @@ class Record(SamplerTestCase):
             'nec:0x408', 'necx:0x40408', 'nec32:0x12345678', 'rc5:0x1e01', 'rc6_0:0x1e01', 'sony12:0x10015',
             'sony15:0x8a0015', 'sony20:0x1a0015', 'jvc:0x1234')]
         cases.append(('samsung32', samsung32(0x07, 0x02), 'samsung32:0x702'))
+        cases += [(code, ir_ctl_timings(code), code) for code in IR_CTL_SENDS]
         fake, _ = self.add_device()
         for name, durations, expected in cases:
+            # RC-5X's space of four or five units decides how the bits behind it read: kept within a
+            # twentieth, where a fifth would leave them ambiguous.
+            spread = 0.04 if name.startswith('rc5x_20') else 0.12
             with self.subTest(name):
-                result = self.record(fake, jittered(durations, seed=name))
+                result = self.record(fake, jittered(durations, seed=name, spread=spread))
                 self.assertTrue(result.stdout.strip().endswith(', ' + expected), result.stdout)
-                self.assertEqual(body_values(self.read('butt7.but')), jittered(durations, seed=name))
+                self.assertEqual(body_values(self.read('butt7.but')), jittered(durations, seed=name, spread=spread))
+
+    def test_recordings_with_a_receivers_faults_are_recognised(self):
+        def skewed(durations, by):
+            return [value + by if i % 2 == 0 else value - by for i, value in enumerate(durations)]
+
+        nec, second = ir_ctl_timings('nec:0xa399'), ir_ctl_timings('nec:0xa3d1')
+        cases = [
+            ('a carrier of 30 kHz, pulses 100 us longer', skewed(ir_ctl_timings('rc6_0:0x800c'), 100), 30000,
+             'rc6_0:0x800c'),
+            ('a carrier of 56 kHz, a glitch first', [90, 3000] + jittered(ir_ctl_timings('sanyo:0x102'), seed=3),
+             56000, 'sanyo:0x102'),
+            ('two codes and a repeat code, then a glitch',
+             nec + [40000] + second + [40000, 9000, 2250, 560, 40000, 300], 38000, 'nec:0xa399 then nec:0xa3d1'),
+        ]
+        fake, _ = self.add_device()
+        for name, durations, carrier, expected in cases:
+            with self.subTest(name):
+                result = self.record(fake, durations, carrier=carrier)
+                self.assertTrue(result.stdout.strip().endswith(', ' + expected), result.stdout)
+                written = self.read('butt7.but')
+                self.assertIn('carrier %d\n' % carrier, written)
+                self.assertEqual(body_values(written), durations)
+
+    def test_scancodes_play_as_ir_ctl_sends_them(self):
+        fake, _ = self.add_device()
+        toggles = os.path.join(self.state, 'quorvane', 'toggles')
+        for code in IR_CTL_SENDS:
+            with self.subTest(code):
+                if os.path.exists(toggles):
+                    os.remove(toggles)  # a first press: the toggle bit 0, as ir-ctl sends it
+                self.write('butt7.but', 'Key      by hand\nscancode %s\n' % code)
+                result = self.run_sampler('butt7.but', 'C1')
+                self.assertEqual(result.returncode, 0, result.stderr)
+                sent, expected = fake.sent()[-1], ir_ctl_timings(code)
+                self.assertEqual(len(sent), len(expected), sent)
+                self.assertTrue(all(abs(ours - theirs) <= 2 for ours, theirs in zip(sent, expected)), sent)
+
+    def test_sharp_plays_its_published_bit_lengths(self):
+        """ir-ctl's Sharp spaces are 1000 and 2000 us; the published bits last 1 and 2 ms, pulse included.
+        Ours follow the published ones, and each reads the other's alike."""
+        fake, _ = self.add_device()
+        self.write('butt7.but', 'Key      by hand\nscancode sharp:0x102\n')
+        result = self.run_sampler('butt7.but', 'C1')
+        self.assertEqual(result.returncode, 0, result.stderr)
+        expected = [680 if value == 1000 else 1680 if value == 2000 else value
+                    for value in ir_ctl_timings('sharp:0x102')]
+        self.assertEqual(fake.sent()[-1], expected)
 
     def test_an_unknown_signal_is_kept_raw(self):
         fake, _ = self.add_device()

@@ -10,7 +10,7 @@ using sampler::Scancode;
 
 namespace {
 
-Scancode scancode(const char *protocol, quint32 code)
+Scancode scancode(const char *protocol, quint64 code)
 {
     return Scancode{protocol, code};
 }
@@ -21,6 +21,12 @@ Durations frameOf(const Scancode &code)
     if (!frame)
         qFatal("%s does not encode", sampler::scancodeText(code).c_str());
     return *frame;
+}
+
+Durations operator+(Durations first, const Durations &second)
+{
+    first.insert(first.end(), second.begin(), second.end());
+    return first;
 }
 
 std::uint64_t lengthOf(const Durations &durations)
@@ -40,12 +46,13 @@ Durations heldKey(const std::vector<Durations> &frames, const std::string &proto
     return signal;
 }
 
-// Every value moved by a random part of itself, below a fifth either way; the same seed, the same moves.
-Durations jittered(Durations durations, unsigned seed)
+// Every value moved by a random part of itself, below a fifth (or `spread` per mille) either way; the
+// same seed, the same moves.
+Durations jittered(Durations durations, unsigned seed, int spread = 200)
 {
     std::mt19937 generator(seed);
     for (std::uint32_t &value : durations) {
-        const int permille = int(generator() % 399) - 199;
+        const int permille = int(generator() % unsigned(2 * spread - 1)) - (spread - 1);
         value = std::uint32_t(std::lround(value * (1000 + permille) / 1000.0));
     }
     return durations;
@@ -56,14 +63,15 @@ const Durations necRepeatCode{9000, 2250, 563};
 // Frames as the protocols' published definitions give them, in microseconds, written apart from the
 // encoder's tables: the bits in the order they are sent, or the levels half a bit at a time.
 
-// A pulse-distance frame: the header, then for each bit a pulse of one unit and a space of one unit for 0
-// or `oneSpace` for 1, then a closing pulse.
-QList<double> pulseDistance(double headerPulse, double headerSpace, double unit, double oneSpace, const char *bits)
+// A pulse-distance frame: the header, then for each bit a pulse of one unit and a space of `zeroSpace`
+// (one unit unless given) for 0 or `oneSpace` for 1, then a closing pulse.
+QList<double> pulseDistance(double headerPulse, double headerSpace, double unit, double oneSpace, const char *bits,
+                            double zeroSpace = 0)
 {
     QList<double> frame{headerPulse, headerSpace};
     for (const char bit : std::string_view(bits)) {
         if (bit != ' ')
-            frame << unit << (bit == '1' ? oneSpace : unit);
+            frame << unit << (bit == '1' ? oneSpace : zeroSpace ? zeroSpace : unit);
     }
     return frame << unit;
 }
@@ -136,6 +144,11 @@ private slots:
     void skewedFramesDecodeAlike_data();
     void skewedFramesDecodeAlike();
     void rc6WithShortSpacesNeverPassesForSony();
+    void signalsOfSeveralFrames_data();
+    void signalsOfSeveralFrames();
+    void faultyRecordingsDecode_data();
+    void faultyRecordingsDecode();
+    void brokenFramesNeverTakeAnotherName();
     void heldKeysCountRepeats_data();
     void heldKeysCountRepeats();
     void repeatCodesAlone_data();
@@ -181,6 +194,32 @@ static void addCodes()
     QTest::newRow("rc6_0, all zeros") << scancode("rc6_0", 0);
     QTest::newRow("rc6_0, all ones") << scancode("rc6_0", 0xffff);
     QTest::newRow("rc6_0, alternating") << scancode("rc6_0", 0xaaaa);
+    QTest::newRow("rc6_6a_20") << scancode("rc6_6a_20", 0x12345);
+    QTest::newRow("rc6_6a_20, all zeros") << scancode("rc6_6a_20", 0);
+    QTest::newRow("rc6_6a_24, all ones") << scancode("rc6_6a_24", 0xffffff);
+    QTest::newRow("rc6_6a_32") << scancode("rc6_6a_32", 0x12345678);
+    QTest::newRow("rc6_6a_32, all ones") << scancode("rc6_6a_32", 0xffffffff);
+    QTest::newRow("rc6_mce") << scancode("rc6_mce", 0x800f040c);
+    QTest::newRow("rc6_mce, all ones but the toggle") << scancode("rc6_mce", 0x800f7fff);
+    QTest::newRow("rc5x_20") << scancode("rc5x_20", 0x010203);
+    QTest::newRow("rc5x_20, all zeros: five units of space") << scancode("rc5x_20", 0);
+    QTest::newRow("rc5x_20, all ones") << scancode("rc5x_20", 0x1f7f3f);
+    QTest::newRow("rc5x_20, six units of space") << scancode("rc5x_20", 0x1e4c21);
+    QTest::newRow("rc5_sz") << scancode("rc5_sz", 0x0a5a);
+    QTest::newRow("rc5_sz, all zeros") << scancode("rc5_sz", 0);
+    QTest::newRow("rc5_sz, all ones") << scancode("rc5_sz", 0x2fff);
+    QTest::newRow("sanyo") << scancode("sanyo", 0x0102);
+    QTest::newRow("sanyo, all ones") << scancode("sanyo", 0x1fffff);
+    QTest::newRow("sharp") << scancode("sharp", 0x0102);
+    QTest::newRow("sharp, all zeros") << scancode("sharp", 0);
+    QTest::newRow("sharp, all ones") << scancode("sharp", 0x1fff);
+    QTest::newRow("kaseikyo, Panasonic's vendor") << scancode("kaseikyo", 0x2002080a3d);
+    QTest::newRow("kaseikyo, all zeros") << scancode("kaseikyo", 0);
+    QTest::newRow("kaseikyo, all ones") << scancode("kaseikyo", 0xffff0fffff);
+    QTest::newRow("rc_mm_12, all zeros: the shortest frame") << scancode("rc_mm_12", 0);
+    QTest::newRow("rc_mm_12") << scancode("rc_mm_12", 0x1b4);
+    QTest::newRow("rc_mm_24") << scancode("rc_mm_24", 0x123456);
+    QTest::newRow("rc_mm_32, all ones") << scancode("rc_mm_32", 0xffffffff);
 }
 
 void TestProtocols::encodedFramesDecodeAlike_data()
@@ -215,8 +254,13 @@ void TestProtocols::jitteredFramesDecodeAlike()
 {
     QFETCH(Scancode, code);
     const Durations frame = frameOf(code);
+    // RC-5X's space of four units or five (the half bits beside it) decides how every bit behind it reads;
+    // where the bits behind it read both ways (all 0 or all 1), a twentieth either way still tells the
+    // lengths apart, a tenth no longer does.
+    // RC-MM's four pairs lie a sixth of a millisecond apart: a twentieth of the longest.
+    const int spread = code.protocol == "rc5x_20" || code.protocol.starts_with("rc_mm") ? 50 : 200;
     for (unsigned seed = 1; seed <= 200; ++seed) {
-        const Durations recorded = jittered(frame, seed);
+        const Durations recorded = jittered(frame, seed, spread);
         const std::optional<sampler::Decoded> decoded = sampler::decode(recorded);
         QVERIFY2(decoded && decoded->scancode == code, qPrintable(QStringLiteral("seed %1").arg(seed)));
     }
@@ -266,6 +310,156 @@ void TestProtocols::rc6WithShortSpacesNeverPassesForSony()
                                            .arg(firstMisread ? sampler::scancodeText(*firstMisread).c_str() : "")
                                            .arg(misreadAs ? sampler::scancodeText(misreadAs->scancode).c_str()
                                                           : "nothing")));
+}
+
+// Frames with silences between them, as a remote sends them.
+static Durations joined(const std::vector<Durations> &parts, std::uint32_t silence = 40000)
+{
+    Durations signal;
+    for (const Durations &part : parts) {
+        if (!signal.empty())
+            signal.push_back(silence);
+        signal.insert(signal.end(), part.begin(), part.end());
+    }
+    return signal;
+}
+
+// A recording decodes as its codes in order, alike frames folded; what comes before the first frame or
+// after the last is passed over only when it cannot be a frame, and said.
+void TestProtocols::signalsOfSeveralFrames_data()
+{
+    QTest::addColumn<Durations>("signal");
+    QTest::addColumn<QString>("text");
+
+    const Durations nec = frameOf(scancode("nec", 0x408)), nec2 = frameOf(scancode("nec", 0x409));
+    const Durations a399 = frameOf(scancode("nec", 0xa399)), a3d1 = frameOf(scancode("nec", 0xa3d1));
+    const char *glitchAfter = "; a glitch after the last frame passed over";
+    const char *heldBefore = "; a cut frame, repeat codes or a glitch before the first frame passed over";
+
+    QTest::newRow("two nec frames of a remote that sends both, held")
+        << joined({a399, a3d1, necRepeatCode, necRepeatCode}) << "nec:0xa399, then nec:0xa3d1, and 2 repeats";
+    QTest::newRow("nec, then another key") << heldKey({nec, nec2}, "nec") << "nec:0x408, then nec:0x409";
+    QTest::newRow("one code, another, the first again")
+        << jittered(joined({nec, nec2, nec}), 4) << "nec:0x408, then nec:0x409, then nec:0x408";
+    QTest::newRow("nec, then sony") << joined({nec, frameOf(scancode("sony12", 0x010015))})
+                                    << "nec:0x408, then sony12:0x10015";
+    QTest::newRow("nec, then noise") << heldKey({nec, {300, 200, 300}}, "nec")
+                                     << QStringLiteral("nec:0x408") + glitchAfter;
+    QTest::newRow("nec, then a glitch of one pulse")
+        << joined({nec, {300}}) << QStringLiteral("nec:0x408") + glitchAfter;
+    QTest::newRow("nec and a repeat, then a short tail")
+        << joined({nec, necRepeatCode, {560, 560, 560}}) << QStringLiteral("nec:0x408, and 1 repeat") + glitchAfter;
+    QTest::newRow("rc5 held, then a glitch")
+        << joined({frameOf(scancode("rc5", 0x1e0c)), frameOf(scancode("rc5", 0x1e0c)), {200}}, 89000)
+        << QStringLiteral("rc5:0x1e0c, and 1 repeat") + glitchAfter;
+
+    QTest::newRow("the end of a frame, then a whole one: a key already held")
+        << joined({Durations(nec.end() - 21, nec.end()), nec, necRepeatCode})
+        << QStringLiteral("nec:0x408, and 1 repeat") + heldBefore;
+    QTest::newRow("a repeat code, then a frame") << joined({necRepeatCode, nec})
+                                                 << QStringLiteral("nec:0x408") + heldBefore;
+    Durations glitchFirst{120, 2000};
+    glitchFirst.insert(glitchFirst.end(), nec.begin(), nec.end());
+    QTest::newRow("a glitch of one short pulse just before the header")
+        << glitchFirst << QStringLiteral("nec:0x408") + heldBefore;
+}
+
+void TestProtocols::signalsOfSeveralFrames()
+{
+    QFETCH(Durations, signal);
+    QFETCH(QString, text);
+    const std::optional<sampler::Decoded> decoded = sampler::decode(signal);
+    QVERIFY(decoded);
+    QCOMPARE(QString::fromStdString(sampler::decodedText(*decoded, false)), text);
+    QCOMPARE(decoded->scancode, decoded->codes.front().scancode); // the caption's code is the first
+}
+
+// What a receiver does to a signal: every pulse longer and every space shorter by `skew`, and each value
+// moved by a random part of itself below `spread` per mille either way.
+static Durations received(Durations durations, unsigned seed, int spread, std::uint32_t skew)
+{
+    for (std::size_t i = 0; i < durations.size(); ++i)
+        durations[i] = i % 2 == 0 ? durations[i] + skew : durations[i] - std::min(durations[i] / 2, skew);
+    return jittered(durations, seed, spread);
+}
+
+// Recordings as people make them, seeded: a key held for a few frames, through a receiver's faults, and
+// begun or ended untidily. Each still names its code.
+void TestProtocols::faultyRecordingsDecode_data()
+{
+    QTest::addColumn<Durations>("signal");
+    QTest::addColumn<Scancode>("code");
+
+    const std::vector<Scancode> codes{
+        scancode("nec", 0xa399),        scancode("necx", 0x123408),   scancode("samsung32", 0x0702),
+        scancode("jvc", 0x0317),        scancode("sony12", 0x010015), scancode("sony20", 0x1a0b35),
+        scancode("rc5", 0x1e0c),        scancode("rc6_0", 0x800c),    scancode("rc6_6a_24", 0xabcdef),
+        scancode("rc6_mce", 0x800f040c), scancode("rc5_sz", 0x0a5a),   scancode("sanyo", 0x0102),
+        scancode("sharp", 0x0102),      scancode("kaseikyo", 0x2002080a3d)};
+    for (const Scancode &code : codes) {
+        const Durations held = heldKey({frameOf(code), frameOf(code), frameOf(code)}, code.protocol);
+        const char *name = code.protocol.c_str();
+        // RC-6's runs of two units and of three (beside its trailer), and Sharp's two spaces, overlap when
+        // each may be a quarter off: a fifth is what they take.
+        const bool fifth = code.protocol.starts_with("rc6") || code.protocol == "sharp";
+        const int spread = fifth ? 200 : 250;
+        for (unsigned seed = 1; seed <= 5; ++seed) {
+            QTest::addRow("%s, jitter of %d per mille, seed %u", name, spread, seed)
+                << received(held, seed, spread, 0) << code;
+            QTest::addRow("%s, pulses 100 us longer, spaces shorter, and a tenth of jitter, seed %u", name, seed)
+                << received(held, seed, 100, 100) << code;
+        }
+        QTest::addRow("%s, a glitch before the first frame", name) << Durations{90, 3000} + held << code;
+        QTest::addRow("%s, the end of a frame first: a key already held", name)
+            << Durations(held.end() - 9, held.end()) + Durations{30000} + held << code;
+        QTest::addRow("%s, a glitch after the last frame", name) << held + Durations{30000, 250} << code;
+        QTest::addRow("%s, all of it", name)
+            << received(Durations{80, 2500} + held + Durations{30000, 250, 300, 250}, 9, 150, 60) << code;
+    }
+}
+
+void TestProtocols::faultyRecordingsDecode()
+{
+    QFETCH(Durations, signal);
+    QFETCH(Scancode, code);
+    const std::optional<sampler::Decoded> decoded = sampler::decode(signal);
+    QVERIFY(decoded);
+    QCOMPARE(decoded->scancode, code);
+    QCOMPARE(decoded->codes.size(), std::size_t(1));
+}
+
+// A frame that loses a value, or two values merged into one, has lost its structure: whatever it reads
+// as, it never reads as another code. A seeded sweep over every protocol's frames.
+void TestProtocols::brokenFramesNeverTakeAnotherName()
+{
+    std::mt19937 generator(18);
+    for (const std::string_view protocol : sampler::protocolNames()) {
+        for (int round = 0; round < 300; ++round) {
+            const std::uint32_t mask = protocol == "rc6_mce" ? 0x7fff : 0xffffffff;
+            std::optional<Durations> frame;
+            Scancode code;
+            while (!frame) {
+                code = scancode(std::string(protocol).c_str(), generator() & mask);
+                if (protocol == "rc6_mce")
+                    code.code |= 0x800f0000;
+                frame = sampler::encode(code);
+                if (!frame) // a code that does not fit: keep the protocol's low bits
+                    code.code &= 0x1f0f, frame = sampler::encode(code);
+            }
+            Durations broken = jittered(*frame, generator(), 100);
+            const std::size_t at = generator() % broken.size();
+            if (generator() % 2 == 0 || at + 1 == broken.size()) {
+                broken.erase(broken.begin() + std::ptrdiff_t(at));
+            } else {
+                broken[at] += broken[at + 1];
+                broken.erase(broken.begin() + std::ptrdiff_t(at) + 1);
+            }
+            const std::optional<sampler::Decoded> decoded = sampler::decode(broken);
+            if (decoded && decoded->scancode != code)
+                QFAIL(qPrintable(QStringLiteral("%1 read as %2").arg(sampler::scancodeText(code).c_str(),
+                                                                     sampler::scancodeText(decoded->scancode).c_str())));
+        }
+    }
 }
 
 void TestProtocols::heldKeysCountRepeats_data()
@@ -318,20 +512,11 @@ void TestProtocols::repeatCodesAlone_data()
     QTest::addColumn<bool>("alone");
 
     const Durations nec = frameOf(scancode("nec", 0x408));
-    auto joined = [](std::vector<Durations> parts) {
-        Durations signal;
-        for (const Durations &part : parts) {
-            if (!signal.empty())
-                signal.push_back(98000);
-            signal.insert(signal.end(), part.begin(), part.end());
-        }
-        return signal;
-    };
     QTest::newRow("one repeat code") << necRepeatCode << true;
     QTest::newRow("three repeat codes, jittered")
-        << jittered(joined({necRepeatCode, necRepeatCode, necRepeatCode}), 5) << true;
-    QTest::newRow("a frame, then repeat codes") << joined({nec, necRepeatCode}) << false;
-    QTest::newRow("repeat codes, then a frame") << joined({necRepeatCode, nec}) << false;
+        << jittered(joined({necRepeatCode, necRepeatCode, necRepeatCode}, 98000), 5) << true;
+    QTest::newRow("a frame, then repeat codes") << joined({nec, necRepeatCode}, 98000) << false;
+    QTest::newRow("repeat codes, then a frame") << joined({necRepeatCode, nec}, 98000) << false;
     QTest::newRow("a frame alone") << nec << false;
     QTest::newRow("a repeat code cut short") << Durations{9000, 2250} << false;
 }
@@ -367,6 +552,39 @@ void TestProtocols::framesAsPublished_data()
     QTest::newRow("rc6_0: address 80, command 0c")
         << scancode("rc6_0", 0x800c)
         << manchester(rc6Leader, rc6Unit, "10 01 01 01 0011  10 01 01 01 01 01 01 01  01 01 01 01 10 10 01 01");
+    // Mode 6A: mode 110 and a trailer of 0, then 32 bits: customer 800f (its toggle bit 15 here 0),
+    // address 04, command 0c.
+    QTest::newRow("rc6_mce: customer 800f, address 04, command 0c")
+        << scancode("rc6_mce", 0x800f040c)
+        << manchester(rc6Leader, rc6Unit,
+                      "10 10 10 01 0011  10 01 01 01 01 01 01 01  01 01 01 01 10 10 10 10 "
+                      "01 01 01 01 01 10 01 01  01 01 01 01 10 10 01 01");
+    // RC-5X: start bits 1 1 (command below 64), toggle 0, address 01; four units of space; command 02,
+    // extended 03.
+    QTest::newRow("rc5x_20: address 01, command 02, extended 03")
+        << scancode("rc5x_20", 0x010203)
+        << manchester({}, rc5Unit, "01 01 10  10 10 10 10 01  0000  10 10 10 10 01 10  10 10 10 10 01 01");
+    // Sanyo: NEC's timings; address 0001 (13 bits) and its inverse, command 02 and its inverse.
+    QTest::newRow("sanyo: address 01, command 02")
+        << scancode("sanyo", 0x0102)
+        << pulseDistance(9000, 4500, 562.5, 1687.5,
+                         "1000000000000 0111111111111 01000000 10111111");
+    // Sharp: 5 address bits, 8 command bits, expansion 1, check 0; 40 ms of space, then the same with
+    // command, expansion and check inverted. Bits last 1 ms and 2 ms, a pulse of 320 us included.
+    const QList<double> sharp = pulseDistance(0, 0, 320, 1680, "10000 01000000 1 0", 680).mid(2) << 40000
+        << pulseDistance(0, 0, 320, 1680, "10000 10111111 0 1", 680).mid(2);
+    QTest::newRow("sharp: address 01, command 02") << scancode("sharp", 0x0102) << sharp;
+    // Kaseikyo: vendor bytes 02 20 (Panasonic), the vendor's parity 0 and device 8 (byte 80), subdevice
+    // 0a, function 3d, check byte 80 ^ 0a ^ 3d = b7; units of 432 us, the header 8 and 4 of them.
+    // RC-MM: a header of 416.7 and 277.8 us, then pairs of bits, each a pulse of 166.7 us and a space of
+    // 277.8, 444.4, 611.1 or 777.8 us for 00 to 11, then a closing pulse: 01 10 11 01 00 for 0x1b4.
+    QTest::newRow("rc_mm_12: 0x1b4")
+        << scancode("rc_mm_12", 0x1b4)
+        << QList<double>{416.7, 277.8, 166.7, 277.8, 166.7, 444.4, 166.7, 611.1, 166.7, 777.8, 166.7, 444.4,
+                         166.7, 277.8, 166.7};
+    QTest::newRow("kaseikyo: vendor 2002, device 8, subdevice 0a, function 3d")
+        << scancode("kaseikyo", 0x2002080a3d)
+        << pulseDistance(3456, 1728, 432, 1296, "01000000 00000100 0000 0001 01010000 10111100 11101101");
 }
 
 void TestProtocols::framesAsPublished()
@@ -398,6 +616,16 @@ void TestProtocols::protocolFacts_data()
     QTest::newRow("sony20") << "sony20" << 40000u << 45000u;
     QTest::newRow("rc5: 4096 periods of 36 kHz") << "rc5" << 36000u << 113778u;
     QTest::newRow("rc6_0: 3840 periods of 36 kHz") << "rc6_0" << 36000u << 106667u;
+    QTest::newRow("rc6_6a_20") << "rc6_6a_20" << 36000u << 106667u;
+    QTest::newRow("rc6_6a_24") << "rc6_6a_24" << 36000u << 106667u;
+    QTest::newRow("rc6_6a_32") << "rc6_6a_32" << 36000u << 106667u;
+    QTest::newRow("rc6_mce") << "rc6_mce" << 36000u << 106667u;
+    QTest::newRow("rc5x_20") << "rc5x_20" << 36000u << 113778u;
+    QTest::newRow("rc5_sz") << "rc5_sz" << 36000u << 113778u;
+    QTest::newRow("sanyo") << "sanyo" << 38000u << 108000u;
+    QTest::newRow("sharp: a frame and its inverse") << "sharp" << 38000u << 150000u;
+    QTest::newRow("kaseikyo") << "kaseikyo" << 37000u << 130000u;
+    QTest::newRow("rc_mm_24") << "rc_mm_24" << 36000u << 28000u;
 }
 
 void TestProtocols::protocolFacts()
@@ -426,12 +654,11 @@ void TestProtocols::unknownSignalsStayRaw_data()
     Durations longer = nec;
     longer.insert(longer.end(), {563, 563});
     QTest::newRow("nec, one bit too many") << longer;
-    QTest::newRow("nec, then another key")
-        << heldKey({nec, frameOf(scancode("nec", 0x409))}, "nec");
-    QTest::newRow("nec, then noise") << heldKey({nec, {300, 200, 300}}, "nec");
-    Durations necThenGlitch = nec;
-    necThenGlitch.insert(necThenGlitch.end(), {40000, 300});
-    QTest::newRow("nec, then a glitch of one pulse") << necThenGlitch;
+    QTest::newRow("nec, then noise as long as a frame")
+        << heldKey({nec, {300, 200, 300, 200, 300, 200, 300, 200, 300, 200, 3000, 200, 300}}, "nec");
+    Durations necAfterWideGlitch{300, 2000};
+    necAfterWideGlitch.insert(necAfterWideGlitch.end(), nec.begin(), nec.end());
+    QTest::newRow("nec behind a glitch too wide to pass over, without a silence") << necAfterWideGlitch;
 
     const Durations jvc = frameOf(scancode("jvc", 0x0317));
     QTest::newRow("jvc without its header, first") << Durations(jvc.begin() + 2, jvc.end());
@@ -457,6 +684,42 @@ void TestProtocols::unknownSignalsStayRaw_data()
     QTest::newRow("rc6 of another mode") << rc6;
     QTest::newRow("rc6, well formed, of mode 1") << rounded(
         manchester(rc6Leader, rc6Unit, "10 01 01 10 0011  10 01 01 01 01 01 01 01  01 01 01 01 10 10 01 01"));
+
+    // Near misses of the newer protocols: each is one fault away from a good frame.
+    Durations rc6a = frameOf(scancode("rc6_6a_32", 0x12345678));
+    QTest::newRow("rc6_6a_32, one bit short") << Durations(rc6a.begin(), rc6a.end() - 2);
+    Durations rc6aBroken = rc6a;
+    rc6aBroken[30] += 444; // a half-bit too many
+    QTest::newRow("rc6_6a_32 with a broken half-bit") << rc6aBroken;
+    QTest::newRow("rc6 mode 6A of 16 bits") << rounded(
+        manchester(rc6Leader, rc6Unit, "10 10 10 01 1100  10 01 01 01 01 01 01 01  01 01 01 01 10 10 01 01"));
+    // Its space of five units or six, with the bits behind it all 0 or all 1: they read either way.
+    Durations rc5xBetween = frameOf(scancode("rc5x_20", 0));
+    rc5xBetween[13] = std::uint32_t(5.5 * rc5Unit);
+    QTest::newRow("rc5x, a space between five units and six, either way a code") << rc5xBetween;
+    Durations rc5sz = frameOf(scancode("rc5_sz", 0x0a5a));
+    QTest::newRow("rc5_sz, one half-bit short") << Durations(rc5sz.begin(), rc5sz.end() - 1);
+    Durations sanyo = frameOf(scancode("sanyo", 0x0102));
+    sanyo[29] = 1688; // the first address bit set in its inverse too
+    QTest::newRow("sanyo, an address that fails its check") << sanyo;
+    const Durations sharp = frameOf(scancode("sharp", 0x0102));
+    QTest::newRow("sharp, the first half alone") << Durations(sharp.begin(), sharp.begin() + 31);
+    Durations sharpSame = sharp;
+    std::copy(sharp.begin(), sharp.begin() + 31, sharpSame.begin() + 32); // the second half not inverted
+    QTest::newRow("sharp, the same half twice") << sharpSame;
+
+    Durations kaseikyo = frameOf(scancode("kaseikyo", 0x2002080a3d));
+    kaseikyo[2 + 2 * 40 + 1] = kaseikyo[2 + 2 * 40 + 1] == 432 ? 1296 : 432; // one bit of the check byte
+    QTest::newRow("kaseikyo, a check byte that fails") << kaseikyo;
+    Durations kaseikyoVendor = frameOf(scancode("kaseikyo", 0x2002080a3d));
+    kaseikyoVendor[2 + 1] = 1296; // a vendor bit whose parity nibble no longer matches
+    QTest::newRow("kaseikyo, a vendor that fails its parity") << kaseikyoVendor;
+
+    const Durations rcmm = frameOf(scancode("rc_mm_24", 0x123456));
+    QTest::newRow("rc_mm_24, one pair short") << Durations(rcmm.begin(), rcmm.end() - 3) + Durations{167};
+    Durations rcmmBetween = rcmm;
+    rcmmBetween[5] += 83; // halfway between two pairs
+    QTest::newRow("rc_mm_24, a pair between two lengths") << rcmmBetween;
 
     Durations noise;
     std::mt19937 generator(5);
@@ -487,6 +750,15 @@ void TestProtocols::codesThatDoNotFitAreRefused_data()
     QTest::newRow("rc5, a sixth address bit") << scancode("rc5", 0x2000);
     QTest::newRow("rc5, an eighth command bit") << scancode("rc5", 0x80);
     QTest::newRow("rc6_0, 17 bits") << scancode("rc6_0", 0x10000);
+    QTest::newRow("rc6_6a_20, 21 bits") << scancode("rc6_6a_20", 0x100000);
+    QTest::newRow("rc6_mce, another customer") << scancode("rc6_mce", 0x800e0400);
+    QTest::newRow("rc6_mce, the toggle in the code") << scancode("rc6_mce", 0x800f8400);
+    QTest::newRow("rc5x_20, a seventh extended bit") << scancode("rc5x_20", 0x40);
+    QTest::newRow("rc5_sz, the toggle in the code") << scancode("rc5_sz", 0x1000);
+    QTest::newRow("sanyo, 14 address bits") << scancode("sanyo", 0x200000);
+    QTest::newRow("sharp, 6 address bits") << scancode("sharp", 0x2000);
+    QTest::newRow("kaseikyo, a fifth device bit") << scancode("kaseikyo", 0x100000);
+    QTest::newRow("kaseikyo, 41 bits") << scancode("kaseikyo", 0x10000000000);
     QTest::newRow("unknown protocol") << scancode("rc7", 1);
     QTest::newRow("protocol in capitals") << scancode("NEC", 0x408);
 }
@@ -509,6 +781,8 @@ void TestProtocols::scancodeText_data()
     QTest::newRow("32 bits") << "nec32:0xffffffff" << true << "nec32:0xffffffff";
     QTest::newRow("zero") << "sony12:0x0" << true << "sony12:0x0";
     QTest::newRow("nine digits") << "nec32:0x100000000" << false << "";
+    QTest::newRow("kaseikyo, ten digits") << "kaseikyo:0x2002080a3d" << true << "kaseikyo:0x2002080a3d";
+    QTest::newRow("kaseikyo, eleven digits") << "kaseikyo:0x02002080a3d" << false << "";
     QTest::newRow("decimal") << "nec:1032" << false << "";
     QTest::newRow("no digits") << "nec:0x" << false << "";
     QTest::newRow("not hexadecimal") << "nec:0x40g" << false << "";

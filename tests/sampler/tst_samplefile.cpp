@@ -18,7 +18,7 @@ std::string_view view(const QByteArray &bytes)
     return {bytes.constData(), std::size_t(bytes.size())};
 }
 
-Durations frameOf(const char *protocol, std::uint32_t code)
+Durations frameOf(const char *protocol, std::uint64_t code)
 {
     return *sampler::encode({protocol, code});
 }
@@ -199,7 +199,8 @@ void TestSampleFile::malformedBody_data()
     QTest::newRow("unknown protocol") << QByteArray("TV on\nscancode rc7:0x1\n")
                                       << "butt7.but line 2: \"rc7:0x1\" is not a scancode such as nec:0x408 "
                                          "(protocols: nec, necx, nec32, samsung32, jvc, sony12, sony15, sony20, rc5, "
-                                         "rc6_0)";
+                                         "rc6_0, rc6_6a_20, rc6_6a_24, rc6_6a_32, rc6_mce, rc5x_20, rc5_sz, sanyo, "
+                                         "sharp, kaseikyo, rc_mm_12, rc_mm_24, rc_mm_32)";
     QTest::newRow("scancode without a code") << QByteArray("TV on\nscancode\n")
                                              << "butt7.but line 2: \"\" is not a scancode";
     QTest::newRow("scancode with more words") << QByteArray("TV on\nscancode nec:0x408 x\n")
@@ -297,6 +298,12 @@ void TestSampleFile::writtenBodyReadsBack_data()
         << necHeld << 0u << 38000u
         << "# decoded: nec:0x408 (NEC address 0x04 command 0x08), and 1 repeat\n"
            "# carrier not measured: nec's usual carrier assumed\n";
+    QTest::newRow("two codes, the second held, then a glitch")
+        << concatenated({frameOf("nec", 0x408), {40000}, frameOf("nec", 0x409), {40000, 8999, 2251, 560, 40000, 300}})
+        << 0u << 38000u
+        << "# decoded: nec:0x408 (NEC address 0x04 command 0x08), then nec:0x409 (NEC address 0x04 command 0x09), "
+           "and 1 repeat; a glitch after the last frame passed over\n"
+           "# carrier not measured: nec's usual carrier assumed\n";
     QTest::newRow("raw, carrier assumed") << nec << 0u << 38000u
                                           << "# decoded: no known protocol; kept raw\n"
                                              "# carrier not measured: 38000 Hz assumed\n";
@@ -352,6 +359,23 @@ void TestSampleFile::newHeadLine_data()
                          << "RC5 4C   RC-5 address 0x1E command 0x4C; recorded 2026-12-12 22:40 from C2\n";
     QTest::newRow("rc6_0") << frameOf("rc6_0", 0x800c) << when
                            << "RC6 0C   RC-6 mode 0 address 0x80 command 0x0C; recorded 2026-12-12 22:40 from C2\n";
+    QTest::newRow("rc6_mce") << frameOf("rc6_mce", 0x800f040c) << when
+                             << "MCE 0C   RC-6 Media Center customer 0x800F address 0x04 command 0x0C; recorded "
+                                "2026-12-12 22:40 from C2\n";
+    QTest::newRow("rc6_6a_20") << frameOf("rc6_6a_20", 0x12345) << when
+                               << "RC6A 45  RC-6 mode 6A 20-bit code 0x12345; recorded 2026-12-12 22:40 from C2\n";
+    QTest::newRow("rc5x_20: the command from the middle byte") << frameOf("rc5x_20", 0x010203) << when
+        << "RC5X 02  RC-5X address 0x01 command 0x02 extended 0x03; recorded 2026-12-12 22:40 from C2\n";
+    QTest::newRow("sanyo") << frameOf("sanyo", 0x1fff02) << when
+                           << "SANYO 02 Sanyo address 0x1FFF command 0x02; recorded 2026-12-12 22:40 from C2\n";
+    QTest::newRow("sharp") << frameOf("sharp", 0x0102) << when
+                           << "SHARP 02 Sharp address 0x01 command 0x02; recorded 2026-12-12 22:40 from C2\n";
+    QTest::newRow("kaseikyo") << frameOf("kaseikyo", 0x2002080a3d) << when
+                              << "KASEI 3D Kaseikyo vendor 0x2002 device 0x8 subdevice 0x0A function 0x3D; recorded "
+                                 "2026-12-12 22:40 from C2\n";
+    QTest::newRow("two codes: the first makes the caption")
+        << concatenated({frameOf("nec", 0x408), {40000}, frameOf("nec", 0x409)}) << when
+        << "NEC 08   NEC address 0x04 command 0x08; recorded 2026-12-12 22:40 from C2\n";
     QTest::newRow("raw") << Durations(67, 500) << when
                          << "raw 67   67 pulses and spaces; recorded 2026-12-12 22:40 from C2\n";
     QTest::newRow("raw, count wider than the caption")

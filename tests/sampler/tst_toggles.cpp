@@ -87,6 +87,12 @@ void TestToggles::eachPlayFlipsTheToggle_data()
                                               << std::optional<bool>(true);
     QTest::newRow("nec has no toggle") << *sampler::encode({"nec", 0x408}) << std::optional<bool>(false)
                                        << std::optional<bool>();
+    Durations twoCodes = *sampler::encode(rc5, false);
+    const Durations another = *sampler::encode({"rc5", 0x1e0d}, false);
+    twoCodes.push_back(89000);
+    twoCodes.insert(twoCodes.end(), another.begin(), another.end());
+    QTest::newRow("rc5, two codes: sent as recorded, which keeps both") << twoCodes << std::optional<bool>(false)
+                                                                        << std::optional<bool>();
     QTest::newRow("unknown signals are sent as they are") << Durations{3000, 1000, 200, 2500, 700, 700, 1500}
                                                           << std::optional<bool>(true) << std::optional<bool>();
 }
