@@ -64,12 +64,7 @@ Result<std::string> describeButtonFile(std::string_view file, std::string_view f
     const std::optional<Decoded> decoded = decode(sample.durations);
     if (!decoded)
         return described + "  decoded  no known protocol\n";
-    described += "  decoded  " + scancodeText(decoded->scancode) + " (" + describe(decoded->scancode).fields + ")";
-    if (decoded->presses > 1)
-        described += ", pressed " + std::to_string(decoded->presses) + " times";
-    if (decoded->repeats > 0)
-        described += ", " + std::to_string(decoded->repeats) + (decoded->repeats == 1 ? " repeat" : " repeats");
-    return described + '\n';
+    return described + "  decoded  " + decodedText(*decoded, true) + '\n';
 }
 
 } // namespace sampler

@@ -21,12 +21,17 @@ void TestDescribe::describesWhatTheFileHolds_data()
         << QByteArray("Power    the television, on and off\nscancode nec:0x408\nscancode nec:0x408\n")
         << "butt7.but\n  caption  Power\n  tooltip  the television\n"
            "  signal   135 pulses and spaces, 176.1 ms, carrier 38000 Hz\n"
-           "  decoded  nec:0x408 (NEC address 0x04 command 0x08), 1 repeat\n";
+           "  decoded  nec:0x408 (NEC address 0x04 command 0x08), and 1 repeat\n";
     QTest::newRow("characters, not bytes, make the caption")
         << QByteArray("Lautst\xc3\xa4rke+ volume up\nscancode rc5:0x1e10\n")
         << QString::fromUtf8("butt7.but\n  caption  Lautst\u00e4rk\n  tooltip  e+ volume up\n"
                              "  signal   21 pulses and spaces, 23.1 ms, carrier 36000 Hz\n"
                              "  decoded  rc5:0x1e10 (RC-5 address 0x1E command 0x10)\n");
+    QTest::newRow("two codes one after the other")
+        << QByteArray("Guide    two frames\nscancode nec:0xa399\nscancode nec:0xa3d1\n")
+        << "butt7.but\n  caption  Guide\n  tooltip  two frames\n"
+           "  signal   135 pulses and spaces, 176.1 ms, carrier 38000 Hz\n"
+           "  decoded  nec:0xa399 (NEC address 0xA3 command 0x99), then nec:0xa3d1 (NEC address 0xA3 command 0xD1)\n";
     QTest::newRow("raw and unknown, no carrier")
         << QByteArray("\"Odd, quoted\"\n+3000 -1000 +200 -2500 +700 -700 +1500\n")
         << "butt7.but\n  caption  Odd, quot\n  tooltip  ed\n"
