@@ -100,7 +100,7 @@ Imported readBroadlink(std::string_view text, std::string_view file)
     Imported imported;
     Lines lines(text);
     std::string_view line;
-    while (lines.next(line) && imported.signals.size() < maxSignals) {
+    while (!imported.full && lines.next(line)) {
         if (line.empty() || line.starts_with('#'))
             continue;
         const std::optional<Named> named = namePrefix(line);
@@ -116,19 +116,19 @@ Imported readBroadlink(std::string_view text, std::string_view file)
     return imported;
 }
 
-std::string writeBroadlink(std::span<const Signal> signals, std::vector<EntryError> &skipped)
+std::string writeBroadlink(std::span<const Signal> signalList, std::vector<EntryError> &skipped)
 {
     std::string out;
-    const std::vector<std::string> names = uniqueNames(signals, broadlinkName);
-    for (std::size_t index = 0; index < signals.size(); ++index) {
+    const std::vector<std::string> names = uniqueNames(signalList, broadlinkName);
+    for (std::size_t index = 0; index < signalList.size(); ++index) {
         std::vector<std::uint8_t> bytes{infrared, 0, 0, 0};
-        for (const std::uint32_t value : timingsOf(signals[index]).value_or(Durations{}))
+        for (const std::uint32_t value : timingsOf(signalList[index]).value_or(Durations{}))
             appendTicks(bytes, value);
         appendTicks(bytes, trailingGap);
         bytes.insert(bytes.end(), {0x0d, 0x05});
         const std::size_t length = bytes.size() - 4;
         if (length > 0xffff) {
-            skipped.push_back({signals[index].file, signals[index].line,
+            skipped.push_back({signalList[index].file, signalList[index].line,
                                "\"" + names[index] + "\": too long for a Broadlink code (" + text(length) + " bytes)"});
             continue;
         }

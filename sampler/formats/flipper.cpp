@@ -192,7 +192,7 @@ Imported readFlipper(std::string_view text, std::string_view file)
         if (key == "name") {
             if (entry)
                 finishEntry(*entry, file, imported);
-            if (imported.signals.size() >= maxSignals)
+            if (imported.full)
                 return imported;
             entry.emplace();
             entry->line = lines.number();
@@ -280,12 +280,12 @@ std::optional<FlipperCode> toFlipper(const Scancode &scancode)
     return found;
 }
 
-std::string writeFlipper(std::span<const Signal> signals)
+std::string writeFlipper(std::span<const Signal> signalList)
 {
     std::string out = std::string(signalsFile) + "\nVersion: 1\n";
-    const std::vector<std::string> names = uniqueNames(signals, oneWord);
-    for (std::size_t index = 0; index < signals.size(); ++index) {
-        const Signal &signal = signals[index];
+    const std::vector<std::string> names = uniqueNames(signalList, oneWord);
+    for (std::size_t index = 0; index < signalList.size(); ++index) {
+        const Signal &signal = signalList[index];
         out += "# \nname: " + names[index] + '\n';
         if (const auto *scancode = std::get_if<Scancode>(&signal.content)) {
             if (const std::optional<FlipperCode> code = toFlipper(*scancode)) {

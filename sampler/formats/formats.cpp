@@ -86,11 +86,11 @@ Imported importSignals(std::string_view text, std::string_view file)
     return {};
 }
 
-Exported exportSignals(Format format, std::span<const Signal> signals)
+Exported exportSignals(Format format, std::span<const Signal> signalList)
 {
     Exported exported;
     std::vector<Signal> writable;
-    for (const Signal &signal : signals) {
+    for (const Signal &signal : signalList) {
         if (timingsOf(signal))
             writable.push_back(signal);
         else

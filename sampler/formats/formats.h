@@ -37,6 +37,6 @@ struct Exported
     std::string text;
     std::vector<EntryError> skipped;
 };
-Exported exportSignals(Format format, std::span<const Signal> signals);
+Exported exportSignals(Format format, std::span<const Signal> signalList);
 
 } // namespace sampler::formats

@@ -247,7 +247,7 @@ Imported readLircd(std::string_view text, std::string_view file)
     std::string_view line;
     Block block = Block::none;
     Remote remote;
-    while (lines.next(line) && imported.signals.size() < maxSignals) {
+    while (!imported.full && lines.next(line)) {
         line = trimmed(line.substr(0, line.find('#')));
         if (line.empty())
             continue;
@@ -330,12 +330,12 @@ Imported readLircd(std::string_view text, std::string_view file)
     return imported;
 }
 
-std::string writeLircd(std::span<const Signal> signals)
+std::string writeLircd(std::span<const Signal> signalList)
 {
     std::map<std::uint32_t, std::vector<std::size_t>> byCarrier;
-    for (std::size_t index = 0; index < signals.size(); ++index)
-        byCarrier[carrierOf(signals[index])].push_back(index);
-    const std::vector<std::string> names = uniqueNames(signals, oneWord);
+    for (std::size_t index = 0; index < signalList.size(); ++index)
+        byCarrier[carrierOf(signalList[index])].push_back(index);
+    const std::vector<std::string> names = uniqueNames(signalList, oneWord);
     std::string out;
     for (const auto &[carrier, indices] : byCarrier) {
         const std::string name = byCarrier.size() == 1 ? "quorvane" : "quorvane_" + text(carrier);
@@ -343,7 +343,7 @@ std::string writeLircd(std::span<const Signal> signals)
              + "\n  gap " + text(trailingGap) + "\n  begin raw_codes\n";
         for (const std::size_t index : indices) {
             out += "    name " + names[index] + '\n';
-            const Durations timings = timingsOf(signals[index]).value_or(Durations{});
+            const Durations timings = timingsOf(signalList[index]).value_or(Durations{});
             for (std::size_t at = 0; at < timings.size(); ++at)
                 out += (at % 8 == 0 ? "      " : " ") + text(timings[at]) + (at % 8 == 7 || at + 1 == timings.size() ? "\n" : "");
         }

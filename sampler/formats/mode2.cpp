@@ -74,7 +74,7 @@ Imported readMode2(std::string_view content, std::string_view file)
     Lines lines(content);
     std::string_view line;
     Collecting collecting;
-    while (lines.next(line) && imported.signals.size() < maxSignals) {
+    while (!imported.full && lines.next(line)) {
         if (line.empty()) {
             finish(collecting, file, imported);
             continue;

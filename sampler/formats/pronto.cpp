@@ -165,7 +165,7 @@ Imported readPronto(std::string_view text, std::string_view file)
     Lines lines(text);
     std::string_view line;
     std::string_view name;
-    while (lines.next(line) && imported.signals.size() < maxSignals) {
+    while (!imported.full && lines.next(line)) {
         if (line.empty()) {
             name = {};
             continue;
@@ -197,12 +197,12 @@ Imported readPronto(std::string_view text, std::string_view file)
     return imported;
 }
 
-std::string writePronto(std::span<const Signal> signals)
+std::string writePronto(std::span<const Signal> signalList)
 {
     std::string out;
-    const std::vector<std::string> names = uniqueNames(signals, prontoName);
-    for (std::size_t index = 0; index < signals.size(); ++index) {
-        const Signal &signal = signals[index];
+    const std::vector<std::string> names = uniqueNames(signalList, prontoName);
+    for (std::size_t index = 0; index < signalList.size(); ++index) {
+        const Signal &signal = signalList[index];
         std::vector<std::uint32_t> words;
         if (const auto *scancode = std::get_if<Scancode>(&signal.content))
             words = shortFormWords(*scancode);

@@ -80,7 +80,7 @@ Imported readSendir(std::string_view text, std::string_view file)
     Lines lines(text);
     std::string_view line;
     std::string_view name;
-    while (lines.next(line) && imported.signals.size() < maxSignals) {
+    while (!imported.full && lines.next(line)) {
         if (line.empty()) {
             name = {};
             continue;
@@ -106,12 +106,12 @@ Imported readSendir(std::string_view text, std::string_view file)
     return imported;
 }
 
-std::string writeSendir(std::span<const Signal> signals)
+std::string writeSendir(std::span<const Signal> signalList)
 {
     std::string out;
-    const std::vector<std::string> names = uniqueNames(signals, sendirName);
-    for (std::size_t index = 0; index < signals.size(); ++index) {
-        const Signal &signal = signals[index];
+    const std::vector<std::string> names = uniqueNames(signalList, sendirName);
+    for (std::size_t index = 0; index < signalList.size(); ++index) {
+        const Signal &signal = signalList[index];
         const std::uint32_t carrier = carrierOf(signal);
         Durations timings = timingsOf(signal).value_or(Durations{});
         timings.push_back(trailingGap);

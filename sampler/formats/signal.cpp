@@ -6,11 +6,13 @@ namespace sampler::formats {
 
 bool Imported::add(Signal signal)
 {
-    if (signals.size() >= maxSignals) {
-        fail(signal.file, signal.line, "more than " + text(maxSignals) + " signals; the rest is not read");
+    if (signalList.size() >= maxSignals) {
+        if (!full)
+            fail(signal.file, signal.line, "more than " + text(maxSignals) + " signals; the rest is not read");
+        full = true;
         return false;
     }
-    signals.push_back(std::move(signal));
+    signalList.push_back(std::move(signal));
     return true;
 }
 

@@ -45,10 +45,12 @@ struct EntryError
 
 struct Imported
 {
-    std::vector<Signal> signals;
+    std::vector<Signal> signalList;
     std::vector<EntryError> errors;
+    bool full = false; // a signal was refused for want of room: a reader stops
 
-    // Keeps the signal while there is room: false, with one error saying so, once maxSignals are kept.
+    // Keeps the signal while there is room: false, with one error saying so and `full` set, once
+    // maxSignals are kept.
     bool add(Signal signal);
     // Keeps the error while there is room; one last error says that more were left out.
     void fail(std::string_view file, std::size_t line, std::string message);

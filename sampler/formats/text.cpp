@@ -133,13 +133,13 @@ std::uint64_t roundedMicroseconds(double count, double unit)
     return std::uint64_t(std::llround(count * unit));
 }
 
-std::vector<std::string> uniqueNames(std::span<const Signal> signals, std::string (*clean)(std::string_view))
+std::vector<std::string> uniqueNames(std::span<const Signal> signalList, std::string (*clean)(std::string_view))
 {
     std::vector<std::string> names;
     std::unordered_set<std::string> taken;
     // Where to go on counting for a name, so that thousands of alike names cost no more than others.
     std::unordered_map<std::string, std::size_t> nextSuffix;
-    for (const Signal &signal : signals) {
+    for (const Signal &signal : signalList) {
         std::string name = clean(signal.name);
         if (name.empty())
             name = "signal";
