@@ -1,6 +1,7 @@
 #include "formats/broadlink.h"
 
 #include "formats/base64.h"
+#include "formats/formats.h"
 #include "formats/text.h"
 
 #include <algorithm>
@@ -79,11 +80,14 @@ void appendTicks(std::vector<std::uint8_t> &bytes, std::uint32_t microseconds)
         bytes.insert(bytes.end(), {0x00, std::uint8_t(ticks >> 8), std::uint8_t(ticks)});
 }
 
-// A name that reads back as one: no colon of its own.
+// A name that reads back as one: no colon of its own, and nothing that a line of another format starts
+// with.
 std::string broadlinkName(std::string_view name)
 {
     std::string word = oneWord(name);
     std::replace(word.begin(), word.end(), ':', '_');
+    if (word.starts_with("sendir") || lineFormat(word))
+        word = '_' + word;
     return word;
 }
 

@@ -13,7 +13,7 @@
 namespace sampler::formats {
 namespace {
 
-constexpr std::array<std::string_view, 6> names{"flipper", "pronto", "lircd", "broadlink", "sendir", "mode2"};
+constexpr std::array<std::string_view, 6> formatNames{"flipper", "pronto", "lircd", "broadlink", "sendir", "mode2"};
 
 // Name lines before the first code that detection looks past.
 constexpr std::size_t maxLeadingNames = 20;
@@ -22,15 +22,30 @@ constexpr std::size_t maxLeadingNames = 20;
 
 std::string_view formatName(Format format)
 {
-    return names[std::size_t(format)];
+    return formatNames[std::size_t(format)];
 }
 
 std::optional<Format> exportFormat(std::string_view name)
 {
-    for (std::size_t index = 0; index < names.size(); ++index) {
-        if (names[index] == name && Format(index) != Format::mode2)
+    for (std::size_t index = 0; index < formatNames.size(); ++index) {
+        if (formatNames[index] == name && Format(index) != Format::mode2)
             return Format(index);
     }
+    return std::nullopt;
+}
+
+std::optional<Format> lineFormat(std::string_view line)
+{
+    if (isLircdLine(trimmed(line.substr(0, line.find('#')))))
+        return Format::lircd;
+    if (isProntoLine(line) || (namePrefix(line) && isProntoLine(namePrefix(line)->rest)))
+        return Format::pronto;
+    if (isSendirLine(line))
+        return Format::sendir;
+    if (isBroadlinkLine(line))
+        return Format::broadlink;
+    if (isMode2Line(line))
+        return Format::mode2;
     return std::nullopt;
 }
 
@@ -42,19 +57,10 @@ std::optional<Format> detectFormat(std::string_view text)
     Lines lines(text);
     std::string_view line;
     for (std::size_t names = 0; lines.next(line) && names <= maxLeadingNames;) {
-        if (isLircdLine(trimmed(line.substr(0, line.find('#')))))
-            return Format::lircd;
-        if (line.empty() || line.starts_with('#'))
-            continue;
-        if (isProntoLine(line) || (namePrefix(line) && isProntoLine(namePrefix(line)->rest)))
-            return Format::pronto;
-        if (isSendirLine(line))
-            return Format::sendir;
-        if (isBroadlinkLine(line))
-            return Format::broadlink;
-        if (isMode2Line(line))
-            return Format::mode2;
-        ++names;
+        if (const std::optional<Format> format = lineFormat(line))
+            return format;
+        if (!line.empty() && !line.starts_with('#'))
+            ++names;
     }
     return std::nullopt;
 }

@@ -19,6 +19,10 @@ std::string_view formatName(Format format);
 // The formats that export writes, by those names; nothing for any other word (mode2 is our own body).
 std::optional<Format> exportFormat(std::string_view name);
 
+// The format whose code the line is (a Pronto, sendir, Broadlink or mode2 line, or lircd.conf's "begin
+// remote"), so that a writer can keep a name line from passing for a code.
+std::optional<Format> lineFormat(std::string_view line);
+
 // The format of a file, from its content alone: the first line that is not blank and not a "#" comment
 // decides, where a name line may come before a Pronto, Broadlink or sendir code.
 std::optional<Format> detectFormat(std::string_view text);

@@ -173,6 +173,10 @@ void finishRemote(Remote &remote, std::string_view file, Imported &imported)
         else if (flag != "NO_HEAD_REP" && flag != "NO_FOOT_REP" && flag != "REPEAT_HEADER" && !flag.empty())
             remote.refuse(remote.line, "flag " + std::string(flag.substr(0, 20)) + " is not read");
     }
+    for (const std::string_view key : {"bits", "pre_data_bits", "post_data_bits"}) {
+        if (remote.number(key) > 64)
+            remote.refuse(remote.line, std::string(key) + " above 64");
+    }
     if (!remote.codes.empty() && !spaceEncoding)
         remote.refuse(remote.line, "codes without SPACE_ENC are not read");
     if (!remote.codes.empty() && (!remote.pairs.contains("one") || !remote.pairs.contains("zero") || !remote.number("bits")))
@@ -230,6 +234,14 @@ void readParameter(Remote &remote, std::span<const std::string_view> found, std:
     }
     // Everything else (eps, aeps, repeat, toggle_bit_mask, min_repeat, ...) tells a receiver how to
     // listen or a sender how to hold a key; one frame does not need it.
+}
+
+// A name that lircd reads whole: one word, with no "#", which starts a comment anywhere on a line.
+std::string lircdName(std::string_view name)
+{
+    std::string word = oneWord(name);
+    std::replace(word.begin(), word.end(), '#', '_');
+    return word;
 }
 
 } // namespace
@@ -335,7 +347,7 @@ std::string writeLircd(std::span<const Signal> signalList)
     std::map<std::uint32_t, std::vector<std::size_t>> byCarrier;
     for (std::size_t index = 0; index < signalList.size(); ++index)
         byCarrier[carrierOf(signalList[index])].push_back(index);
-    const std::vector<std::string> names = uniqueNames(signalList, oneWord);
+    const std::vector<std::string> names = uniqueNames(signalList, lircdName);
     std::string out;
     for (const auto &[carrier, indices] : byCarrier) {
         const std::string name = byCarrier.size() == 1 ? "quorvane" : "quorvane_" + text(carrier);

@@ -1,5 +1,6 @@
 #include "formats/pronto.h"
 
+#include "formats/formats.h"
 #include "formats/text.h"
 
 #include <algorithm>
@@ -136,8 +137,10 @@ std::vector<std::uint32_t> learnedWords(const Signal &signal)
     Durations timings = timingsOf(signal).value_or(Durations{});
     timings.push_back(trailingGap);
     std::vector<std::uint32_t> words{0x0000, frequency, std::uint32_t(timings.size() / 2), 0};
+    // A count as long as a reader takes: a word, and no more than maxDuration.
+    const long most = std::min<long>(0xffff, long(maxDuration / period));
     for (const std::uint32_t value : timings)
-        words.push_back(std::uint32_t(std::clamp<long>(std::lround(value / period), 1, 0xffff)));
+        words.push_back(std::uint32_t(std::clamp<long>(std::lround(value / period), 1, most)));
     return words;
 }
 
@@ -146,7 +149,7 @@ std::string prontoName(std::string_view name)
 {
     std::string word = oneWord(name);
     std::replace(word.begin(), word.end(), ':', '_');
-    if (isWord(word))
+    if (isWord(word) || lineFormat(word))
         word = '_' + word;
     return word;
 }

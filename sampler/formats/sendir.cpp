@@ -1,5 +1,6 @@
 #include "formats/sendir.h"
 
+#include "formats/formats.h"
 #include "formats/text.h"
 
 #include <algorithm>
@@ -62,7 +63,7 @@ std::string sendirName(std::string_view name)
 {
     std::string word = oneWord(name);
     std::replace(word.begin(), word.end(), ':', '_');
-    if (word.starts_with("sendir"))
+    if (word.starts_with("sendir") || lineFormat(word))
         word = '_' + word;
     return word;
 }
@@ -116,8 +117,10 @@ std::string writeSendir(std::span<const Signal> signalList)
         Durations timings = timingsOf(signal).value_or(Durations{});
         timings.push_back(trailingGap);
         out += names[index] + "\nsendir,1:1,1," + text(carrier) + ",1,1";
+        // A count as long as a reader takes: at most 65535, and no more than maxDuration.
+        const long most = std::min<long>(65535, long(maxDuration * (carrier / 1e6)));
         for (const std::uint32_t value : timings)
-            out += ',' + text(std::clamp<long>(std::lround(value * double(carrier) / 1e6), 1, 65535));
+            out += ',' + text(std::clamp<long>(std::lround(value * (carrier / 1e6)), 1, most));
         out += '\n';
     }
     return out;
