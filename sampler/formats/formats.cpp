@@ -36,6 +36,8 @@ std::optional<Format> exportFormat(std::string_view name)
 
 std::optional<Format> lineFormat(std::string_view line)
 {
+    if (trimmed(line).empty())
+        return std::nullopt;
     if (isLircdLine(trimmed(line.substr(0, line.find('#')))))
         return Format::lircd;
     if (isProntoLine(line) || (namePrefix(line) && isProntoLine(namePrefix(line)->rest)))

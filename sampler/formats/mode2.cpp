@@ -63,6 +63,8 @@ void finish(Collecting &collecting, std::string_view file, Imported &imported)
 
 bool isMode2Line(std::string_view line)
 {
+    if (words(line).empty())
+        return false;
     std::optional<std::uint32_t> carrier;
     std::string error;
     return lineValues(line, carrier, error).has_value();

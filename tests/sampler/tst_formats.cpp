@@ -237,6 +237,8 @@ void TestFormats::workedExampleImports_data()
         << "flipper" << QStringList{rawSummary("Power", 38000, necTimings())};
     QTest::newRow("pronto short form") << QByteArray("Power\n900A 006D 0000 0001 04FB 08F7\n") << "pronto"
                                        << QStringList{"Power @- nec:0x408"};
+    QTest::newRow("pronto after a blank line") << QByteArray("\n\nPower\n900A 006D 0000 0001 04FB 08F7\n") << "pronto"
+                                               << QStringList{"Power @- nec:0x408"};
     QTest::newRow("pronto learned, no name")
         << "0000 006D 0022 0000 " + necCounts(342, 171, 21, 64, 3803, prontoWord, " ") << "pronto"
         << QStringList{rawSummary("", 38029, prontoTimings)};
