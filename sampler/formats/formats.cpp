@@ -67,17 +67,11 @@ std::optional<Format> detectFormat(std::string_view text)
     return std::nullopt;
 }
 
-Imported importSignals(std::string_view text, std::string_view file)
+namespace {
+
+Imported read(Format format, std::string_view text, std::string_view file)
 {
-    text = text.substr(0, maxImportBytes);
-    const std::optional<Format> format = detectFormat(text);
-    if (!format) {
-        Imported imported;
-        imported.fail(file, 1, "not a file of a format we read (Flipper .ir, Pronto hex, lircd.conf, Broadlink, "
-                               "GlobalCache sendir, ir-ctl or mode2 text)");
-        return imported;
-    }
-    switch (*format) {
+    switch (format) {
     case Format::flipper:
         return readFlipper(text, file);
     case Format::pronto:
@@ -92,6 +86,25 @@ Imported importSignals(std::string_view text, std::string_view file)
         return readMode2(text, file);
     }
     return {};
+}
+
+} // namespace
+
+Imported importSignals(std::string_view text, std::string_view file)
+{
+    if (text.size() > maxImportBytes) {
+        Imported imported;
+        imported.fail(file, 1, "larger than " + std::to_string(maxImportBytes / 1024 / 1024) + " MB: not read");
+        return imported;
+    }
+    const std::optional<Format> format = detectFormat(text);
+    if (!format) {
+        Imported imported;
+        imported.fail(file, 1, "not a file of a format we read (Flipper .ir, Pronto hex, lircd.conf, Broadlink, "
+                               "GlobalCache sendir, ir-ctl or mode2 text)");
+        return imported;
+    }
+    return read(*format, text, file);
 }
 
 Exported exportSignals(Format format, std::span<const Signal> signalList)

@@ -28,8 +28,8 @@ std::optional<Format> lineFormat(std::string_view line);
 std::optional<Format> detectFormat(std::string_view text);
 
 // Every signal of a file of any format above, and an error for each entry that could not be read (its
-// file and line and why), never a throw. A file of no known format is one error at line 1. `file` names
-// the file in signals and errors; at most maxImportBytes of text are read.
+// file and line and why), never a throw. A file of no known format, or one larger than maxImportBytes,
+// is one error at line 1. `file` names the file in signals and errors.
 Imported importSignals(std::string_view text, std::string_view file);
 
 // The signals in a format that export writes, each named by its name made unique and fit for the

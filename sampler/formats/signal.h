@@ -13,7 +13,8 @@
 namespace sampler::formats {
 
 // What one file may give, so that a damaged or hostile file cannot exhaust memory: a reader stops at
-// these and says so in an error. Callers read at most maxImportBytes of a file.
+// these and says so in an error. A caller need not read more than maxImportBytes + 1 bytes of a file:
+// a longer one is refused whole.
 constexpr std::size_t maxImportBytes = 16 * 1024 * 1024;
 constexpr std::size_t maxSignals = 100000;
 constexpr std::size_t maxErrors = 1000;

@@ -594,13 +594,17 @@ void TestFormats::namesAreMadeUnique()
     QCOMPARE(imported.signalList.back().name, std::string("Power_3001"));
 }
 
-// More signals than a file may give: the first maxSignals are read and one line says the rest is not.
+// More signals than a file may give: the first maxSignals are read and one line says the rest is not. A
+// file larger than a reader takes is refused whole.
 void TestFormats::oversizedFilesAreBounded()
 {
     const QByteArray text = repeated("900A 006D 0000 0001 04FB 08F7\n", int(sampler::formats::maxSignals) + 5);
     const Imported imported = sampler::formats::importSignals(text.toStdString(), "big");
     QCOMPARE(imported.signalList.size(), sampler::formats::maxSignals);
     QCOMPARE(errorLines(imported), QStringList{QStringLiteral("big line 100001: more than 100000 signals; the rest is not read")});
+
+    const std::string tooLarge(sampler::formats::maxImportBytes + 1, '\n');
+    QCOMPARE(errorLines(sampler::formats::importSignals(tooLarge, "huge")), QStringList{"huge line 1: larger than 16 MB: not read"});
 }
 
 namespace {
