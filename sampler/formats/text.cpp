@@ -162,6 +162,9 @@ std::string oneWord(std::string_view name)
     }
     if (word.starts_with('#'))
         word.front() = '_';
+    // A byte-order mark, which a reader skips at the start of a file.
+    if (word.starts_with("\xef\xbb\xbf"))
+        word.replace(0, 3, "_");
     return word;
 }
 

@@ -73,7 +73,7 @@ std::uint64_t roundedMicroseconds(double count, double unit);
 std::vector<std::string> uniqueNames(std::span<const Signal> signalList, std::string (*clean)(std::string_view));
 
 // A name as one word: every blank, tab or control character becomes "_", and so does a leading "#",
-// which every line format takes for a comment.
+// which every line format takes for a comment, and a leading byte-order mark, which a reader skips.
 std::string oneWord(std::string_view name);
 
 // The number as text.

@@ -356,6 +356,8 @@ void TestFormats::roundTrips()
     QFETCH(QString, rounding);
 
     const std::vector<Signal> signalList{
+        // A byte-order mark for a name, at the start of a file, where a reader skips it.
+        raw("\xef\xbb\xbf", {300, 300, 300}, 38000),
         named("Power", {"nec", 0x408}),
         named("Power", {"necx", 0x12340a}),
         named("Vol up", {"nec32", 0x12345678}),
@@ -372,7 +374,7 @@ void TestFormats::roundTrips()
         raw("No carrier", {9000, 4500, 560}, std::nullopt),
         raw("#hash", {300, 300, 300}, 455000),
     };
-    const QStringList names{"Power", "Power_2", "Vol_up", "Mute", "Two_addresses", "One", "RC5X", "RC6", "Sony",
+    const QStringList names{"_", "Power", "Power_2", "Vol_up", "Mute", "Two_addresses", "One", "RC5X", "RC6", "Sony",
                             "Sony_15", "Sony_20", "JVC", "Recorded", "No_carrier", "_hash"};
     const Format chosen = *sampler::formats::exportFormat(format.toStdString());
     const auto exported = sampler::formats::exportSignals(chosen, signalList);
