@@ -1,0 +1,30 @@
+#pragma once
+
+#include "formats/signal.h"
+
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace sampler::formats {
+
+// Flipper Zero's infrared files ("Filetype: IR signals file" or "IR library file", "Version: 1"): entries
+// of "name:", "type: parsed" with "protocol:", "address:" and "command:" (4 bytes each, least significant
+// first), or "type: raw" with "frequency:", "duty_cycle:" and "data:" (microseconds from a pulse).
+bool looksLikeFlipper(std::string_view text);
+Imported readFlipper(std::string_view text, std::string_view file);
+
+// An IR signals file: a scancode as its Flipper protocol where Flipper has one, raw otherwise.
+std::string writeFlipper(std::span<const Signal> signalList);
+
+// The protocol of a Flipper "parsed" entry as one of ours; nothing with a reason when we cannot send it.
+struct FlipperCode
+{
+    std::string protocol;
+    std::uint32_t address = 0;
+    std::uint32_t command = 0;
+};
+std::optional<Scancode> fromFlipper(const FlipperCode &code, std::string &reason);
+std::optional<FlipperCode> toFlipper(const Scancode &scancode);
+
+} // namespace sampler::formats

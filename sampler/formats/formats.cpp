@@ -1,0 +1,143 @@
+#include "formats/formats.h"
+
+#include "formats/broadlink.h"
+#include "formats/flipper.h"
+#include "formats/lircd.h"
+#include "formats/mode2.h"
+#include "formats/pronto.h"
+#include "formats/sendir.h"
+#include "formats/text.h"
+
+#include <array>
+
+namespace sampler::formats {
+namespace {
+
+constexpr std::array<std::string_view, 6> formatNames{"flipper", "pronto", "lircd", "broadlink", "sendir", "mode2"};
+
+// Name lines before the first code that detection looks past.
+constexpr std::size_t maxLeadingNames = 20;
+
+} // namespace
+
+std::string_view formatName(Format format)
+{
+    return formatNames[std::size_t(format)];
+}
+
+std::optional<Format> exportFormat(std::string_view name)
+{
+    for (std::size_t index = 0; index < formatNames.size(); ++index) {
+        if (formatNames[index] == name && Format(index) != Format::mode2)
+            return Format(index);
+    }
+    return std::nullopt;
+}
+
+std::optional<Format> lineFormat(std::string_view line)
+{
+    if (trimmed(line).empty())
+        return std::nullopt;
+    if (isLircdLine(trimmed(line.substr(0, line.find('#')))))
+        return Format::lircd;
+    if (isProntoLine(line) || (namePrefix(line) && isProntoLine(namePrefix(line)->rest)))
+        return Format::pronto;
+    if (isSendirLine(line))
+        return Format::sendir;
+    if (isBroadlinkLine(line))
+        return Format::broadlink;
+    if (isMode2Line(line))
+        return Format::mode2;
+    return std::nullopt;
+}
+
+std::optional<Format> detectFormat(std::string_view text)
+{
+    text = text.substr(0, maxImportBytes);
+    if (looksLikeFlipper(text))
+        return Format::flipper;
+    Lines lines(text);
+    std::string_view line;
+    for (std::size_t names = 0; lines.next(line) && names <= maxLeadingNames;) {
+        if (const std::optional<Format> format = lineFormat(line))
+            return format;
+        if (!line.empty() && !line.starts_with('#'))
+            ++names;
+    }
+    return std::nullopt;
+}
+
+namespace {
+
+Imported read(Format format, std::string_view text, std::string_view file)
+{
+    switch (format) {
+    case Format::flipper:
+        return readFlipper(text, file);
+    case Format::pronto:
+        return readPronto(text, file);
+    case Format::lircd:
+        return readLircd(text, file);
+    case Format::broadlink:
+        return readBroadlink(text, file);
+    case Format::sendir:
+        return readSendir(text, file);
+    case Format::mode2:
+        return readMode2(text, file);
+    }
+    return {};
+}
+
+} // namespace
+
+Imported importSignals(std::string_view text, std::string_view file)
+{
+    if (text.size() > maxImportBytes) {
+        Imported imported;
+        imported.fail(file, 1, "larger than " + std::to_string(maxImportBytes / 1024 / 1024) + " MB: not read");
+        return imported;
+    }
+    const std::optional<Format> format = detectFormat(text);
+    if (!format) {
+        Imported imported;
+        imported.fail(file, 1, "not a file of a format we read (Flipper .ir, Pronto hex, lircd.conf, Broadlink, "
+                               "GlobalCache sendir, ir-ctl or mode2 text)");
+        return imported;
+    }
+    return read(*format, text, file);
+}
+
+Exported exportSignals(Format format, std::span<const Signal> signalList)
+{
+    Exported exported;
+    std::vector<Signal> writable;
+    for (const Signal &signal : signalList) {
+        if (timingsOf(signal))
+            writable.push_back(signal);
+        else
+            exported.skipped.push_back({signal.file, signal.line, "\"" + signal.name + "\": "
+                                        + scancodeText(std::get<Scancode>(signal.content)) + " cannot be sent"});
+    }
+    switch (format) {
+    case Format::flipper:
+        exported.text = writeFlipper(writable);
+        break;
+    case Format::pronto:
+        exported.text = writePronto(writable);
+        break;
+    case Format::lircd:
+        exported.text = writeLircd(writable);
+        break;
+    case Format::broadlink:
+        exported.text = writeBroadlink(writable, exported.skipped);
+        break;
+    case Format::sendir:
+        exported.text = writeSendir(writable);
+        break;
+    case Format::mode2:
+        break;
+    }
+    return exported;
+}
+
+} // namespace sampler::formats

@@ -1,0 +1,115 @@
+#include "formats/mode2.h"
+
+#include "formats/text.h"
+
+namespace sampler::formats {
+namespace {
+
+struct Value
+{
+    bool pulse;
+    std::uint32_t microseconds;
+};
+
+// The values of one line; nothing with a reason when it is none of the forms.
+std::optional<std::vector<Value>> lineValues(std::string_view line, std::optional<std::uint32_t> &carrier,
+                                             std::string &error)
+{
+    const std::vector<std::string_view> found = words(line);
+    if (found.size() == 2 && (found[0] == "pulse" || found[0] == "space" || found[0] == "timeout" || found[0] == "carrier")) {
+        const std::optional<std::uint32_t> value = decimal(found[1], found[0] == "carrier" ? maxCarrier : maxDuration);
+        if (!value || *value == 0) {
+            error = std::string(found[0]) + " \"" + std::string(found[1].substr(0, 20)) + "\" is out of range";
+            return std::nullopt;
+        }
+        if (found[0] == "carrier") {
+            carrier = *value;
+            return std::vector<Value>{};
+        }
+        return std::vector<Value>{{found[0] == "pulse", *value}};
+    }
+    std::vector<Value> values;
+    for (const std::string_view word : found) {
+        const std::optional<std::uint32_t> value = word.size() > 1 ? decimal(word.substr(1), maxDuration) : std::nullopt;
+        if ((word[0] != '+' && word[0] != '-') || !value || *value == 0) {
+            error = "\"" + std::string(word.substr(0, 20)) + "\" is neither pulse, space, +N nor -N";
+            return std::nullopt;
+        }
+        values.push_back({word[0] == '+', *value});
+    }
+    return values;
+}
+
+struct Collecting
+{
+    std::size_t line = 0;
+    std::optional<std::uint32_t> carrier;
+    Durations durations;
+    bool lastPulse = false;
+    bool bad = false; // named already; the rest of the signal is skipped
+};
+
+void finish(Collecting &collecting, std::string_view file, Imported &imported)
+{
+    if (!collecting.bad && !collecting.durations.empty()) {
+        if (!collecting.lastPulse)
+            collecting.durations.pop_back();
+        imported.add({{}, std::string(file), collecting.line, collecting.carrier, std::move(collecting.durations)});
+    }
+    collecting = {};
+}
+
+} // namespace
+
+bool isMode2Line(std::string_view line)
+{
+    if (words(line).empty())
+        return false;
+    std::optional<std::uint32_t> carrier;
+    std::string error;
+    return lineValues(line, carrier, error).has_value();
+}
+
+Imported readMode2(std::string_view content, std::string_view file)
+{
+    Imported imported;
+    Lines lines(content);
+    std::string_view line;
+    Collecting collecting;
+    while (!imported.full && lines.next(line)) {
+        if (line.empty()) {
+            finish(collecting, file, imported);
+            continue;
+        }
+        if (line.starts_with('#') || line.starts_with("//") || collecting.bad)
+            continue;
+        if (collecting.line == 0)
+            collecting.line = lines.number();
+        std::string error;
+        const std::optional<std::vector<Value>> values = lineValues(line, collecting.carrier, error);
+        if (!values) {
+            imported.fail(file, lines.number(), error);
+            collecting.bad = true;
+            continue;
+        }
+        for (const Value &value : *values) {
+            Durations &durations = collecting.durations;
+            if (durations.empty() && !value.pulse)
+                continue;
+            if (!durations.empty() && value.pulse == collecting.lastPulse) {
+                durations.back() = std::uint32_t(std::min<std::uint64_t>(std::uint64_t(durations.back()) + value.microseconds, maxDuration));
+            } else if (durations.size() >= maxValues) {
+                imported.fail(file, lines.number(), "more than " + text(maxValues) + " values");
+                collecting.bad = true;
+                break;
+            } else {
+                durations.push_back(value.microseconds);
+            }
+            collecting.lastPulse = value.pulse;
+        }
+    }
+    finish(collecting, file, imported);
+    return imported;
+}
+
+} // namespace sampler::formats

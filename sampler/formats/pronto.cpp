@@ -1,0 +1,221 @@
+#include "formats/pronto.h"
+
+#include "formats/formats.h"
+#include "formats/text.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace sampler::formats {
+namespace {
+
+// Behind the last pulse of a signal that a format writes in pairs: long enough for any receiver to see
+// the end of a frame.
+constexpr std::uint32_t trailingGap = 100000;
+
+bool isWord(std::string_view word)
+{
+    return word.size() == 4 && hexadecimal(word).has_value();
+}
+
+std::optional<Scancode> shortForm(std::uint32_t form, std::span<const std::uint32_t> data, std::string &error)
+{
+    const std::uint32_t first = data[0], second = data.size() > 1 ? data[1] : 0;
+    std::optional<Scancode> scancode;
+    if (form == 0x5000 && first <= 0x1f && second <= 0x7f)
+        scancode = Scancode{"rc5", first << 8 | second};
+    else if (form == 0x5001 && data.size() >= 3 && first <= 0x1f && second <= 0x7f && data[2] <= 0x3f)
+        scancode = Scancode{"rc5x_20", first << 16 | second << 8 | data[2]};
+    else if (form == 0x6000 && first <= 0xff && second <= 0xff)
+        scancode = Scancode{"rc6_0", first << 8 | second};
+    else if (form == 0x900a) {
+        const std::uint32_t device = first >> 8, subdevice = first & 0xff, command = second >> 8;
+        if ((second & 0xff) != (command ^ 0xff)) {
+            error = "NEC command " + hex4(second) + ": the second byte is not the first one's complement";
+            return std::nullopt;
+        }
+        scancode = subdevice == (device ^ 0xff) ? Scancode{"nec", device << 8 | command}
+                                                : Scancode{"necx", device << 16 | subdevice << 8 | command};
+    } else {
+        error = "the values of short form " + hex4(form) + " are out of range";
+        return std::nullopt;
+    }
+    if (!encode(*scancode)) {
+        error = "short form " + hex4(form) + " (" + scancode->protocol + ") cannot be sent here";
+        return std::nullopt;
+    }
+    return scancode;
+}
+
+std::optional<Signal> readCode(std::span<const std::string_view> words, std::string &error)
+{
+    if (words.size() < 4) {
+        error = "a Pronto code needs at least 4 words, this has " + text(words.size());
+        return std::nullopt;
+    }
+    std::vector<std::uint32_t> values;
+    for (const std::string_view word : words) {
+        if (!isWord(word)) {
+            error = "\"" + std::string(word.substr(0, 20)) + "\" is not a word of 4 hexadecimal digits";
+            return std::nullopt;
+        }
+        values.push_back(*hexadecimal(word));
+    }
+    const std::uint32_t form = values[0], frequency = values[1];
+    const std::size_t pairs = std::size_t(values[2]) + values[3];
+    if (values.size() != 4 + 2 * pairs) {
+        error = text(values.size()) + " words, but the counts " + hex4(values[2]) + " and " + hex4(values[3])
+              + " call for " + text(4 + 2 * pairs);
+        return std::nullopt;
+    }
+    if (pairs == 0) {
+        error = "no burst pairs";
+        return std::nullopt;
+    }
+    const std::span<const std::uint32_t> data = std::span(values).subspan(4);
+    Signal signal;
+    if (form == 0x0000 || form == 0x0100) {
+        if (frequency == 0) {
+            error = "frequency word 0000";
+            return std::nullopt;
+        }
+        const double period = frequency * prontoUnit;
+        TimingsBuilder timings;
+        for (const std::uint32_t count : data) {
+            if (!timings.add(roundedMicroseconds(count, period))) {
+                error = timings.error();
+                return std::nullopt;
+            }
+        }
+        std::optional<Durations> durations = timings.finish();
+        if (!durations) {
+            error = timings.error();
+            return std::nullopt;
+        }
+        if (form == 0x0000)
+            signal.carrier = std::uint32_t(std::lround(1e6 / period));
+        signal.content = std::move(*durations);
+        return signal;
+    }
+    std::optional<Scancode> scancode = shortForm(form, data, error);
+    if (!scancode) {
+        if (error.empty())
+            error = "unknown Pronto form " + hex4(form);
+        return std::nullopt;
+    }
+    signal.content = std::move(*scancode);
+    return signal;
+}
+
+std::vector<std::uint32_t> shortFormWords(const Scancode &scancode)
+{
+    const std::uint32_t code = scancode.code;
+    if (scancode.protocol == "rc5" && code <= 0x1f7f && (code & 0x80) == 0)
+        return {0x5000, 0x0073, 0, 1, code >> 8, code & 0x7f};
+    if (scancode.protocol == "rc5x_20" && code <= 0x1f7f3f && (code & 0xe080c0) == 0)
+        return {0x5001, 0x0073, 0, 2, code >> 16, (code >> 8) & 0x7f, code & 0x3f, 0};
+    if (scancode.protocol == "rc6_0" && code <= 0xffff)
+        return {0x6000, 0x0073, 0, 1, code >> 8, code & 0xff};
+    if (scancode.protocol == "nec" && code <= 0xffff) {
+        const std::uint32_t device = code >> 8, command = code & 0xff;
+        return {0x900a, 0x006d, 0, 1, device << 8 | (device ^ 0xff), command << 8 | (command ^ 0xff)};
+    }
+    if (scancode.protocol == "necx" && code <= 0xffffff) {
+        const std::uint32_t command = code & 0xff;
+        // A subdevice that is the device's complement would read back as plain NEC.
+        if (((code >> 16) ^ 0xff) != ((code >> 8) & 0xff))
+            return {0x900a, 0x006d, 0, 1, code >> 8, command << 8 | (command ^ 0xff)};
+    }
+    return {};
+}
+
+std::vector<std::uint32_t> learnedWords(const Signal &signal)
+{
+    const std::uint32_t carrier = carrierOf(signal);
+    const std::uint32_t frequency = std::uint32_t(std::clamp<long>(std::lround(1e6 / (carrier * prontoUnit)), 1, 0xffff));
+    const double period = frequency * prontoUnit;
+    Durations timings = timingsOf(signal).value_or(Durations{});
+    timings.push_back(trailingGap);
+    std::vector<std::uint32_t> words{0x0000, frequency, std::uint32_t(timings.size() / 2), 0};
+    // A count as long as a reader takes: a word, and no more than maxDuration.
+    const long most = std::min<long>(0xffff, long(maxDuration / period));
+    for (const std::uint32_t value : timings)
+        words.push_back(std::uint32_t(std::clamp<long>(std::lround(value / period), 1, most)));
+    return words;
+}
+
+// A name line that reads back as a name, not as the start of a code.
+std::string prontoName(std::string_view name)
+{
+    std::string word = oneWord(name);
+    std::replace(word.begin(), word.end(), ':', '_');
+    if (isWord(word) || lineFormat(word))
+        word = '_' + word;
+    return word;
+}
+
+} // namespace
+
+bool isProntoLine(std::string_view line)
+{
+    const std::vector<std::string_view> found = words(line);
+    return found.size() >= 4 && isWord(found[0]) && isWord(found[1]);
+}
+
+Imported readPronto(std::string_view text, std::string_view file)
+{
+    Imported imported;
+    Lines lines(text);
+    std::string_view line;
+    std::string_view name;
+    while (!imported.full && lines.next(line)) {
+        if (line.empty()) {
+            name = {};
+            continue;
+        }
+        std::string_view code = line;
+        std::string_view codeName = name;
+        if (const std::optional<Named> named = namePrefix(line); named && !words(named->rest).empty()
+                                                                  && isWord(words(named->rest)[0])) {
+            code = named->rest;
+            codeName = named->name;
+        }
+        const std::vector<std::string_view> found = words(code);
+        if (!isWord(found[0])) {
+            name = line;
+            continue;
+        }
+        name = {};
+        std::string error;
+        std::optional<Signal> signal = readCode(found, error);
+        if (!signal) {
+            imported.fail(file, lines.number(), error);
+            continue;
+        }
+        signal->name = std::string(codeName);
+        signal->file = std::string(file);
+        signal->line = lines.number();
+        imported.add(std::move(*signal));
+    }
+    return imported;
+}
+
+std::string writePronto(std::span<const Signal> signalList)
+{
+    std::string out;
+    const std::vector<std::string> names = uniqueNames(signalList, prontoName);
+    for (std::size_t index = 0; index < signalList.size(); ++index) {
+        const Signal &signal = signalList[index];
+        std::vector<std::uint32_t> words;
+        if (const auto *scancode = std::get_if<Scancode>(&signal.content))
+            words = shortFormWords(*scancode);
+        if (words.empty())
+            words = learnedWords(signal);
+        out += names[index] + '\n';
+        for (std::size_t at = 0; at < words.size(); ++at)
+            out += hex4(words[at]) + (at + 1 < words.size() ? " " : "\n");
+    }
+    return out;
+}
+
+} // namespace sampler::formats

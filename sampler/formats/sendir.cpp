@@ -1,0 +1,129 @@
+#include "formats/sendir.h"
+
+#include "formats/formats.h"
+#include "formats/text.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace sampler::formats {
+namespace {
+
+constexpr std::uint32_t trailingGap = 100000; // microseconds behind the last pulse
+
+std::string_view codePart(std::string_view line)
+{
+    const std::optional<Named> named = namePrefix(line);
+    return named && !named->name.starts_with("sendir") ? named->rest : line;
+}
+
+std::optional<Signal> readCode(std::string_view code, std::string &error)
+{
+    const std::vector<std::string_view> parts = fields(code, ',');
+    if (parts.size() < 8) {
+        error = "a sendir line needs at least 8 fields, this has " + text(parts.size());
+        return std::nullopt;
+    }
+    const std::optional<std::uint32_t> frequency = decimal(parts[3], maxCarrier);
+    if (!frequency || *frequency == 0) {
+        error = "frequency \"" + std::string(parts[3].substr(0, 20)) + "\" is not from 1 to " + text(maxCarrier) + " Hz";
+        return std::nullopt;
+    }
+    if (!decimal(parts[4]) || !decimal(parts[5])) {
+        error = "the repeat count and the offset must be numbers";
+        return std::nullopt;
+    }
+    const std::size_t count = parts.size() - 6;
+    if (count % 2 != 0) {
+        error = text(count) + " on and off times: they come in pairs";
+        return std::nullopt;
+    }
+    const double period = 1e6 / *frequency;
+    TimingsBuilder timings;
+    for (std::size_t at = 6; at < parts.size(); ++at) {
+        const std::optional<std::uint32_t> periods = decimal(parts[at]);
+        if (!periods) {
+            error = "\"" + std::string(parts[at].substr(0, 20)) + "\" is not a count of periods";
+            return std::nullopt;
+        }
+        if (!timings.add(roundedMicroseconds(*periods, period))) {
+            error = timings.error();
+            return std::nullopt;
+        }
+    }
+    std::optional<Durations> durations = timings.finish();
+    if (!durations) {
+        error = timings.error();
+        return std::nullopt;
+    }
+    return Signal{{}, {}, 0, *frequency, std::move(*durations)};
+}
+
+std::string sendirName(std::string_view name)
+{
+    std::string word = oneWord(name);
+    std::replace(word.begin(), word.end(), ':', '_');
+    if (word.starts_with("sendir") || lineFormat(word))
+        word = '_' + word;
+    return word;
+}
+
+} // namespace
+
+bool isSendirLine(std::string_view line)
+{
+    return codePart(line).starts_with("sendir,");
+}
+
+Imported readSendir(std::string_view text, std::string_view file)
+{
+    Imported imported;
+    Lines lines(text);
+    std::string_view line;
+    std::string_view name;
+    while (!imported.full && lines.next(line)) {
+        if (line.empty()) {
+            name = {};
+            continue;
+        }
+        if (!isSendirLine(line)) {
+            name = line.starts_with('#') ? name : line;
+            continue;
+        }
+        const std::optional<Named> named = namePrefix(line);
+        const bool prefixed = named && !named->name.starts_with("sendir");
+        std::string error;
+        std::optional<Signal> signal = readCode(codePart(line), error);
+        if (!signal) {
+            imported.fail(file, lines.number(), error);
+        } else {
+            signal->name = std::string(prefixed ? named->name : name);
+            signal->file = std::string(file);
+            signal->line = lines.number();
+            imported.add(std::move(*signal));
+        }
+        name = {};
+    }
+    return imported;
+}
+
+std::string writeSendir(std::span<const Signal> signalList)
+{
+    std::string out;
+    const std::vector<std::string> names = uniqueNames(signalList, sendirName);
+    for (std::size_t index = 0; index < signalList.size(); ++index) {
+        const Signal &signal = signalList[index];
+        const std::uint32_t carrier = carrierOf(signal);
+        Durations timings = timingsOf(signal).value_or(Durations{});
+        timings.push_back(trailingGap);
+        out += names[index] + "\nsendir,1:1,1," + text(carrier) + ",1,1";
+        // A count as long as a reader takes: at most 65535, and no more than maxDuration.
+        const long most = std::min<long>(65535, long(maxDuration * (carrier / 1e6)));
+        for (const std::uint32_t value : timings)
+            out += ',' + text(std::clamp<long>(std::lround(value * (carrier / 1e6)), 1, most));
+        out += '\n';
+    }
+    return out;
+}
+
+} // namespace sampler::formats

@@ -1,0 +1,66 @@
+#pragma once
+
+#include "protocols.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+namespace sampler::formats {
+
+// What one file may give, so that a damaged or hostile file cannot exhaust memory: a reader stops at
+// these and says so in an error. A caller need not read more than maxImportBytes + 1 bytes of a file:
+// a longer one is refused whole.
+constexpr std::size_t maxImportBytes = 16 * 1024 * 1024;
+constexpr std::size_t maxSignals = 100000;
+constexpr std::size_t maxErrors = 1000;
+constexpr std::size_t maxValues = 65536;          // durations of one signal
+constexpr std::uint32_t maxDuration = 0xffffff;   // microseconds: the most that a LIRC sample carries
+constexpr std::uint32_t maxCarrier = 1000000;     // Hz
+
+// One signal of another tool's file: a code of a protocol we encode, or timings.
+struct Signal
+{
+    std::string name;                     // as the file names it; may be empty
+    std::string file;                     // the name the file was read under
+    std::size_t line = 0;                 // where the entry begins, from 1
+    std::optional<std::uint32_t> carrier; // Hz, when the file gives one for this signal
+    std::variant<Scancode, Durations> content; // durations: pulse, space, ..., pulse, in microseconds
+
+    friend bool operator==(const Signal &, const Signal &) = default;
+};
+
+// An entry that could not be read: the rest of the file still is.
+struct EntryError
+{
+    std::string file;
+    std::size_t line = 0;
+    std::string message;
+
+    friend bool operator==(const EntryError &, const EntryError &) = default;
+};
+
+struct Imported
+{
+    std::vector<Signal> signalList;
+    std::vector<EntryError> errors;
+    bool full = false; // a signal was refused for want of room: a reader stops
+
+    // Keeps the signal while there is room: false, with one error saying so and `full` set, once
+    // maxSignals are kept.
+    bool add(Signal signal);
+    // Keeps the error while there is room; one last error says that more were left out.
+    void fail(std::string_view file, std::size_t line, std::string message);
+};
+
+// The timings of a signal: a scancode's one frame as encode() gives it, or the durations.
+std::optional<Durations> timingsOf(const Signal &signal);
+
+// The carrier to send a signal at where a format needs one: its own, else its protocol's, else 38000 Hz.
+std::uint32_t carrierOf(const Signal &signal);
+
+} // namespace sampler::formats

@@ -1,0 +1,84 @@
+#pragma once
+
+// The small pieces of text handling that every reader and writer shares.
+
+#include "formats/signal.h"
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace sampler::formats {
+
+// The lines of a text, ended by CR LF, LF or CR, with blanks and tabs around them removed and a leading
+// byte-order mark skipped; numbered from 1.
+class Lines
+{
+public:
+    explicit Lines(std::string_view text);
+    // The next line, or false at the end.
+    bool next(std::string_view &line);
+    std::size_t number() const { return m_number; }
+
+private:
+    std::string_view m_rest;
+    std::size_t m_number = 0;
+};
+
+std::string_view trimmed(std::string_view text);
+
+// Words separated by blanks and tabs, or by `separator` when one is given (then kept empty where empty).
+std::vector<std::string_view> words(std::string_view text);
+std::vector<std::string_view> fields(std::string_view text, char separator);
+
+// Unsigned numbers without a sign, at most `max`.
+std::optional<std::uint32_t> decimal(std::string_view text, std::uint32_t max = UINT32_MAX);
+std::optional<std::uint32_t> hexadecimal(std::string_view text, std::uint32_t max = UINT32_MAX);
+
+// "0x" and hexadecimal digits, or decimal digits, as lircd.conf writes its numbers; up to 64 bits.
+std::optional<std::uint64_t> lircNumber(std::string_view text);
+
+// "name: rest" with a name that has no blank before the colon: the name and the rest; nothing otherwise.
+struct Named
+{
+    std::string_view name;
+    std::string_view rest;
+};
+std::optional<Named> namePrefix(std::string_view line);
+
+// Timings as a file gives them, one value at a time, alternating pulse and space from a pulse: checked
+// against the limits; a trailing space (the gap behind the signal) is dropped.
+class TimingsBuilder
+{
+public:
+    // False, with the reason in error(), for a value of 0 or above maxDuration, or too many values.
+    bool add(std::uint64_t microseconds);
+    // The timings, or nothing (with the reason) when there is no pulse.
+    std::optional<Durations> finish();
+    const std::string &error() const { return m_error; }
+
+private:
+    Durations m_values;
+    std::string m_error;
+};
+
+// Whole microseconds from a count of units of `unit` microseconds.
+std::uint64_t roundedMicroseconds(double count, double unit);
+
+// Each signal's name made fit for a format by `clean`, then unique: a name that an earlier signal
+// already has gets "_2", "_3", ...; an empty one becomes "signal".
+std::vector<std::string> uniqueNames(std::span<const Signal> signalList, std::string (*clean)(std::string_view));
+
+// A name as one word: every blank, tab or control character becomes "_", and so does a leading "#",
+// which every line format takes for a comment, and a leading byte-order mark, which a reader skips.
+std::string oneWord(std::string_view name);
+
+// The number as text.
+std::string text(std::uint64_t number);
+// Four uppercase hexadecimal digits.
+std::string hex4(std::uint32_t number);
+
+} // namespace sampler::formats

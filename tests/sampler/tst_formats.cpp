@@ -1,0 +1,723 @@
+#include "formats/formats.h"
+
+#include <QDir>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <cmath>
+#include <map>
+
+using sampler::Durations;
+using sampler::Scancode;
+using sampler::formats::Format;
+using sampler::formats::Imported;
+using sampler::formats::Signal;
+
+namespace {
+
+// The worked example of every format: NEC address 0x04, command 0x08 at 38 kHz. NEC sends the address,
+// its complement, the command and its complement, each least significant bit first: 04 FB 08 F7.
+constexpr const char *necBits = "00100000" "11011111" "00010000" "11101111";
+
+// A NEC frame with the given header and bit timings: header pulse and space, a pulse and a short or long
+// space for each bit, a closing pulse.
+Durations necFrame(std::uint32_t headerPulse, std::uint32_t headerSpace, std::uint32_t pulse, std::uint32_t zero,
+                   std::uint32_t one)
+{
+    Durations timings{headerPulse, headerSpace};
+    for (const char *bit = necBits; *bit; ++bit)
+        timings.insert(timings.end(), {pulse, *bit == '1' ? one : zero});
+    timings.push_back(pulse);
+    return timings;
+}
+
+// NEC's published timings as our encoder writes them: 9 ms, 4.5 ms, a unit of 562.5 us.
+Durations necTimings()
+{
+    return necFrame(9000, 4500, 563, 563, 1688);
+}
+
+// The NEC frame in units of a format: each timing's count joined by `separator`, a gap count behind.
+QByteArray necCounts(unsigned header, unsigned headerSpace, unsigned unit, unsigned oneSpace, unsigned gap,
+                     QByteArray (*word)(unsigned), const char *separator)
+{
+    QByteArrayList words{word(header), word(headerSpace)};
+    for (const char *bit = necBits; *bit; ++bit)
+        words << word(unit) << word(*bit == '1' ? oneSpace : unit);
+    words << word(unit) << word(gap);
+    return words.join(separator);
+}
+
+QByteArray decimalWord(unsigned value)
+{
+    return QByteArray::number(value);
+}
+
+QByteArray prontoWord(unsigned value)
+{
+    return QByteArray::number(value, 16).rightJustified(4, '0').toUpper();
+}
+
+Signal named(const char *name, Scancode scancode)
+{
+    return Signal{name, "in", 1, std::nullopt, std::move(scancode)};
+}
+
+Signal raw(const char *name, Durations durations, std::optional<std::uint32_t> carrier)
+{
+    return Signal{name, "in", 1, carrier, std::move(durations)};
+}
+
+// A signal as one line: name, carrier, scancode or timings.
+QString summary(const Signal &signal)
+{
+    QString text = QString::fromStdString(signal.name) + " @"
+                 + (signal.carrier ? QString::number(*signal.carrier) : QStringLiteral("-"));
+    if (const auto *scancode = std::get_if<Scancode>(&signal.content))
+        return text + ' ' + QString::fromStdString(sampler::scancodeText(*scancode));
+    for (const std::uint32_t value : std::get<Durations>(signal.content))
+        text += ' ' + QString::number(value);
+    return text;
+}
+
+QStringList summaries(const std::vector<Signal> &signalList)
+{
+    QStringList lines;
+    for (const Signal &signal : signalList)
+        lines << summary(signal);
+    return lines;
+}
+
+QStringList errorLines(const Imported &imported)
+{
+    QStringList lines;
+    for (const auto &error : imported.errors)
+        lines << QStringLiteral("%1 line %2: %3").arg(QString::fromStdString(error.file)).arg(error.line)
+                     .arg(QString::fromStdString(error.message));
+    return lines;
+}
+
+QString rawSummary(const char *name, std::optional<std::uint32_t> carrier, const Durations &durations)
+{
+    return summary(raw(name, durations, carrier));
+}
+
+// The worked example's Broadlink bytes: 0x26, no repeat, the length, ticks of 269/8192 ms (9000 us is
+// 274 ticks, 4500 us 137, 563 us 17, 1688 us 51; the 100 ms gap 3045), then 0x0d 0x05.
+QByteArray broadlinkBytes()
+{
+    QByteArray data("\x00\x01\x12\x89", 4);
+    for (const char *bit = necBits; *bit; ++bit)
+        data += *bit == '1' ? "\x11\x33" : "\x11\x11";
+    data += QByteArray("\x11\x00\x0b\xe5\x0d\x05", 6);
+    QByteArray bytes("\x26\x00", 2);
+    bytes += char(data.size() & 0xff);
+    bytes += char(data.size() >> 8);
+    return bytes + data;
+}
+
+const char *const flipperParsed = "Filetype: IR signals file\n"
+                                  "Version: 1\n"
+                                  "# \n"
+                                  "name: Power\n"
+                                  "type: parsed\n"
+                                  "protocol: NEC\n"
+                                  "address: 04 00 00 00\n"
+                                  "command: 08 00 00 00\n";
+
+const char *const lircdSpaceEncoded = "# NEC as LIRC writes it: the 32 bits most significant first.\n"
+                                      "begin remote\n"
+                                      "  name  example\n"
+                                      "  bits  16\n"
+                                      "  flags SPACE_ENC|CONST_LENGTH\n"
+                                      "  eps   30\n"
+                                      "  aeps  100\n"
+                                      "  header 9000 4500\n"
+                                      "  one    563 1688\n"
+                                      "  zero   563 563\n"
+                                      "  ptrail 563\n"
+                                      "  repeat 9000 2250\n"
+                                      "  pre_data_bits 16\n"
+                                      "  pre_data 0x20DF\n"
+                                      "  gap 108000\n"
+                                      "  frequency 38000\n"
+                                      "  begin codes\n"
+                                      "    KEY_POWER 0x10EF\n"
+                                      "  end codes\n"
+                                      "end remote\n";
+
+// The same frame with REVERSE: each field least significant bit first.
+const char *const lircdReversed = "begin remote\n"
+                                  "  name  reversed\n"
+                                  "  bits  16\n"
+                                  "  flags SPACE_ENC|REVERSE\n"
+                                  "  header 9000 4500\n"
+                                  "  one    563 1688\n"
+                                  "  zero   563 563\n"
+                                  "  ptrail 563\n"
+                                  "  pre_data_bits 16\n"
+                                  "  pre_data 0xFB04\n"
+                                  "  gap 108000\n"
+                                  "  begin codes\n"
+                                  "    KEY_POWER 0xF708\n"
+                                  "  end codes\n"
+                                  "end remote\n";
+
+// "pulse N" and "space N" lines, a comment between each two.
+QByteArray pulseSpaceLines(const Durations &durations)
+{
+    QByteArray text;
+    for (std::size_t at = 0; at < durations.size(); ++at)
+        text += (at % 2 ? "space " : "pulse ") + QByteArray::number(durations[at]) + "\n# between\n";
+    return text;
+}
+
+// "+N -N ..." on one line.
+QByteArray signedLine(const Durations &durations)
+{
+    QByteArrayList words;
+    for (std::size_t at = 0; at < durations.size(); ++at)
+        words << (at % 2 ? "-" : "+") + QByteArray::number(durations[at]);
+    return words.join(' ');
+}
+
+QByteArray repeated(const QByteArray &entry, int times)
+{
+    QByteArray text;
+    for (int index = 0; index < times; ++index)
+        text += entry;
+    return text;
+}
+
+} // namespace
+
+class TestFormats : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void workedExampleImports_data();
+    void workedExampleImports();
+    void workedExampleExports_data();
+    void workedExampleExports();
+    void roundTrips_data();
+    void roundTrips();
+    void malformedEntriesAreNamedAndTheRestKept_data();
+    void malformedEntriesAreNamedAndTheRestKept();
+    void flipperProtocolsMapToOurs_data();
+    void flipperProtocolsMapToOurs();
+    void namesAreMadeUnique();
+    void oversizedFilesAreBounded();
+    void lircdLoadsAndSendsOurExport();
+    void lircdSendsSpaceEncodedRemotesAsWeRead();
+};
+
+// Each format's worked example, written by hand from the format's definition, reads as NEC 0x04 0x08: as
+// the scancode where the format names the protocol, as timings within the format's rounding otherwise.
+void TestFormats::workedExampleImports_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<QStringList>("expected");
+
+    // Pronto counts carrier periods of 0x6D x 0.241246 us = 26.2958 us (38029 Hz): 342, 171, 21 and 64
+    // periods are 8993, 4497, 552 and 1683 us.
+    const Durations prontoTimings = necFrame(8993, 4497, 552, 552, 1683);
+    // Broadlink's ticks of 32.8369 us: 274, 137, 17 and 51 ticks are 8997, 4499, 558 and 1675 us.
+    const Durations broadlinkTimings = necFrame(8997, 4499, 558, 558, 1675);
+    // GlobalCache counts periods of the 38 kHz carrier: 342, 171, 21 and 64 are 9000, 4500, 553, 1684 us.
+    const Durations sendirTimings = necFrame(9000, 4500, 553, 553, 1684);
+
+    QTest::newRow("flipper parsed") << QByteArray(flipperParsed) << "flipper" << QStringList{"Power @- nec:0x408"};
+    QTest::newRow("flipper library, raw")
+        << "Filetype: IR library file\nVersion: 1\n#\nname: Power\ntype: raw\nfrequency: 38000\nduty_cycle: 0.330000\ndata: "
+               + necCounts(9000, 4500, 563, 1688, 100000, decimalWord, " ") + "\n"
+        << "flipper" << QStringList{rawSummary("Power", 38000, necTimings())};
+    QTest::newRow("pronto short form") << QByteArray("Power\n900A 006D 0000 0001 04FB 08F7\n") << "pronto"
+                                       << QStringList{"Power @- nec:0x408"};
+    QTest::newRow("pronto after a blank line") << QByteArray("\n\nPower\n900A 006D 0000 0001 04FB 08F7\n") << "pronto"
+                                               << QStringList{"Power @- nec:0x408"};
+    QTest::newRow("pronto learned, no name")
+        << "0000 006D 0022 0000 " + necCounts(342, 171, 21, 64, 3803, prontoWord, " ") << "pronto"
+        << QStringList{rawSummary("", 38029, prontoTimings)};
+    QTest::newRow("pronto learned, intro and repeat")
+        << "Power: 0000 006D 0011 0011 " + necCounts(342, 171, 21, 64, 3803, prontoWord, " ") << "pronto"
+        << QStringList{rawSummary("Power", 38029, prontoTimings)};
+    QTest::newRow("lircd pulse distance") << QByteArray(lircdSpaceEncoded) << "lircd"
+                                          << QStringList{rawSummary("KEY_POWER", 38000, necTimings())};
+    QTest::newRow("lircd reversed") << QByteArray(lircdReversed) << "lircd"
+                                    << QStringList{rawSummary("KEY_POWER", std::nullopt, necTimings())};
+    QTest::newRow("lircd raw")
+        << "begin remote\n name quorvane\n flags RAW_CODES\n frequency 38000\n gap 100000\n begin raw_codes\n"
+           "  name Power\n    " + necCounts(9000, 4500, 563, 1688, 0, decimalWord, " ").chopped(2)
+               + "\n end raw_codes\nend remote\n"
+        << "lircd" << QStringList{rawSummary("Power", 38000, necTimings())};
+    QTest::newRow("broadlink") << "Power: " + broadlinkBytes().toBase64() + "\n" << "broadlink"
+                               << QStringList{rawSummary("Power", std::nullopt, broadlinkTimings)};
+    QTest::newRow("broadlink, unnamed, padded")
+        << (broadlinkBytes() + QByteArray(18, '\0')).toBase64() << "broadlink"
+        << QStringList{rawSummary("", std::nullopt, broadlinkTimings)};
+    QTest::newRow("sendir") << "Power\nsendir,1:1,1,38000,1,1," + necCounts(342, 171, 21, 64, 3800, decimalWord, ",") + "\n"
+                            << "sendir" << QStringList{rawSummary("Power", 38000, sendirTimings)};
+    QTest::newRow("mode2") << "carrier 38000\n" + pulseSpaceLines(necTimings()) << "mode2"
+                           << QStringList{rawSummary("", 38000, necTimings())};
+    QTest::newRow("ir-ctl") << "# recorded\ncarrier 38000\n" + signedLine(necTimings()) + " -100000\n" << "mode2"
+                            << QStringList{rawSummary("", 38000, necTimings())};
+}
+
+void TestFormats::workedExampleImports()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(QString, format);
+    QFETCH(QStringList, expected);
+
+    const auto detected = sampler::formats::detectFormat(text.toStdString());
+    QVERIFY(detected);
+    QCOMPARE(QString::fromLatin1(sampler::formats::formatName(*detected)), format);
+    const Imported imported = sampler::formats::importSignals(text.toStdString(), "example");
+    QCOMPARE(errorLines(imported), QStringList());
+    QCOMPARE(summaries(imported.signalList), expected);
+    for (const Signal &signal : imported.signalList) {
+        QCOMPARE(signal.file, std::string("example"));
+        if (const auto *durations = std::get_if<Durations>(&signal.content))
+            QCOMPARE(sampler::decode(*durations)->scancode, (Scancode{"nec", 0x408}));
+    }
+}
+
+// The worked example written by each format, byte for byte: as its protocol where the format has one,
+// and as timings (from the scancode, or recorded).
+void TestFormats::workedExampleExports_data()
+{
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<bool>("recorded");
+    QTest::addColumn<QByteArray>("expected");
+
+    const QByteArray flipperRaw = "Filetype: IR signals file\nVersion: 1\n# \nname: Power\ntype: raw\nfrequency: 38000\n"
+                                  "duty_cycle: 0.330000\ndata: "
+                                + necCounts(9000, 4500, 563, 1688, 0, decimalWord, " ").chopped(2) + "\n";
+    QTest::newRow("flipper parsed") << "flipper" << false << QByteArray(flipperParsed);
+    QTest::newRow("flipper raw") << "flipper" << true << flipperRaw;
+    QTest::newRow("pronto short form") << "pronto" << false << QByteArray("Power\n900A 006D 0000 0001 04FB 08F7\n");
+    QTest::newRow("pronto learned") << "pronto" << true
+                                    << "Power\n0000 006D 0022 0000 " + necCounts(342, 171, 21, 64, 3803, prontoWord, " ") + "\n";
+
+    // lircd: one raw remote, eight values to a line.
+    QByteArrayList values = necCounts(9000, 4500, 563, 1688, 0, decimalWord, " ").chopped(2).split(' ');
+    QByteArray rawLines;
+    for (qsizetype at = 0; at < values.size(); at += 8)
+        rawLines += "      " + values.mid(at, 8).join(' ') + "\n";
+    const QByteArray lircd = "begin remote\n  name  quorvane\n  flags RAW_CODES\n  eps 30\n  aeps 100\n  frequency 38000\n"
+                             "  gap 100000\n  begin raw_codes\n    name Power\n"
+                           + rawLines + "  end raw_codes\nend remote\n";
+    QTest::newRow("lircd from a scancode") << "lircd" << false << lircd;
+    QTest::newRow("lircd recorded") << "lircd" << true << lircd;
+    QTest::newRow("broadlink") << "broadlink" << false << "Power: " + broadlinkBytes().toBase64() + "\n";
+    QTest::newRow("sendir") << "sendir" << true
+                            << "Power\nsendir,1:1,1,38000,1,1," + necCounts(342, 171, 21, 64, 3800, decimalWord, ",") + "\n";
+}
+
+void TestFormats::workedExampleExports()
+{
+    QFETCH(QString, format);
+    QFETCH(bool, recorded);
+    QFETCH(QByteArray, expected);
+
+    const Signal signal = recorded ? raw("Power", necTimings(), 38000) : named("Power", {"nec", 0x408});
+    const auto exported = sampler::formats::exportSignals(*sampler::formats::exportFormat(format.toStdString()),
+                                                          std::vector{signal});
+    QVERIFY(exported.skipped.empty());
+    QCOMPARE(QByteArray::fromStdString(exported.text), expected);
+}
+
+// import(export(signals)) gives the signals back: scancodes as scancodes where the format has their
+// protocol and as timings that decode to them otherwise, timings within the format's rounding, names made
+// unique, carriers within the format's rounding (none for Broadlink, which sends its own).
+void TestFormats::roundTrips_data()
+{
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<QStringList>("keptAsScancodes");
+    QTest::addColumn<QString>("rounding"); // of the timings: none, to carrier periods, to Broadlink's ticks
+
+    QTest::newRow("flipper") << "flipper"
+                             << QStringList{"Power", "Power_2", "Vol_up", "Mute", "One", "RC5X", "RC6", "Sony", "Sony_15", "Sony_20"}
+                             << "none";
+    QTest::newRow("pronto") << "pronto" << QStringList{"Power", "Power_2", "One", "RC5X", "RC6"} << "periods";
+    QTest::newRow("lircd") << "lircd" << QStringList{} << "none";
+    QTest::newRow("broadlink") << "broadlink" << QStringList{} << "ticks";
+    QTest::newRow("sendir") << "sendir" << QStringList{} << "periods";
+}
+
+void TestFormats::roundTrips()
+{
+    QFETCH(QString, format);
+    QFETCH(QStringList, keptAsScancodes);
+    QFETCH(QString, rounding);
+
+    const std::vector<Signal> signalList{
+        // A byte-order mark for a name, at the start of a file, where a reader skips it.
+        raw("\xef\xbb\xbf", {300, 300, 300}, 38000),
+        named("Power", {"nec", 0x408}),
+        named("Power", {"necx", 0x12340a}),
+        named("Vol up", {"nec32", 0x12345678}),
+        named("Mute", {"samsung32", 0x702}),
+        named("Two addresses", {"samsung32", 0x70802}),
+        named("One", {"rc5", 0x1401}),
+        named("RC5X", {"rc5", 0x1f47}),
+        named("RC6", {"rc6_0", 0x040c}),
+        named("Sony", {"sony12", 0x10015}),
+        named("Sony 15", {"sony15", 0x970012}),
+        named("Sony 20", {"sony20", 0x1a0e15}),
+        named("JVC", {"jvc", 0x0304}),
+        raw("Recorded", {2400, 600, 1200, 600, 600, 600, 1200}, 36000),
+        raw("No carrier", {9000, 4500, 560}, std::nullopt),
+        raw("#hash", {300, 300, 300}, 455000),
+    };
+    const QStringList names{"_", "Power", "Power_2", "Vol_up", "Mute", "Two_addresses", "One", "RC5X", "RC6", "Sony",
+                            "Sony_15", "Sony_20", "JVC", "Recorded", "No_carrier", "_hash"};
+    const Format chosen = *sampler::formats::exportFormat(format.toStdString());
+    const auto exported = sampler::formats::exportSignals(chosen, signalList);
+    QVERIFY(exported.skipped.empty());
+    QCOMPARE(sampler::formats::detectFormat(exported.text), chosen);
+    const Imported imported = sampler::formats::importSignals(exported.text, "exported");
+    QCOMPARE(errorLines(imported), QStringList());
+
+    // lircd.conf holds a remote for each carrier, so the order may change; the names say which is which.
+    std::map<QString, const Signal *> byName;
+    for (const Signal &signal : imported.signalList)
+        byName[QString::fromStdString(signal.name)] = &signal;
+    QCOMPARE(byName.size(), signalList.size());
+    for (std::size_t index = 0; index < signalList.size(); ++index) {
+        const QString &name = names[int(index)];
+        QVERIFY2(byName.contains(name), qPrintable(name));
+        const Signal &sent = signalList[index];
+        const Signal &back = *byName[name];
+        const std::uint32_t carrier = sampler::formats::carrierOf(sent);
+        if (keptAsScancodes.contains(name)) {
+            QCOMPARE(back.content, sent.content);
+            QCOMPARE(back.carrier, std::nullopt);
+            continue;
+        }
+        const Durations &timings = std::get<Durations>(back.content);
+        const Durations expected = *sampler::formats::timingsOf(sent);
+        QCOMPARE(timings.size(), expected.size());
+        const double allowed = rounding == "periods" ? 0.5e6 / carrier + 1 : rounding == "ticks" ? 269000.0 / 8192 / 2 + 1 : 0;
+        for (std::size_t at = 0; at < timings.size(); ++at)
+            QVERIFY2(std::abs(double(timings[at]) - expected[at]) <= allowed,
+                     qPrintable(QStringLiteral("%1 value %2: %3 for %4").arg(name).arg(at).arg(timings[at]).arg(expected[at])));
+        if (const auto *scancode = std::get_if<Scancode>(&sent.content))
+            QCOMPARE(sampler::decode(timings)->scancode, *scancode);
+        if (format == "broadlink") {
+            QCOMPARE(back.carrier, std::nullopt);
+        } else {
+            // Pronto's frequency word rounds the carrier's period to 0.241246 us.
+            const double carrierAllowed = format == "pronto" ? carrier * (carrier * 0.241246 / 2e6) + 1 : 0;
+            QVERIFY(back.carrier);
+            QVERIFY2(std::abs(double(*back.carrier) - carrier) <= carrierAllowed,
+                     qPrintable(QStringLiteral("%1: %2 Hz for %3").arg(name).arg(*back.carrier).arg(carrier)));
+        }
+    }
+}
+
+// Each bad entry is named with its line; the good entries around it are all read.
+void TestFormats::malformedEntriesAreNamedAndTheRestKept_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<QStringList>("errors");
+    QTest::addColumn<int>("kept");
+
+    const QByteArray flipperHead = "Filetype: IR signals file\nVersion: 1\n";
+    const QByteArray flipperGood = "#\nname: Good\ntype: parsed\nprotocol: NEC\naddress: 04 00 00 00\ncommand: 08 00 00 00\n";
+    QTest::newRow("flipper: raw data cut short")
+        << flipperHead + "name: Cut\ntype: raw\nfrequency: 38000\nduty_cycle: 0.33\ndata: 9000 4500 56" + "x\n" + flipperGood
+        << QStringList{"f line 3: \"Cut\": data: \"56x\" is not a number"} << 1;
+    QTest::newRow("flipper: protocol we cannot send")
+        << flipperHead + flipperGood + "name: Tv\ntype: parsed\nprotocol: RCA\naddress: 0F 00 00 00\ncommand: 54 00 00 00\n"
+        << QStringList{"f line 9: \"Tv\": protocol \"RCA\" cannot be sent here"} << 1;
+    QTest::newRow("flipper: address of three bytes")
+        << flipperHead + "name: Short\ntype: parsed\nprotocol: NEC\naddress: 04 00 00\ncommand: 08 00 00 00\n" + flipperGood
+        << QStringList{"f line 3: \"Short\": a parsed entry needs protocol, and address and command as 4 hexadecimal bytes"} << 1;
+    QTest::newRow("flipper: address too large for NEC")
+        << flipperHead + "name: Wide\ntype: parsed\nprotocol: NEC\naddress: 04 01 00 00\ncommand: 08 00 00 00\n" + flipperGood
+        << QStringList{"f line 3: \"Wide\": address or command too large for NEC"} << 1;
+    QTest::newRow("flipper: raw without frequency")
+        << flipperHead + "name: Raw\ntype: raw\ndata: 9000 4500 560\n" + flipperGood
+        << QStringList{"f line 3: \"Raw\": a raw entry needs a frequency from 1 to 1000000 Hz"} << 1;
+    QTest::newRow("flipper: unknown type")
+        << flipperHead + "name: Odd\ntype: bits\n" + flipperGood
+        << QStringList{"f line 3: \"Odd\": type \"bits\" is neither parsed nor raw"} << 1;
+    QTest::newRow("flipper: a second version")
+        << "Filetype: IR signals file\nVersion: 2\n" + flipperGood << QStringList{"f line 2: version 2 is not 1"} << 0;
+    QTest::newRow("flipper: 200 signals") << flipperHead + repeated(flipperGood, 200) << QStringList{} << 200;
+
+    const QByteArray pronto = "Good\n900A 006D 0000 0001 04FB 08F7\n";
+    QTest::newRow("pronto: counts that do not match")
+        << "Cut\n0000 006D 0002 0000 0156 00AB 0015\n" + pronto
+        << QStringList{"f line 2: 7 words, but the counts 0002 and 0000 call for 8"} << 1;
+    QTest::newRow("pronto: truncated header") << "0000 006D\n" + pronto
+                                              << QStringList{"f line 1: a Pronto code needs at least 4 words, this has 2"} << 1;
+    QTest::newRow("pronto: complement wrong") << "900A 006D 0000 0001 04FB 08F6\n" + pronto
+        << QStringList{"f line 1: NEC command 08F6: the second byte is not the first one's complement"} << 1;
+    QTest::newRow("pronto: a word that is not hexadecimal") << "0000 006D 0001 0000 0156 00XB\n" + pronto
+        << QStringList{"f line 1: \"00XB\" is not a word of 4 hexadecimal digits"} << 1;
+    QTest::newRow("pronto: unknown form") << pronto + "7000 006D 0000 0001 0001 0002\n"
+                                          << QStringList{"f line 3: the values of short form 7000 are out of range"} << 1;
+    QTest::newRow("pronto: a zero count") << "0000 006D 0001 0000 0000 0010\n" + pronto
+        << QStringList{"f line 1: a duration of 0 us is outside 1 to 16777215"} << 1;
+
+    const QByteArray lircdGood = "begin remote\n name good\n flags RAW_CODES\n begin raw_codes\n  name A\n  900 450 560\n"
+                                 " end raw_codes\nend remote\n";
+    QTest::newRow("lircd: a remote never closed")
+        << lircdGood + "begin remote\n name open\n flags RAW_CODES\n begin raw_codes\n  name B\n  900 450 560\n"
+        << QStringList{"f line 9: remote \"open\" is never closed by \"end remote\"; skipped"} << 1;
+    QTest::newRow("lircd: a remote that a new one cuts short")
+        << "begin remote\n name open\n flags RAW_CODES\n" + lircdGood
+        << QStringList{"f line 1: remote \"open\" is never closed by \"end remote\"; skipped"} << 1;
+    QTest::newRow("lircd: unknown flags")
+        << "begin remote\n name philips\n bits 11\n flags RC5|CONST_LENGTH\n begin codes\n  KEY_1 0x1001\n end codes\nend remote\n"
+               + lircdGood
+        << QStringList{"f line 1: remote \"philips\": flag RC5 is not read; skipped"} << 1;
+    QTest::newRow("lircd: a bad raw value")
+        << QByteArray("begin remote\n name r\n flags RAW_CODES\n begin raw_codes\n  name X\n  900 4x0 560\n  name Y\n"
+                      "  900 450 560\n end raw_codes\nend remote\n")
+        << QStringList{"f line 6: \"X\": \"4x0\" is not a number"} << 1;
+    QTest::newRow("lircd: a code wider than its bits")
+        << QByteArray("begin remote\n name s\n bits 8\n flags SPACE_ENC\n one 560 1690\n zero 560 560\n ptrail 560\n"
+                      " begin codes\n  KEY_A 0x1FF\n  KEY_B 0xFF\n end codes\nend remote\n")
+        << QStringList{"f line 9: \"KEY_A\": the code has more than 8 bits"} << 1;
+    QTest::newRow("lircd: space encoding without one") << "begin remote\n name s\n bits 8\n flags SPACE_ENC\n begin codes\n"
+                                                         "  KEY_A 0x1\n end codes\nend remote\n" + lircdGood
+        << QStringList{"f line 1: remote \"s\": a SPACE_ENC remote needs bits, one and zero; skipped"} << 1;
+
+    const QByteArray broadlink = "Good: " + broadlinkBytes().toBase64() + "\n";
+    QByteArray lyingLength = broadlinkBytes();
+    lyingLength[2] = char(lyingLength[2] + 4);
+    QByteArray shortLength = broadlinkBytes();
+    shortLength[2] = char(shortLength[2] - 1);
+    QTest::newRow("broadlink: bad base64") << broadlink + "Bad: Jg!AAAA=\n" << QStringList{"f line 2: not base64"} << 1;
+    QTest::newRow("broadlink: a length that runs past the code") << "Long: " + lyingLength.toBase64() + "\n" + broadlink
+        << QStringList{"f line 1: the length 78 does not end at the closing 0x0d 0x05 (74 bytes follow the header)"} << 1;
+    QTest::newRow("broadlink: a length that stops inside the code") << "Short: " + shortLength.toBase64() + "\n" + broadlink
+        << QStringList{"f line 1: the length 73 does not end at the closing 0x0d 0x05 (74 bytes follow the header)"} << 1;
+    QTest::newRow("broadlink: truncated code") << broadlink + "Cut: " + broadlinkBytes().left(40).toBase64() + "\n"
+        << QStringList{"f line 2: the length 74 does not end at the closing 0x0d 0x05 (36 bytes follow the header)"} << 1;
+    QTest::newRow("broadlink: radio, not infrared") << broadlink + "Rf: " + QByteArray("\xb2\x00\x02\x00\x0d\x05", 6).toBase64()
+        << QStringList{"f line 2: not an infrared code (type B2)"} << 1;
+    QTest::newRow("broadlink: a two-byte value cut by the end")
+        << broadlink + "Cut: " + QByteArray("\x26\x00\x05\x00\x10\x00\x01\x0d\x05", 9).toBase64()
+        << QStringList{"f line 2: a two-byte duration cut short at byte 5"} << 1;
+
+    const QByteArray sendir = "Good\nsendir,1:1,1,38000,1,1,342,171,21,21,21,3800\n";
+    QTest::newRow("sendir: odd number of times") << "sendir,1:1,1,38000,1,1,342,171,21\n" + sendir
+                                                 << QStringList{"f line 1: 3 on and off times: they come in pairs"} << 1;
+    QTest::newRow("sendir: bad frequency") << sendir + "sendir,1:1,1,38k,1,1,342,171\n"
+                                           << QStringList{"f line 3: frequency \"38k\" is not from 1 to 1000000 Hz"} << 1;
+    QTest::newRow("sendir: truncated") << sendir + "sendir,1:1,1,38000,1\n"
+                                       << QStringList{"f line 3: a sendir line needs at least 8 fields, this has 5"} << 1;
+
+    QTest::newRow("mode2: a line that is none of them")
+        << QByteArray("pulse 900\nspace 450\npulse 560\n\npulse 900\nspace abc\npulse 560\n\n+900 -450 +560\n")
+        << QStringList{"f line 6: space \"abc\" is out of range"} << 2;
+
+    QTest::newRow("no known format") << QByteArray("hello\nworld\n")
+        << QStringList{"f line 1: not a file of a format we read (Flipper .ir, Pronto hex, lircd.conf, Broadlink, "
+                       "GlobalCache sendir, ir-ctl or mode2 text)"}
+        << 0;
+}
+
+void TestFormats::malformedEntriesAreNamedAndTheRestKept()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(QStringList, errors);
+    QFETCH(int, kept);
+
+    const Imported imported = sampler::formats::importSignals(text.toStdString(), "f");
+    QCOMPARE(errorLines(imported), errors);
+    QCOMPARE(int(imported.signalList.size()), kept);
+}
+
+// Flipper's protocols and fields become ours where we can send them, and ours become Flipper's again.
+void TestFormats::flipperProtocolsMapToOurs_data()
+{
+    QTest::addColumn<QString>("protocol");
+    QTest::addColumn<quint32>("address");
+    QTest::addColumn<quint32>("command");
+    QTest::addColumn<QString>("scancode"); // empty: not sent here
+
+    QTest::newRow("NEC") << "NEC" << 0x04u << 0x08u << "nec:0x408";
+    QTest::newRow("NECext, command and its complement") << "NECext" << 0x1234u << 0xf50au << "necx:0x34120a";
+    QTest::newRow("NECext, two command bytes") << "NECext" << 0x1234u << 0x5678u << "nec32:0x12345678";
+    QTest::newRow("Samsung32") << "Samsung32" << 0x07u << 0x02u << "samsung32:0x702";
+    QTest::newRow("RC5") << "RC5" << 0x14u << 0x01u << "rc5:0x1401";
+    QTest::newRow("RC5X") << "RC5X" << 0x1fu << 0x47u << "rc5:0x1f47";
+    QTest::newRow("RC6") << "RC6" << 0x04u << 0x0cu << "rc6_0:0x40c";
+    QTest::newRow("SIRC") << "SIRC" << 0x01u << 0x15u << "sony12:0x10015";
+    QTest::newRow("SIRC15") << "SIRC15" << 0x97u << 0x12u << "sony15:0x970012";
+    // 13 address bits: a 5-bit device (0x1a) and an 8-bit extension (0x0e).
+    QTest::newRow("SIRC20") << "SIRC20" << (0x0eu << 5 | 0x1a) << 0x15u << "sony20:0x1a0e15";
+    QTest::newRow("Pioneer") << "Pioneer" << 0xaau << 0x1cu << "";
+}
+
+void TestFormats::flipperProtocolsMapToOurs()
+{
+    QFETCH(QString, protocol);
+    QFETCH(quint32, address);
+    QFETCH(quint32, command);
+    QFETCH(QString, scancode);
+
+    const QByteArray text = "Filetype: IR signals file\nVersion: 1\n#\nname: Key\ntype: parsed\nprotocol: " + protocol.toLatin1()
+                          + QString::asprintf("\naddress: %02X %02X 00 00\ncommand: %02X %02X 00 00\n", address & 0xff,
+                                              address >> 8, command & 0xff, command >> 8).toLatin1();
+    const Imported imported = sampler::formats::importSignals(text.toStdString(), "f");
+    if (scancode.isEmpty()) {
+        QCOMPARE(imported.signalList.size(), 0u);
+        QCOMPARE(imported.errors.size(), 1u);
+        return;
+    }
+    QCOMPARE(errorLines(imported), QStringList());
+    QCOMPARE(QString::fromStdString(sampler::scancodeText(std::get<Scancode>(imported.signalList.at(0).content))), scancode);
+    const auto exported = sampler::formats::exportSignals(Format::flipper, imported.signalList);
+    QVERIFY2(exported.text.find("protocol: " + protocol.toStdString() + "\n") != std::string::npos, exported.text.c_str());
+    QCOMPARE(sampler::formats::importSignals(exported.text, "f").signalList, imported.signalList);
+}
+
+// Alike names get a number, also among thousands, and a number already taken is skipped.
+void TestFormats::namesAreMadeUnique()
+{
+    std::vector<Signal> signalList{named("Power_2", {"nec", 1})};
+    for (int index = 0; index < 3000; ++index)
+        signalList.push_back(named("Power", {"nec", 1}));
+    const auto exported = sampler::formats::exportSignals(Format::pronto, signalList);
+    const Imported imported = sampler::formats::importSignals(exported.text, "f");
+    QCOMPARE(imported.signalList.size(), signalList.size());
+    QCOMPARE(imported.signalList[1].name, std::string("Power"));
+    QCOMPARE(imported.signalList[2].name, std::string("Power_3"));
+    QCOMPARE(imported.signalList.back().name, std::string("Power_3001"));
+}
+
+// More signals than a file may give: the first maxSignals are read and one line says the rest is not. A
+// file larger than a reader takes is refused whole.
+void TestFormats::oversizedFilesAreBounded()
+{
+    const QByteArray text = repeated("900A 006D 0000 0001 04FB 08F7\n", int(sampler::formats::maxSignals) + 5);
+    const Imported imported = sampler::formats::importSignals(text.toStdString(), "big");
+    QCOMPARE(imported.signalList.size(), sampler::formats::maxSignals);
+    QCOMPARE(errorLines(imported), QStringList{QStringLiteral("big line 100001: more than 100000 signals; the rest is not read")});
+
+    const std::string tooLarge(sampler::formats::maxImportBytes + 1, '\n');
+    QCOMPARE(errorLines(sampler::formats::importSignals(tooLarge, "huge")), QStringList{"huge line 1: larger than 16 MB: not read"});
+}
+
+namespace {
+
+// LIRC's daemon with its "file" driver, which writes what it sends as mode2 text into a file: loads a
+// configuration, sends the named codes through irsend, and gives what it sent and what it logged.
+struct LircdRun
+{
+    QByteArray sent;
+    QStringList complaints; // error and warning lines of its log, but for its notes about being run
+};
+
+std::optional<LircdRun> runLircd(const QByteArray &configuration, const QString &remote, const QStringList &codes)
+{
+    const QString lircd = QStandardPaths::findExecutable("lircd", {"/usr/sbin", "/sbin", "/usr/bin"});
+    const QString irsend = QStandardPaths::findExecutable("irsend");
+    if (lircd.isEmpty() || irsend.isEmpty())
+        return std::nullopt;
+    QTemporaryDir folder;
+    const QDir dir(folder.path());
+    QFile config(dir.filePath("lircd.conf"));
+    QFile options(dir.filePath("lirc_options.conf"));
+    if (!config.open(QIODevice::WriteOnly) || config.write(configuration) != configuration.size() || !options.open(QIODevice::WriteOnly))
+        qFatal("cannot write the configuration");
+    config.close();
+    options.close();
+    const QString socket = dir.filePath("lircd.socket");
+    QProcess daemon;
+    daemon.setProcessChannelMode(QProcess::MergedChannels);
+    daemon.start(lircd, {"--nodaemon", "--options-file=" + options.fileName(), "--driver=file",
+                         "--device=" + dir.filePath("sent"), "--output=" + socket, "--pidfile=" + dir.filePath("pid"),
+                         "--logfile=" + dir.filePath("log"), "--loglevel=info", config.fileName()});
+    if (!daemon.waitForStarted())
+        qFatal("lircd does not start");
+    for (int waited = 0; !QFile::exists(socket) && waited < 100; ++waited)
+        QTest::qWait(50);
+    LircdRun run;
+    for (const QString &code : codes) {
+        QProcess send;
+        send.start(irsend, {"--device=" + socket, "SEND_ONCE", remote, code});
+        if (!send.waitForFinished() || send.exitCode() != 0)
+            run.complaints << "irsend " + code + ": " + QString::fromLocal8Bit(send.readAllStandardError()).trimmed();
+    }
+    daemon.terminate();
+    daemon.waitForFinished();
+    QFile sent(dir.filePath("sent"));
+    if (sent.open(QIODevice::ReadOnly))
+        run.sent = sent.readAll();
+    QFile log(dir.filePath("log"));
+    if (log.open(QIODevice::ReadOnly)) {
+        for (const QString &line : QString::fromLocal8Bit(log.readAll()).split('\n')) {
+            if ((line.contains("Error") || line.contains("Warning")) && !line.contains("Log re-opened")
+                && !line.contains("Running as root"))
+                run.complaints << line;
+        }
+    }
+    return run;
+}
+
+// What lircd sent, one signal per code: its mode2 text parts at the gaps it sends behind each code.
+std::vector<Durations> sentSignals(const QByteArray &sent, std::uint32_t gap)
+{
+    QByteArray text = sent;
+    text.replace("space " + QByteArray::number(gap) + "\n", "\n");
+    std::vector<Durations> signalList;
+    for (const Signal &signal : sampler::formats::importSignals(text.toStdString(), "sent").signalList)
+        signalList.push_back(std::get<Durations>(signal.content));
+    return signalList;
+}
+
+} // namespace
+
+// LIRC's daemon loads what we export without an error or a warning, and sends each code as we wrote it.
+void TestFormats::lircdLoadsAndSendsOurExport()
+{
+    const std::vector<Signal> signalList{named("Power", {"nec", 0x408}), named("Power", {"rc5", 0x1401}),
+                                      raw("Long sample", Durations(4001, 500), 38000), named("Sony", {"sony12", 0x10015})};
+    const auto exported = sampler::formats::exportSignals(Format::lircd, signalList);
+    // One remote for each carrier: 36 kHz (RC-5), 38 kHz (NEC and the sample) and 40 kHz (Sony).
+    const std::vector<std::pair<QString, QStringList>> remotes{
+        {"quorvane_36000", {"Power_2"}}, {"quorvane_38000", {"Power", "Long_sample"}}, {"quorvane_40000", {"Sony"}}};
+    std::vector<Durations> expected{*sampler::formats::timingsOf(signalList[1]), *sampler::formats::timingsOf(signalList[0]),
+                                    *sampler::formats::timingsOf(signalList[2]), *sampler::formats::timingsOf(signalList[3])};
+    std::vector<Durations> sent;
+    for (const auto &[remote, codes] : remotes) {
+        const std::optional<LircdRun> run = runLircd(QByteArray::fromStdString(exported.text), remote, codes);
+        if (!run)
+            QSKIP("LIRC's lircd and irsend are not installed (Debian package lirc)");
+        QCOMPARE(run->complaints, QStringList());
+        for (Durations &signal : sentSignals(run->sent, 100000))
+            sent.push_back(std::move(signal));
+    }
+    QCOMPARE(sent, expected);
+}
+
+// LIRC's daemon, sending our hand-written pulse-distance remotes, sends the timings that we read from them.
+void TestFormats::lircdSendsSpaceEncodedRemotesAsWeRead()
+{
+    const std::pair<const char *, QString> remotes[]{{lircdSpaceEncoded, "example"}, {lircdReversed, "reversed"}};
+    for (const auto &[configuration, remote] : remotes) {
+        const Imported imported = sampler::formats::importSignals(configuration, "f");
+        QCOMPARE(imported.signalList.size(), 1u);
+        const std::optional<LircdRun> run = runLircd(configuration, remote, {"KEY_POWER"});
+        if (!run)
+            QSKIP("LIRC's lircd and irsend are not installed (Debian package lirc)");
+        QCOMPARE(run->complaints, QStringList());
+        const Imported sent = sampler::formats::importSignals(run->sent.toStdString(), "sent");
+        QCOMPARE(sent.signalList.size(), 1u);
+        QCOMPARE(std::get<Durations>(sent.signalList[0].content), std::get<Durations>(imported.signalList[0].content));
+    }
+}
+
+QTEST_GUILESS_MAIN(TestFormats)
+#include "tst_formats.moc"
