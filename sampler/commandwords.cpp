@@ -1,6 +1,7 @@
 #include "commandwords.h"
 
 #include "decimal.h"
+#include "formats/formats.h"
 #include "quoted.h"
 
 #include <algorithm>
@@ -29,9 +30,14 @@ constexpr Form screenForm{screenSlots, "the sample screen, until Ctrl+C"};
 constexpr std::array forms{playForm, recordForm, screenForm};
 constexpr std::string_view helpWords = "?";
 constexpr std::string_view helpPurpose = "this help";
-// The pad's button files are buttN.but, so no form it sends begins with this word.
+// The pad's button files are buttN.but, so no form it sends begins with one of these words.
 constexpr std::string_view describeWord = "describe";
 constexpr std::string_view describePurpose = "what a button file holds";
+constexpr std::string_view importWord = "import";
+constexpr std::string_view importPurpose = "buttons from other IR tools' files";
+constexpr std::string_view exportWord = "export";
+constexpr std::string_view exportPurpose = "buttons as another tool's file";
+constexpr std::string_view exportFormats = "flipper, pronto, lircd, broadlink or sendir";
 
 // What belongs in a slot, as the usage line and a message say it.
 std::string_view shortName(Slot slot)
@@ -163,6 +169,31 @@ Result<Filled> fillForm(std::span<const std::string_view> words, const Form &who
     return filled;
 }
 
+// import [--from N] [--replace] FILE...
+Result<Command> parseImport(std::span<const std::string_view> words)
+{
+    ImportCommand command;
+    std::size_t at = 0;
+    for (; at < words.size() && words[at].starts_with("--"); ++at) {
+        if (words[at] == "--replace") {
+            command.replace = true;
+        } else if (words[at] == "--from") {
+            const auto number = at + 1 < words.size() ? positiveDecimal(words[at + 1], buttonCount) : std::nullopt;
+            if (!number)
+                return usageError((at + 1 < words.size() ? "word " + quoted(words[at + 1]) : std::string("after \"--from\""))
+                                  + ": expected a button number from 1 to " + std::to_string(buttonCount));
+            command.from = *number;
+            ++at;
+        } else {
+            return usageError("word " + quoted(words[at]) + ": expected --from N, --replace or a file to import");
+        }
+    }
+    if (at == words.size())
+        return usageError("after " + quoted(at ? words[at - 1] : importWord) + ": missing the files to import");
+    command.files.assign(words.begin() + std::ptrdiff_t(at), words.end());
+    return command;
+}
+
 } // namespace
 
 Result<Command> parseCommandWords(std::span<const std::string_view> words)
@@ -179,6 +210,16 @@ Result<Command> parseCommandWords(std::span<const std::string_view> words)
             return usageError(words.size() < 2 ? "after \"describe\": missing the button file"
                                                 : "word " + quoted(words[2]) + ": one word too many for describe FILE");
         return DescribeCommand{std::string(words[1])};
+    }
+    if (words[0] == importWord)
+        return parseImport(words.subspan(1));
+    if (words[0] == exportWord) {
+        if (words.size() < 3)
+            return usageError("after " + quoted(words.back()) + ": missing "
+                              + (words.size() < 2 ? "the format, " + std::string(exportFormats) : "the button files"));
+        if (!formats::exportFormat(words[1]))
+            return usageError("word " + quoted(words[1]) + ": expected the format, " + std::string(exportFormats));
+        return ExportCommand{std::string(words[1]), {words.begin() + 2, words.end()}};
     }
     // The form is told by its second word, "q" for a recording, or by a first word that is a port.
     if (words.size() > 1 && words[1] == "q") {
@@ -205,23 +246,43 @@ Result<Command> parseCommandWords(std::span<const std::string_view> words)
     return PlayCommand{std::move(given.file), given.port};
 }
 
+namespace {
+
+using Usage = std::pair<std::string, std::string_view>; // the words, what they do
+
+// Lines of words and purposes, the purposes in one column behind the widest words.
+void appendAligned(std::vector<UsageLine> &lines, std::string_view firstLead, std::string_view lead,
+                   const std::vector<Usage> &usages)
+{
+    std::size_t widest = 0;
+    for (const auto &[words, purpose] : usages)
+        widest = std::max(widest, words.size());
+    for (std::size_t i = 0; i < usages.size(); ++i) {
+        const auto &[words, purpose] = usages[i];
+        const std::string_view start = i == 0 ? firstLead : lead;
+        lines.push_back({std::string(start) + words + std::string(widest + 1 - words.size(), ' ') + std::string(purpose),
+                         start.size() + widest + 1});
+    }
+}
+
+} // namespace
+
 std::vector<UsageLine> usageLines()
 {
-    std::vector<std::pair<std::string, std::string_view>> lines;
+    std::vector<Usage> padForms;
     for (const Form &form : forms)
-        lines.emplace_back("quorvane-sampler " + formWords(form), form.purpose);
-    lines.emplace_back("quorvane-sampler " + std::string(describeWord) + " FILE", describePurpose);
-    lines.emplace_back("quorvane-sampler " + std::string(helpWords), helpPurpose);
-    std::size_t widest = 0;
-    for (const auto &[words, purpose] : lines)
-        widest = std::max(widest, words.size());
-    const std::string_view lead = "usage: ";
-    std::vector<UsageLine> usage;
-    for (const auto &[words, purpose] : lines)
-        usage.push_back({(usage.empty() ? std::string(lead) : std::string(lead.size(), ' ')) + words
-                             + std::string(widest + 1 - words.size(), ' ') + std::string(purpose),
-                         lead.size() + widest + 1});
-    return usage;
+        padForms.emplace_back("quorvane-sampler " + formWords(form), form.purpose);
+    padForms.emplace_back("quorvane-sampler " + std::string(helpWords), helpPurpose);
+    const std::vector<Usage> ownForms{
+        {std::string(describeWord) + " FILE", describePurpose},
+        {std::string(importWord) + " [--from N] [--replace] FILE...", importPurpose},
+        {std::string(exportWord) + " FORMAT FILE...", exportPurpose},
+    };
+    std::vector<UsageLine> lines;
+    appendAligned(lines, "usage: ", "       ", padForms);
+    lines.push_back({"Of its own, which the pad never sends:", 0});
+    appendAligned(lines, "  ", "  ", ownForms);
+    return lines;
 }
 
 std::string usageSummary()

@@ -48,7 +48,26 @@ struct DescribeCommand
     std::string file; // any path: describing only reads
 };
 
-using Command = std::variant<PlayCommand, RecordCommand, ScreenCommand, HelpCommand, DescribeCommand>;
+// Every signal of other IR tools' files into button files, from button `from` upward.
+struct ImportCommand
+{
+    unsigned from = 1;
+    bool replace = false; // write over set buttons too
+    std::vector<std::string> files;
+};
+
+// Button files written to standard output in another tool's format ("flipper", "pronto", ...).
+struct ExportCommand
+{
+    std::string format;
+    std::vector<std::string> files;
+};
+
+using Command = std::variant<PlayCommand, RecordCommand, ScreenCommand, HelpCommand, DescribeCommand,
+                             ImportCommand, ExportCommand>;
+
+// The pad's 50 buttons, which import fills.
+constexpr unsigned buttonCount = 50;
 
 // The ranges that the parameter words accept. A silence, a sample or a wait of zero would end a run
 // before it begins, so each starts at 1; the tops are far beyond the pad's sliders and keep a recording
@@ -59,7 +78,8 @@ constexpr unsigned maxWaitCentiseconds = 360000;    // an hour
 
 // The words after the program name, exactly as the pad sends them:
 //   FILE PORT | FILE q PORT !s =n +w | PORT !s =n +w | ?
-// and the sampler's own, which the pad never sends: describe FILE.
+// and the sampler's own, which the pad never sends: describe FILE, import [--from N] [--replace] FILE...,
+// export FORMAT FILE...
 // Anything else is EX_USAGE with a line that names the offending word. FILE is a plain file name in the
 // current folder: a word with a slash, or "." or "..", is a usage error. PORT is "C" and a decimal number
 // from 1 without a sign or leading zeros; each parameter is its marker and decimal digits (leading zeros

@@ -32,7 +32,6 @@ constexpr HelpLine helpLines[] = {
     {6, "=n    sample size: at most n pulse and space values are kept (2560)"},
     {6, "+w    how long a recording waits for the first pulse, in 1/100 s (1500: 15 s)"},
     {0, "Example: quorvane-sampler butt7.but q C1 '!100' =2560 +1500"},
-    {0, ""},
     {0, "To pin a port to a device, write in ~/.config/quorvane/sampler.conf:"},
     {2, "  [ports]"},
     {2, "  C2=/dev/lirc1"},

@@ -27,6 +27,10 @@ const char *notificationSummary(const sampler::Command *command)
         return "Sample not recorded";
     if (std::holds_alternative<sampler::DescribeCommand>(*command))
         return "Button file not described";
+    if (std::holds_alternative<sampler::ImportCommand>(*command))
+        return "Buttons not imported";
+    if (std::holds_alternative<sampler::ExportCommand>(*command))
+        return "Buttons not exported";
     return "Sample screen not shown";
 }
 

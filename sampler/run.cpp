@@ -1,7 +1,9 @@
 #include "run.h"
 
 #include "describe.h"
+#include "exportbuttons.h"
 #include "help.h"
+#include "importbuttons.h"
 #include "quoted.h"
 #include "textfile.h"
 #include "irdevice.h"
@@ -93,6 +95,24 @@ struct Runner
             return std::move(*failure);
         std::fputs(std::get<std::string>(described).c_str(), stdout);
         return std::nullopt;
+    }
+
+    std::optional<Failure> operator()(const ImportCommand &command)
+    {
+        std::vector<std::string> notices;
+        auto failure = importButtons(command, stdout, notices);
+        std::fflush(stdout);
+        printNotices(notices);
+        return failure;
+    }
+
+    std::optional<Failure> operator()(const ExportCommand &command)
+    {
+        std::vector<std::string> notices;
+        auto failure = exportButtons(command, stdout, notices);
+        std::fflush(stdout);
+        printNotices(notices);
+        return failure;
     }
 
     std::optional<Failure> operator()(const HelpCommand &)

@@ -11,7 +11,6 @@ namespace sampler {
 namespace {
 
 constexpr std::string_view blanks = " \t";
-constexpr std::size_t captionWidth = 9;
 constexpr std::string_view lineEnds = "\r\n";
 
 std::string_view trimmed(std::string_view text)
@@ -309,7 +308,7 @@ std::string newHeadLine(const Recording &recording, std::string_view when, std::
         caption = "raw " + count;
         fields = count + " pulses and spaces";
     }
-    caption.resize(captionWidth, ' ');
+    caption.resize(captionCharacters, ' ');
     std::string line = caption + fields + "; recorded " + std::string(when) + " from " + std::string(port);
     // Nothing from outside may end the first field early or make it a quoted one.
     for (char &c : line) {
@@ -321,6 +320,52 @@ std::string newHeadLine(const Recording &recording, std::string_view when, std::
             c = ' ';
     }
     return line + '\n';
+}
+
+namespace {
+
+// Where the n-th UTF-8 character begins, or the end.
+std::size_t afterCharacters(std::string_view text, std::size_t count)
+{
+    std::size_t at = 0;
+    for (std::size_t seen = 0; at < text.size(); ++at) {
+        if ((static_cast<unsigned char>(text[at]) & 0xc0) != 0x80 && seen++ == count)
+            break;
+    }
+    return at;
+}
+
+} // namespace
+
+ButtonLabel buttonLabel(std::string_view file)
+{
+    const FirstField field = findFirstField(file, true);
+    if (field.status != FirstField::Status::Found)
+        return {};
+    const std::string_view text = file.substr(field.begin, field.end - field.begin);
+    const std::size_t captionEnd = afterCharacters(text, captionCharacters);
+    std::string_view caption = text.substr(0, captionEnd);
+    caption.remove_prefix(std::min(caption.find_first_not_of(' '), caption.size()));
+    caption.remove_suffix(caption.size() - std::min(caption.find_last_not_of(' ') + 1, caption.size()));
+    return {std::string(caption), std::string(text.substr(captionEnd))};
+}
+
+std::string importedHeadLine(std::string_view name, std::string_view source)
+{
+    // Nothing from outside may end the quoted field early or break the line.
+    auto safe = [](std::string_view text) {
+        std::string made;
+        for (const char c : text)
+            made += c == '"' ? '\'' : (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) ? ' ' : c;
+        return made;
+    };
+    const std::string safeName = safe(name);
+    std::string caption = safeName.substr(0, afterCharacters(safeName, captionCharacters));
+    const auto characters = std::size_t(std::count_if(caption.begin(), caption.end(), [](char c) {
+        return (static_cast<unsigned char>(c) & 0xc0) != 0x80;
+    }));
+    caption.append(captionCharacters - characters, ' ');
+    return '"' + caption + safeName + ", from " + safe(source) + "\"\n";
 }
 
 } // namespace sampler

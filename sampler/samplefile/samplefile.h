@@ -69,6 +69,22 @@ struct Recording
 // saying it was assumed), then one "pulse N" or "space N" line per value.
 std::string formatBody(const Recording &recording);
 
+// The pad button's caption and tooltip as the pad shows them: the first field's first captionCharacters
+// characters, blanks around them dropped, and the rest of the field. Empty for a file without a first
+// field.
+constexpr std::size_t captionCharacters = 9;
+struct ButtonLabel
+{
+    std::string caption;
+    std::string tooltip;
+};
+ButtonLabel buttonLabel(std::string_view file);
+
+// A head line for a button that a signal of another tool's file fills: the name's first
+// captionCharacters characters as the caption, then "NAME, from SOURCE" as the tooltip, in double quotes
+// so that the comma stays in the field. Quotes and control characters of the name are made safe.
+std::string importedHeadLine(std::string_view name, std::string_view source);
+
 // A new head line for a missing or empty file, line end included: a caption column of exactly 9
 // characters and a tooltip, with no comma and no leading double quote. `when` is the time of recording
 // as "2026-12-12 22:40", `port` the port word ("C2").

@@ -36,6 +36,19 @@ QString describe(const Command &command)
         return QStringLiteral("screen on C%1").arg(screen->port) + parameters(screen->parameters);
     if (const auto *described = std::get_if<sampler::DescribeCommand>(&command))
         return QStringLiteral("describe %1").arg(QString::fromStdString(described->file));
+    const auto joined = [](const std::vector<std::string> &files) {
+        QStringList list;
+        for (const std::string &file : files)
+            list << QString::fromStdString(file);
+        return list.join(u' ');
+    };
+    if (const auto *imported = std::get_if<sampler::ImportCommand>(&command))
+        return QStringLiteral("import %1 from %2%3")
+            .arg(joined(imported->files))
+            .arg(imported->from)
+            .arg(imported->replace ? ", replacing" : "");
+    if (const auto *exported = std::get_if<sampler::ExportCommand>(&command))
+        return QStringLiteral("export %1 as %2").arg(joined(exported->files), QString::fromStdString(exported->format));
     return QStringLiteral("help");
 }
 
@@ -78,6 +91,12 @@ void TestCommandWords::commands_data()
     QTest::newRow("a file named like a port") << QStringList{"C2", "C2"} << "play C2 on C2";
     QTest::newRow("a file named q") << QStringList{"q", "C2"} << "play q on C2";
     QTest::newRow("a hidden file") << QStringList{".butt7.but", "C2"} << "play .butt7.but on C2";
+    QTest::newRow("import") << QStringList{"import", "tv.ir"} << "import tv.ir from 1";
+    QTest::newRow("import, from a button, replacing, two files")
+        << QStringList{"import", "--replace", "--from", "11", "tv.ir", "../codes/dvd.conf"}
+        << "import tv.ir ../codes/dvd.conf from 11, replacing";
+    QTest::newRow("export") << QStringList{"export", "flipper", "butt1.but", "butt2.but"}
+                            << "export butt1.but butt2.but as flipper";
     QTest::newRow("describe, any path") << QStringList{"describe", "../remotes/tv.but"} << "describe ../remotes/tv.but";
 }
 
@@ -147,6 +166,17 @@ void TestCommandWords::usageErrors_data()
                                              << "after \"describe\": missing the button file";
     QTest::newRow("describe, two files") << QStringList{"describe", "a.but", "b.but"}
                                          << "word \"b.but\": one word too many for describe FILE";
+    QTest::newRow("import without files") << QStringList{"import", "--replace"}
+                                          << "after \"--replace\": missing the files to import";
+    QTest::newRow("import from button 51") << QStringList{"import", "--from", "51", "tv.ir"}
+                                           << "word \"51\": expected a button number from 1 to 50";
+    QTest::newRow("import, an unknown option") << QStringList{"import", "--all", "tv.ir"}
+                                               << "word \"--all\": expected --from N, --replace or a file to import";
+    QTest::newRow("export to an unknown format") << QStringList{"export", "json", "butt1.but"}
+                                                 << "word \"json\": expected the format, flipper, pronto, lircd, "
+                                                    "broadlink or sendir";
+    QTest::newRow("export without files") << QStringList{"export", "pronto"}
+                                          << "after \"pronto\": missing the button files";
     QTest::newRow("port alone") << QStringList{"C2"} << "after \"C2\": missing " + silent;
     QTest::newRow("screen, a parameter short") << QStringList{"C2", "!100", "=2560"}
                                                << "after \"=2560\": missing " + wait;

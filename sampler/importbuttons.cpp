@@ -1,0 +1,115 @@
+#include "importbuttons.h"
+
+#include "formats/formats.h"
+#include "quoted.h"
+#include "samplefile.h"
+#include "textfile.h"
+
+#include <sys/stat.h>
+
+namespace sampler {
+
+namespace {
+
+std::string buttonFile(unsigned number)
+{
+    return "butt" + std::to_string(number) + ".but";
+}
+
+bool exists(const std::string &path)
+{
+    struct stat status = {};
+    return lstat(path.c_str(), &status) == 0;
+}
+
+std::string baseName(const std::string &path)
+{
+    return path.substr(path.rfind('/') + 1);
+}
+
+std::string whereFrom(const formats::Signal &signal)
+{
+    return printable(signal.file) + " line " + std::to_string(signal.line);
+}
+
+// The body of a button that a signal fills, and what it holds as the table says it.
+struct Body
+{
+    std::string text;
+    std::string holds;
+};
+
+Body bodyOf(const formats::Signal &signal)
+{
+    const std::string note = "# imported from " + printable(baseName(signal.file)) + " line "
+                             + std::to_string(signal.line) + "\n";
+    if (const auto *scancode = std::get_if<Scancode>(&signal.content)) {
+        const std::string carrier = signal.carrier ? "carrier " + std::to_string(*signal.carrier) + "\n" : "";
+        return {note + carrier + "scancode " + scancodeText(*scancode) + "\n", scancodeText(*scancode)};
+    }
+    const Durations &durations = std::get<Durations>(signal.content);
+    Recording recording{Sample{signal.carrier, durations}, decode(durations), {}};
+    const std::string holds = recording.decoded ? decodedText(*recording.decoded, false)
+                                                : "raw " + std::to_string(durations.size()) + " values";
+    return {note + formatBody(recording), holds};
+}
+
+} // namespace
+
+std::optional<Failure> importButtons(const ImportCommand &command, std::FILE *out, std::vector<std::string> &notices)
+{
+    std::vector<formats::Signal> signals;
+    for (const std::string &file : command.files) {
+        auto text = readWholeFile(file, formats::maxImportBytes);
+        if (const int *error = std::get_if<int>(&text)) {
+            notices.push_back(printable(file) + ": cannot read the file (" + readErrorText(*error) + ")");
+            continue;
+        }
+        formats::Imported imported = formats::importSignals(std::get<std::string>(text), file);
+        for (const formats::EntryError &error : imported.errors)
+            notices.push_back(printable(error.file) + " line " + std::to_string(error.line) + ": "
+                              + printable(error.message) + "; skipped");
+        for (formats::Signal &signal : imported.signalList)
+            signals.push_back(std::move(signal));
+    }
+
+    std::size_t imported = 0;
+    unsigned button = command.from;
+    for (std::size_t next = 0; next < signals.size(); ++next) {
+        const formats::Signal &signal = signals[next];
+        while (button <= buttonCount && !command.replace && exists(buttonFile(button)))
+            ++button;
+        if (button > buttonCount) {
+            notices.push_back(std::to_string(signals.size() - next) + " signals found no free button up to button "
+                              + std::to_string(buttonCount) + ", from " + whereFrom(signal) + " on; import them with "
+                              "--from N or --replace");
+            break;
+        }
+        const std::string name = signal.name.empty() ? "signal " + std::to_string(signal.line) : signal.name;
+        const Body body = bodyOf(signal);
+        const std::string content = importedHeadLine(name, baseName(signal.file)) + body.text;
+        // What the button file will hold must play: a value beyond what a sample may hold is named here.
+        auto parsed = parseSampleFile(content, buttonFile(button));
+        if (auto *failure = std::get_if<Failure>(&parsed)) {
+            notices.push_back(whereFrom(signal) + ": " + failure->message + "; skipped");
+            continue;
+        }
+        if (auto failure = writeFileAtomically(buttonFile(button), content)) {
+            notices.push_back(failure->message);
+            continue;
+        }
+        if (imported++ == 0)
+            std::fprintf(out, "%-10s %-9s  %-30s  %s\n", "button", "caption", "holds", "from");
+        std::fprintf(out, "%-10s %-9s  %-30s  %s\n", buttonFile(button).c_str(),
+                     printable(buttonLabel(content).caption).c_str(), printable(body.holds).c_str(),
+                     whereFrom(signal).c_str());
+        ++button;
+    }
+    std::fprintf(out, "%zu of %zu signals imported.\n", imported, signals.size());
+    if (notices.empty())
+        return std::nullopt;
+    return Failure{EX_DATAERR, std::to_string(notices.size()) + (notices.size() == 1 ? " entry was" : " entries were")
+                                   + " not imported; the lines above say which and why"};
+}
+
+} // namespace sampler

@@ -1,0 +1,20 @@
+#pragma once
+
+#include "commandwords.h"
+#include "failure.h"
+
+#include <cstdio>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace sampler {
+
+// Writes one button file per signal of the command's files into the current folder, buttN.but from
+// `from` upward, passing over set buttons (files that exist) unless `replace`, up to button 50. Prints a
+// table to `out`: button, caption, what it holds, and where it came from. An entry that cannot be read or
+// written, and the signals that found no button, are named in `notices`; then the run fails with
+// EX_DATAERR, after importing the rest. Every button file is written atomically.
+std::optional<Failure> importButtons(const ImportCommand &command, std::FILE *out, std::vector<std::string> &notices);
+
+} // namespace sampler

@@ -1,0 +1,195 @@
+#include "exportbuttons.h"
+#include "importbuttons.h"
+#include "samplefile.h"
+#include "textfile.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+constexpr const char *flipperFile = "Filetype: IR signals file\nVersion: 1\n"
+                                    "#\nname: Power\ntype: parsed\nprotocol: NEC\naddress: 04 00 00 00\ncommand: 08 00 00 00\n"
+                                    "#\nname: Volume \"up\", louder\ntype: parsed\nprotocol: NEC\n"
+                                    "address: 04 00 00 00\ncommand: 02 00 00 00\n"
+                                    "#\nname: Odd\ntype: raw\nfrequency: 36000\nduty_cycle: 0.33\n"
+                                    "data: 3000 1000 200 2500 700 700 1500\n"
+                                    "#\nname: Teletext\ntype: parsed\nprotocol: NoSuchProtocol\naddress: 04 00 00 00\n"
+                                    "command: 02 00 00 00\n";
+
+std::string text(const QString &path)
+{
+    auto content = sampler::readWholeFile(path.toStdString());
+    return std::holds_alternative<std::string>(content) ? std::get<std::string>(content) : std::string();
+}
+
+void put(const QString &path, const QByteArray &content)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(content);
+}
+
+// What a button file's signal is, as a play would send it.
+sampler::Sample sampleOf(const QString &path)
+{
+    auto parsed = sampler::parseSampleFile(text(path), path.toStdString());
+    return std::holds_alternative<sampler::Sample>(parsed) ? std::get<sampler::Sample>(parsed) : sampler::Sample{};
+}
+
+} // namespace
+
+// Import and export run in the current folder, as the pad's button files are there.
+class TestImportExport : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void importFillsFreeButtonsAndNamesWhatItSkips();
+    void importStopsAtTheLastButton();
+    void exportThenImportGivesTheSameSignals_data();
+    void exportThenImportGivesTheSameSignals();
+
+private:
+    std::unique_ptr<QTemporaryDir> m_folder;
+    QString m_saved;
+    std::string import(sampler::ImportCommand command, std::vector<std::string> &notices,
+                       std::optional<sampler::Failure> &failure);
+};
+
+void TestImportExport::init()
+{
+    m_folder = std::make_unique<QTemporaryDir>();
+    m_saved = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(m_folder->path()));
+}
+
+void TestImportExport::cleanup()
+{
+    QDir::setCurrent(m_saved);
+    m_folder.reset();
+}
+
+std::string TestImportExport::import(sampler::ImportCommand command, std::vector<std::string> &notices,
+                                     std::optional<sampler::Failure> &failure)
+{
+    char *printed = nullptr;
+    std::size_t size = 0;
+    std::FILE *out = open_memstream(&printed, &size);
+    failure = sampler::importButtons(command, out, notices);
+    std::fclose(out);
+    const std::string table(printed, size);
+    std::free(printed);
+    return table;
+}
+
+void TestImportExport::importFillsFreeButtonsAndNamesWhatItSkips()
+{
+    put("tv.ir", flipperFile);
+    put("butt2.but", "Mine     keep it\nscancode nec:0x401\n");
+    std::vector<std::string> notices;
+    std::optional<sampler::Failure> failure;
+    const std::string table = import({1, false, {"tv.ir"}}, notices, failure);
+
+    // butt2 is set, so the three signals go to buttons 1, 3 and 4; the fourth is named and skipped.
+    QCOMPARE(text("butt1.but"), std::string("\"Power    Power, from tv.ir\"\n# imported from tv.ir line 4\n"
+                                            "scancode nec:0x408\n"));
+    QCOMPARE(text("butt2.but"), std::string("Mine     keep it\nscancode nec:0x401\n"));
+    QVERIFY(text("butt3.but").starts_with("\"Volume 'uVolume 'up', louder, from tv.ir\"\n"));
+    QCOMPARE(sampler::buttonLabel(text("butt3.but")).caption, std::string("Volume 'u"));
+    QCOMPARE(sampler::buttonLabel(text("butt3.but")).tooltip, std::string("Volume 'up', louder, from tv.ir"));
+    QCOMPARE(sampleOf("butt4.but").durations, (sampler::Durations{3000, 1000, 200, 2500, 700, 700, 1500}));
+    QCOMPARE(sampleOf("butt4.but").carrier, std::optional<std::uint32_t>(36000));
+    QVERIFY(!QFile::exists("butt5.but"));
+    for (const char *line : {"butt1.but  Power      nec:0x408", "butt3.but", "butt4.but  Odd        raw 7 values",
+                             "3 of 3 signals imported."})
+        QVERIFY2(table.find(line) != std::string::npos, table.c_str());
+    QCOMPARE(notices.size(), std::size_t(1));
+    QVERIFY2(notices.front().starts_with("tv.ir line 22: \"Teletext\""), notices.front().c_str());
+    QVERIFY(failure);
+    QCOMPARE(failure->status, EX_DATAERR);
+
+    // --replace writes over set buttons; --from starts further up.
+    notices.clear();
+    import({2, true, {"tv.ir"}}, notices, failure);
+    QVERIFY(text("butt2.but").starts_with("\"Power    Power, from tv.ir\""));
+    QVERIFY(text("butt4.but").starts_with("\"Odd      Odd, from tv.ir\""));
+}
+
+void TestImportExport::importStopsAtTheLastButton()
+{
+    put("tv.ir", flipperFile);
+    std::vector<std::string> notices;
+    std::optional<sampler::Failure> failure;
+    import({49, false, {"tv.ir"}}, notices, failure);
+    QVERIFY(QFile::exists("butt49.but") && QFile::exists("butt50.but") && !QFile::exists("butt51.but"));
+    QVERIFY(std::any_of(notices.begin(), notices.end(), [](const std::string &notice) {
+        return notice.starts_with("1 signals found no free button up to button 50, from tv.ir line ");
+    }));
+    QCOMPARE(failure->status, EX_DATAERR);
+}
+
+void TestImportExport::exportThenImportGivesTheSameSignals_data()
+{
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<int>("tolerance"); // microseconds that the format's own rounding may move a value
+
+    QTest::newRow("flipper") << "flipper" << 0;
+    QTest::newRow("pronto: carrier periods") << "pronto" << 30;
+    QTest::newRow("lircd") << "lircd" << 0;
+    QTest::newRow("broadlink: ticks of 32.84 us") << "broadlink" << 33;
+    QTest::newRow("sendir: carrier periods") << "sendir" << 30;
+}
+
+void TestImportExport::exportThenImportGivesTheSameSignals()
+{
+    QFETCH(QString, format);
+    QFETCH(int, tolerance);
+    put("tv.ir", flipperFile);
+    std::vector<std::string> notices;
+    std::optional<sampler::Failure> failure;
+    import({1, false, {"tv.ir"}}, notices, failure);
+    const QStringList buttons{"butt1.but", "butt2.but", "butt3.but"};
+
+    char *printed = nullptr;
+    std::size_t size = 0;
+    std::FILE *out = open_memstream(&printed, &size);
+    notices.clear();
+    std::vector<std::string> files;
+    for (const QString &button : buttons)
+        files.push_back(button.toStdString());
+    failure = sampler::exportButtons({format.toStdString(), files}, out, notices);
+    std::fclose(out);
+    const QByteArray exported(printed, qsizetype(size));
+    std::free(printed);
+    QVERIFY2(!failure, notices.empty() ? "" : notices.front().c_str());
+
+    QVERIFY(QDir().mkdir("again"));
+    put("again/exported", exported);
+    QVERIFY(QDir::setCurrent("again"));
+    import({1, false, {"exported"}}, notices, failure);
+    QVERIFY2(!failure, exported.constData());
+    // A format may group the signals (lircd.conf by carrier) and fit their names: the same signals come
+    // back, in any order.
+    auto samples = [&buttons](const QString &folder) {
+        std::vector<sampler::Sample> found;
+        for (const QString &button : buttons)
+            found.push_back(sampleOf(folder + button));
+        std::sort(found.begin(), found.end(), [](const auto &a, const auto &b) { return a.durations < b.durations; });
+        return found;
+    };
+    const auto before = samples("../"), after = samples("");
+    for (std::size_t signal = 0; signal < before.size(); ++signal) {
+        QCOMPARE(after[signal].durations.size(), before[signal].durations.size());
+        for (std::size_t i = 0; i < before[signal].durations.size(); ++i)
+            QVERIFY2(std::abs(int(after[signal].durations[i]) - int(before[signal].durations[i])) <= tolerance,
+                     qPrintable(QStringLiteral("signal %1 value %2: %3, was %4")
+                                    .arg(signal).arg(i).arg(after[signal].durations[i]).arg(before[signal].durations[i])));
+    }
+}
+
+QTEST_APPLESS_MAIN(TestImportExport)
+#include "tst_importexport.moc"
