@@ -9,9 +9,16 @@ export XDG_STATE_HOME=/tmp/kt/state
 mkdir -p /tmp/kt
 cd /tmp/kt
 
-# Protocols the sampler and the kernel both know, with a code each, and the carrier ir-ctl sends them at.
+# Protocols the sampler, the kernel and ir-ctl all know, with a code each, and the carrier ir-ctl sends
+# them at. rc6_6a_32's customer is none that the kernel names rc6_mce (see rule_rc6_mce_customers).
 CODES="nec:0x408 necx:0x40408 nec32:0x12345678 sony12:0x10015 sony15:0x8a0015 sony20:0x1a0015 rc5:0x1e01
-       rc6_0:0x1e01 jvc:0x1234"
+       rc6_0:0x1e01 jvc:0x1234 rc6_6a_20:0xa1234 rc6_6a_24:0xa12345 rc6_6a_32:0x80221234 rc6_mce:0x800f0410
+       rc5x_20:0x1a2b3c rc5_sz:0x25c3 sanyo:0x12345 sharp:0x1e2a"
+# Ours that ir-ctl does not send: played by us only, and decoded by the kernel where it has the decoder.
+PLAYED_ONLY="rc_mm_12:0xa5c rc_mm_24:0x1a2b3c rc_mm_32:0x12345678"
+# The kernel's that we do not know: a recording of ir-ctl's send must name nothing. (ir-ctl 1.22 parses
+# XMP codes but has no encoder for them.)
+UNKNOWN_TO_US="xmp:0x0 imon:0x7f1"
 carrier_of() {
   case $1 in
     sony*) echo 40000 ;;
@@ -37,7 +44,9 @@ check() {
 load_device() {
   insmod /modules/rc-loopback.ko
   RC=$(ls -d /sys/class/rc/rc* | head -n 1)
-  echo "+nec +rc-5 +rc-6 +jvc +sony" >"$RC/protocols"
+  echo "+nec +rc-5 +rc-5-sz +rc-6 +jvc +sony +sanyo +sharp +xmp +imon" >"$RC/protocols"
+  # Debian's kernel is built without the RC-MM decoder.
+  ! grep -q 'rc-mm' "$RC/protocols" || echo "+rc-mm" >"$RC/protocols"
   DEV=/dev/$(ls "$RC" | grep '^lirc' | head -n 1)
 }
 
@@ -56,18 +65,18 @@ wait_for() {
   done
 }
 
-# The first scancode the kernel's decoders make of what the command sends. The same code again before the
-# kernel's key-up time comes flagged as a repeat: decoded all the same.
-first_scancode() {
-  lircprobe "$DEV" scancode 300 "$@" 2>/dev/null | sed -n 's/^scancode \([^ ]*\).*/\1/p' | head -n 1
-}
-
-# The same, with the decoders waiting for nothing first. With carrier reports on, the loopback hands the
-# silence after a signal to readers as a second carrier report, so the decoders never see the signal end;
-# after a recording they lose the next frame. A lone pulse ends what they wait for.
-decoded_by_kernel() {
+# The scancode of the given protocol that the kernel's decoders make of what the command sends, or, when
+# there is none, all they made of it ("none" for nothing): another decoder may name the signal as well.
+# The same code again before the kernel's key-up time comes flagged as a repeat: decoded all the same.
+# The decoders wait for nothing first: with carrier reports on, the loopback hands the silence after a
+# signal to readers as a second carrier report, so the decoders never see the signal end; after a
+# recording they lose the next frame. A lone pulse ends what they wait for.
+kernel_named() {
+  protocol=$1
+  shift
   ir-ctl -d "$DEV" -e 1,2 -s lone-pulse.txt
-  first_scancode "$@"
+  lircprobe "$DEV" scancode 300 "$@" 2>/dev/null | sed -n 's/^scancode \([^ ]*\).*/\1/p' >named.txt
+  grep -m 1 "^$protocol:" named.txt || echo "$(xargs <named.txt)" | sed 's/^$/none/'
 }
 echo 'pulse 100' >lone-pulse.txt
 
@@ -140,22 +149,85 @@ expect rule_40us_pulse_comes_back_alone \
   "$(lircprobe "$DEV" mode2 300 ir-ctl -d "$DEV" -e 1,2 -s glitch.txt |
      awk '/^pulse/ { on = 1 } on && !/^status/' | xargs)" "pulse 40 timeout $timeout"
 
-# Our scancode lines, played and decoded by the kernel.
+# Our scancode lines, played and decoded by the kernel. What it decoded is kept for the round-trip lines.
 for code in $CODES; do
   printf 'Hand     made\nscancode %s\n' "$code" >play.but
-  expect "play_${code%%:*}" "$(decoded_by_kernel pulsrec.exe play.but C1)" "$code"
+  kernel_named "${code%%:*}" pulsrec.exe play.but C1 >"kernel_${code%%:*}"
+  expect "play_${code%%:*}" "$(cat "kernel_${code%%:*}")" "$code"
+done
+for code in $PLAYED_ONLY; do
+  protocol=${code%%:*}
+  echo "no decoder in this kernel" >"kernel_$protocol"
+  grep -q 'rc-mm' "$RC/protocols" || continue
+  printf 'Hand     made\nscancode %s\n' "$code" >play.but
+  kernel_named "$protocol" pulsrec.exe play.but C1 >"kernel_$protocol"
+  expect "play_$protocol" "$(cat "kernel_$protocol")" "$code"
 done
 
 # ir-ctl's codes recorded by us, with the carrier they were sent at, and the recording played back.
+# record_sent FILE CODE: ir-ctl's send of the code, recorded by us; SENT is ir-ctl's status.
+record_sent() {
+  rm -f "$1"
+  start_recording "$1" q C1 !100 =2560 +500
+  ir-ctl -d "$DEV" -e 1,2 -S "$2" 2>irctl.err
+  SENT=$?
+  finish_recording
+}
 for code in $CODES; do
   protocol=${code%%:*}
-  rm -f "rec_$protocol.but"
-  start_recording "rec_$protocol.but" q C1 !100 =2560 +500
-  ir-ctl -d "$DEV" -e 1,2 -S "$code"
-  finish_recording
+  record_sent "rec_$protocol.but" "$code"
   expect "record_$protocol" "$STATUS $(sed -n 's/.*, \([a-z0-9_]*:0x[0-9a-f]*\)$/\1/p' rec.out)" "0 $code"
   expect "record_carrier_$protocol" "$(sed -n 's/^carrier //p' "rec_$protocol.but")" "$(carrier_of "$protocol")"
-  expect "replay_$protocol" "$(decoded_by_kernel pulsrec.exe "rec_$protocol.but" C1)" "$code"
+  expect "replay_$protocol" "$(kernel_named "$protocol" pulsrec.exe "rec_$protocol.but" C1)" "$code"
+done
+
+# Whether ir-ctl still cannot send them; if it can, what we make of its send.
+for code in $PLAYED_ONLY; do
+  protocol=${code%%:*}
+  record_sent "rec_$protocol.but" "$code"
+  if [ $SENT -eq 0 ]; then
+    expect "record_$protocol" "$STATUS $(sed -n 's/.*, \([a-z0-9_]*:0x[0-9a-f]*\)$/\1/p' rec.out)" "0 $code"
+  else
+    echo "ir-ctl cannot send it: $(head -n 1 irctl.err)" >"ours_$protocol"
+  fi
+done
+
+# What the kernel names and we do not know is recorded raw, never under another protocol's name.
+for code in $UNKNOWN_TO_US; do
+  protocol=${code%%:*}
+  kernel_named "$protocol" ir-ctl -d "$DEV" -e 1,2 -S "$code" >"kernel_$protocol"
+  record_sent "rec_$protocol.but" "$code"
+  if [ $SENT -ne 0 ]; then
+    echo "ir-ctl cannot send it: $(head -n 1 irctl.err)" >"ours_$protocol"
+    continue
+  fi
+  named=$(sed -n 's/.*, \([a-z0-9_]*:0x[0-9a-f]*\)$/\1/p' rec.out)
+  expect "record_names_nothing_$protocol" "$STATUS ${named:-raw}" "0 raw"
+done
+
+# The kernel takes two more 32-bit RC-6 customers besides the Media Center's 0x800f for its rc6_mce, with
+# bit 15 as their toggle: 0x8034 and 0x8046 (remotes that flip that bit at every press). ir-ctl and we
+# name them rc6_6a_32, bit 15 a data bit. The rule, and the lines of the disagreement:
+for code in rc6_6a_32:0x80349234 rc6_6a_32:0x80469234; do
+  protocol=${code%%:*}
+  customer=$(echo "$code" | cut -c 13-16)
+  printf 'Hand     made\nscancode %s\n' "$code" >play.but
+  kernel_named rc6_mce pulsrec.exe play.but C1 >"kernel_$customer"
+  expect "rule_rc6_mce_customers_$customer" "$(cat "kernel_$customer")" "rc6_mce:0x${customer}1234"
+  record_sent "rec_$customer.but" "$code"
+done
+
+# One line per protocol for the record: its code, what the kernel decoded of our play of it (of ir-ctl's
+# send for the protocols we do not know), and what we named ir-ctl's send of it, as describe says.
+for code in $CODES $PLAYED_ONLY $UNKNOWN_TO_US rc6_6a_32:0x80349234 rc6_6a_32:0x80469234; do
+  protocol=${code%%:*}
+  case $code in *:0x8034* | *:0x8046*) protocol=$(echo "$code" | cut -c 13-16) ;; esac
+  if [ -e "ours_$protocol" ]; then
+    ours=$(cat "ours_$protocol")
+  else
+    ours=$(quorvane-sampler describe "rec_$protocol.but" | sed -n 's/^  decoded  //p')
+  fi
+  echo "KT-ROUNDTRIP ${code%%:*} $code | kernel: $(cat "kernel_$protocol") | ours: ${ours:-nothing}"
 done
 check record_prompt_says_hold_close "$(grep -i 'close' rec.out | head -n 1)" grep -qi 'close' rec.out
 
@@ -182,9 +254,10 @@ for sent in glitch repeat_code; do
   check "record_refuses_$sent" "status $STATUS: $(cat rec.err)" test "$refused" = yes
 done
 
-# Each play of an RC-5 or RC-6 button is a new press, as a remote makes it: the kernel's decoder sees the
-# toggle flag change from play to play, so none of three plays is taken for a held key's repeat. The
-# plays run one after the other as separate processes; the last toggle per port is kept between them.
+# Each play of a button of a protocol with a toggle bit (the RC-5 forms, RC-6 mode 0 and MCE) is a new
+# press, as a remote makes it: the kernel's decoder sees the toggle flag change from play to play, so none
+# of three plays is taken for a held key's repeat. The plays run one after the other as separate
+# processes; the last toggle per port is kept between them.
 # "rc5:0x1e01 toggle 1, ...": what the kernel decoded of each play, and the toggle the sampler kept.
 presses_decoded() {
   ir-ctl -d "$DEV" -e 1,2 -s lone-pulse.txt
@@ -192,7 +265,8 @@ presses_decoded() {
     awk '/^scancode / { printf "%s%s toggle %d%s", sep, $2, $3 == "toggle", / repeat$/ ? " repeat" : ""; sep = ", " }'
   echo "; kept: $(cat "$XDG_STATE_HOME/quorvane/toggles")"
 }
-for button in scancode_rc5 scancode_rc6_0 recorded_rc5 recorded_rc6_0; do
+for button in scancode_rc5 scancode_rc5x_20 scancode_rc5_sz scancode_rc6_0 scancode_rc6_mce \
+              recorded_rc5 recorded_rc5x_20 recorded_rc5_sz recorded_rc6_0 recorded_rc6_mce; do
   protocol=${button#*_}
   code=$(echo $CODES | tr ' ' '\n' | grep "^$protocol:")
   case $button in

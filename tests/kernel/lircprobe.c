@@ -39,11 +39,24 @@ static const char *protocolName(unsigned protocol)
     case RC_PROTO_NECX: return "necx";
     case RC_PROTO_NEC32: return "nec32";
     case RC_PROTO_RC5: return "rc5";
+    case RC_PROTO_RC5X_20: return "rc5x_20";
+    case RC_PROTO_RC5_SZ: return "rc5_sz";
     case RC_PROTO_RC6_0: return "rc6_0";
+    case RC_PROTO_RC6_6A_20: return "rc6_6a_20";
+    case RC_PROTO_RC6_6A_24: return "rc6_6a_24";
+    case RC_PROTO_RC6_6A_32: return "rc6_6a_32";
+    case RC_PROTO_RC6_MCE: return "rc6_mce";
     case RC_PROTO_SONY12: return "sony12";
     case RC_PROTO_SONY15: return "sony15";
     case RC_PROTO_SONY20: return "sony20";
     case RC_PROTO_JVC: return "jvc";
+    case RC_PROTO_SANYO: return "sanyo";
+    case RC_PROTO_SHARP: return "sharp";
+    case RC_PROTO_XMP: return "xmp";
+    case RC_PROTO_IMON: return "imon";
+    case RC_PROTO_RCMM12: return "rc_mm_12";
+    case RC_PROTO_RCMM24: return "rc_mm_24";
+    case RC_PROTO_RCMM32: return "rc_mm_32";
     default: return NULL;
     }
 }

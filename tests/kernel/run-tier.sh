@@ -31,10 +31,14 @@ for program in "$root/bin/ir-ctl" "$root/bin/quorvane-sampler"; do
   done
 done
 
-# rc-core, the loopback device, and the decoders of every protocol the sampler shares with the kernel.
-for module in rc-core rc-loopback ir-nec-decoder ir-rc5-decoder ir-rc6-decoder ir-sony-decoder ir-jvc-decoder; do
+# rc-core, the loopback device, the decoders of every protocol the sampler shares with the kernel, and of
+# two that it does not know (XMP, iMON), whose signals it must not name.
+for module in rc-core rc-loopback ir-nec-decoder ir-rc5-decoder ir-rc6-decoder ir-sony-decoder ir-jvc-decoder \
+              ir-sanyo-decoder ir-sharp-decoder ir-xmp-decoder ir-imon-decoder; do
   cp "$kernel/modules/$module.ko"* "$root/modules/"
 done
+# Debian's kernel is built without the RC-MM decoder; a kernel that has it is checked against it too.
+cp "$kernel/modules/ir-rcmm-decoder.ko"* "$root/modules/" 2>/dev/null || true
 xz -d "$root"/modules/*.xz 2>/dev/null || true
 
 install -m 755 "$here/init" "$root/init"
@@ -54,9 +58,12 @@ ended=$(date +%s.%N)
 tr -d '\r' <"$console" >"$console.txt"
 mv "$console.txt" "$console"
 
-# The table: one line per case, then what the boot took.
+# The table: one line per case, then the round trip of each protocol, then what the boot took.
 grep '^KT-CASE ' "$console" | awk '{ $1 = ""; sub(/^ /, ""); print }' |
   awk '{ name = $1; result = $2; $1 = $2 = ""; sub(/^ +/, ""); printf "%-32s %-4s %s\n", name, result, $0 }'
+echo
+grep '^KT-ROUNDTRIP ' "$console" | sed 's/^KT-ROUNDTRIP //' |
+  awk -F' [|] ' '{ split($1, head, " "); printf "%-10s %-20s %-38s %s\n", head[1], head[2], $2, $3 }'
 awk -v s="$started" -v e="$ended" 'BEGIN { printf "boot and cases: %.1f s\n", e - s }'
 grep -o 'KT-BOOTED .*' "$console" | sed 's/^KT-BOOTED /guest up after: /' || true
 
