@@ -34,6 +34,8 @@ std::optional<Frame> decodeSanyoFrame(Timings timings, std::size_t at, bool foll
 std::optional<Frame> decodeSharpFrame(Timings timings, std::size_t at, bool follows);
 std::optional<Frame> decodeKaseikyoFrame(Timings timings, std::size_t at, bool follows);
 std::optional<Frame> decodeRcMmFrame(Timings timings, std::size_t at, bool follows);
+// A held key's frame (toggle nibble not 0) reads as a repeat code.
+std::optional<Frame> decodeXmpFrame(Timings timings, std::size_t at, bool follows);
 
 // Each writes one full frame of a code that fits the protocol (the table checks), starting and ending
 // with a pulse.
@@ -51,6 +53,7 @@ std::optional<Durations> encodeKaseikyo(std::uint64_t code);
 std::optional<Durations> encodeRcMm12(std::uint32_t code);
 std::optional<Durations> encodeRcMm24(std::uint32_t code);
 std::optional<Durations> encodeRcMm32(std::uint32_t code);
+std::optional<Durations> encodeXmp(std::uint32_t code); // the toggle nibble 0: a key's first frame
 std::optional<Durations> encodeRc6Mode6a20(std::uint32_t code);
 std::optional<Durations> encodeRc6Mode6a24(std::uint32_t code);
 std::optional<Durations> encodeRc6Mode6a32(std::uint32_t code);

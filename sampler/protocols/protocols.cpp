@@ -21,6 +21,7 @@ enum class Fields {
     Rc5x,              // address << 16 | command << 8 | extended
     Code,              // one code as a whole
     Kaseikyo,          // vendor << 24 | device << 16 | subdevice << 8 | function
+    Xmp,               // device << 24 | subaddress << 16 | command (16 bits)
 };
 
 // Everything about one protocol. A family's frame reader serves each of its rows (NEC's gives nec, necx
@@ -106,6 +107,8 @@ constexpr std::array protocols{
              withoutToggle<encodeRcMm24>, false},
     Protocol{"rc_mm_32", 36000, 28000, 0xffffffff, "RCMM", "RC-MM 32-bit", Fields::Code, decodeRcMmFrame, 8,
              withoutToggle<encodeRcMm32>, false},
+    Protocol{"xmp", 38000, 143000, 0xffffffff, "XMP", "XMP", Fields::Xmp, decodeXmpFrame, 2, withoutToggle<encodeXmp>,
+             false},
 };
 
 const Protocol *find(std::string_view name)
@@ -366,8 +369,11 @@ Description describe(const Scancode &scancode)
         return {scancode.protocol, scancodeText(scancode)};
     const std::uint64_t code = scancode.code;
     const std::uint64_t command = protocol->fields == Fields::Rc5x ? (code >> 8) & 0x7f : code & 0xff;
-    // The caption: the label and the command's two digits, which tell a remote's buttons apart.
-    const std::string label = std::string(protocol->label) + ' ' + hex(command, 2, true).substr(2);
+    // The caption: the label and the command's two digits, which tell a remote's buttons apart; XMP's
+    // four, as some of its remotes send the command in the high byte and others in the low.
+    const std::string label = protocol->fields == Fields::Xmp
+                                  ? std::string(protocol->label) + ' ' + hex(code & 0xffff, 4, true).substr(2)
+                                  : std::string(protocol->label) + ' ' + hex(command, 2, true).substr(2);
     const std::string name(protocol->longName);
     switch (protocol->fields) {
     case Fields::AddressAndCommand: {
@@ -385,6 +391,9 @@ Description describe(const Scancode &scancode)
     case Fields::Kaseikyo:
         return {label, name + " vendor " + hex(code >> 24, 4, true) + " device " + hex((code >> 16) & 0xf, 1, true)
                            + " subdevice " + hex((code >> 8) & 0xff, 2, true) + " function " + hex(command, 2, true)};
+    case Fields::Xmp:
+        return {label, name + " device " + hex(code >> 24, 2, true) + " subaddress " + hex((code >> 16) & 0xff, 2, true)
+                           + " command " + hex(code & 0xffff, 4, true)};
     case Fields::Rc5x:
         return {label, name + " address " + hex(code >> 16, 2, true) + " command " + hex(command, 2, true)
                            + " extended " + hex(code & 0x3f, 2, true)};

@@ -13,10 +13,11 @@ namespace sampler {
 
 // A protocol and a scancode, spelt as Linux's ir-ctl spells them ("nec", "necx", "nec32", "rc5",
 // "rc5x_20", "rc5_sz", "rc6_0", "rc6_6a_20", "rc6_6a_24", "rc6_6a_32", "rc6_mce", "sony12", "sony15",
-// "sony20", "jvc", "sanyo", "sharp", "rc_mm_12", "rc_mm_24", "rc_mm_32", and our "samsung32" and
+// "sony20", "jvc", "sanyo", "sharp", "rc_mm_12", "rc_mm_24", "rc_mm_32", "xmp", and our "samsung32" and
 // "kaseikyo"), the scancode in the layout that Linux's IR subsystem uses for that protocol: for NEC,
 // address << 8 | command; for RC-5X, address << 16 | command << 8 | extended; for RC-6 mode 6A and RC-MM,
-// the bits as sent; for rc6_mce, customer 0x800f << 16 | address << 8 | command without the toggle, bit 15.
+// the bits as sent; for rc6_mce, customer 0x800f << 16 | address << 8 | command without the toggle, bit 15;
+// for XMP, device << 24 | subaddress << 16 | command (16 bits), the OEM byte always 0x44.
 // Linux has no Samsung32; ours follows NEC: address << 8 | command, or first << 16 | second << 8 |
 // command when the two address bytes that it sends differ. Nor Kaseikyo, the 48-bit family of Japanese
 // makers: ours is vendor << 24 | device << 16 | subdevice << 8 | function (40 bits, bits 20 to 23 always

@@ -107,6 +107,21 @@ QList<double> manchester(QList<double> leader, double unit, const char *levels)
     return frame;
 }
 
+// An XMP frame from its 16 nibbles in hexadecimal, in the order sent: each a pulse of 210 us and a space of
+// 760 us and 136 us per unit of its value; a pulse closes each half of eight, 13.8 ms of space between.
+QList<double> xmp(const char *nibbles)
+{
+    QList<double> frame;
+    for (const char nibble : std::string_view(nibbles)) {
+        if (nibble == ' ')
+            continue;
+        if (frame.size() == 16)
+            frame << 210 << 13800;
+        frame << 210 << 760 + 136 * QByteArray(1, nibble).toInt(nullptr, 16);
+    }
+    return frame << 210;
+}
+
 Durations rounded(const QList<double> &frame)
 {
     Durations durations;
@@ -220,6 +235,9 @@ static void addCodes()
     QTest::newRow("rc_mm_12") << scancode("rc_mm_12", 0x1b4);
     QTest::newRow("rc_mm_24") << scancode("rc_mm_24", 0x123456);
     QTest::newRow("rc_mm_32, all ones") << scancode("rc_mm_32", 0xffffffff);
+    QTest::newRow("xmp") << scancode("xmp", 0x27100d00);
+    QTest::newRow("xmp, all zeros") << scancode("xmp", 0);
+    QTest::newRow("xmp, all ones: the longest frame") << scancode("xmp", 0xffffffff);
 }
 
 void TestProtocols::encodedFramesDecodeAlike_data()
@@ -257,8 +275,11 @@ void TestProtocols::jitteredFramesDecodeAlike()
     // RC-5X's space of four units or five (the half bits beside it) decides how every bit behind it reads;
     // where the bits behind it read both ways (all 0 or all 1), a twentieth either way still tells the
     // lengths apart, a tenth no longer does.
-    // RC-MM's four pairs lie a sixth of a millisecond apart: a twentieth of the longest.
-    const int spread = code.protocol == "rc5x_20" || code.protocol.starts_with("rc_mm") ? 50 : 200;
+    // RC-MM's four pairs lie a sixth of a millisecond apart: a twentieth of the longest. XMP's sixteen
+    // nibbles lie 136 us apart, in spaces up to 2.8 ms: a seventieth of the longest.
+    const int spread = code.protocol == "xmp"                                                  ? 15
+                       : code.protocol == "rc5x_20" || code.protocol.starts_with("rc_mm") ? 50
+                                                                                            : 200;
     for (unsigned seed = 1; seed <= 200; ++seed) {
         const Durations recorded = jittered(frame, seed, spread);
         const std::optional<sampler::Decoded> decoded = sampler::decode(recorded);
@@ -416,6 +437,21 @@ void TestProtocols::faultyRecordingsDecode_data()
         QTest::addRow("%s, all of it", name)
             << received(Durations{80, 2500} + held + Durations{30000, 250, 300, 250}, 9, 150, 60) << code;
     }
+
+    // XMP's nibbles lie 136 us apart: it takes a receiver's lengthened pulses, read from pulse to pulse,
+    // but only a little jitter.
+    const Scancode xmp = scancode("xmp", 0x27100d00);
+    const Durations held = heldKey({frameOf(xmp), frameOf(xmp), frameOf(xmp)}, "xmp");
+    for (unsigned seed = 1; seed <= 5; ++seed) {
+        QTest::addRow("xmp, pulses 150 us longer, spaces shorter, and jitter of 10 per mille, seed %u", seed)
+            << received(held, seed, 10, 150) << xmp;
+    }
+    QTest::newRow("xmp, a glitch before the first frame") << Durations{90, 3000} + held << xmp;
+    QTest::newRow("xmp, the end of a frame first: a key already held")
+        << Durations(held.end() - 9, held.end()) + Durations{30000} + held << xmp;
+    QTest::newRow("xmp, a glitch after the last frame") << held + Durations{30000, 250} << xmp;
+    QTest::newRow("xmp, all of it") << received(Durations{80, 2500} + held + Durations{30000, 250, 300, 250}, 9, 10, 60)
+                                    << xmp;
 }
 
 void TestProtocols::faultyRecordingsDecode()
@@ -488,6 +524,12 @@ void TestProtocols::heldKeysCountRepeats_data()
     QTest::newRow("sony, three frames as a remote sends them")
         << jittered(heldKey({frameOf(sony), frameOf(sony), frameOf(sony)}, "sony15"), 3) << sony << quint64(2);
 
+    // A held XMP key sends its frame again with the toggle nibble 8 (and the check that makes up for it).
+    const Scancode xmpCode = scancode("xmp", 0x27100d00);
+    QTest::newRow("xmp, then frames with toggle 8")
+        << heldKey({frameOf(xmpCode), rounded(xmp("1f0f4427 1a800d00")), rounded(xmp("1f0f4427 1a800d00"))}, "xmp")
+        << xmpCode << quint64(2);
+
     for (const Scancode &code : {scancode("samsung32", 0x0702), scancode("rc5", 0x1e0c), scancode("rc6_0", 0x800c)}) {
         QTest::addRow("%s frames", code.protocol.c_str())
             << jittered(heldKey({frameOf(code), frameOf(code), frameOf(code), frameOf(code)}, code.protocol), 11)
@@ -519,6 +561,8 @@ void TestProtocols::repeatCodesAlone_data()
     QTest::newRow("repeat codes, then a frame") << joined({necRepeatCode, nec}, 98000) << false;
     QTest::newRow("a frame alone") << nec << false;
     QTest::newRow("a repeat code cut short") << Durations{9000, 2250} << false;
+    const Durations xmpRepeat = rounded(xmp("1f0f4427 1a800d00"));
+    QTest::newRow("xmp frames with toggle 8") << joined({xmpRepeat, xmpRepeat}, 90000) << true;
 }
 
 void TestProtocols::repeatCodesAlone()
@@ -582,6 +626,11 @@ void TestProtocols::framesAsPublished_data()
         << scancode("rc_mm_12", 0x1b4)
         << QList<double>{416.7, 277.8, 166.7, 277.8, 166.7, 444.4, 166.7, 611.1, 166.7, 777.8, 166.7, 444.4,
                          166.7, 277.8, 166.7};
+    // XMP: subaddress 10 (its high nibble, the check, its low nibble), 15, OEM 44, device 27; then the
+    // subaddress's high nibble, the check, toggle 0, its low nibble, command 0d00. Each half adds up to a
+    // multiple of 16.
+    QTest::newRow("xmp: device 27, subaddress 10, command 0d00")
+        << scancode("xmp", 0x27100d00) << xmp("1f0f4427 12000d00");
     QTest::newRow("kaseikyo: vendor 2002, device 8, subdevice 0a, function 3d")
         << scancode("kaseikyo", 0x2002080a3d)
         << pulseDistance(3456, 1728, 432, 1296, "01000000 00000100 0000 0001 01010000 10111100 11101101");
@@ -626,6 +675,7 @@ void TestProtocols::protocolFacts_data()
     QTest::newRow("sharp: a frame and its inverse") << "sharp" << 38000u << 150000u;
     QTest::newRow("kaseikyo") << "kaseikyo" << 37000u << 130000u;
     QTest::newRow("rc_mm_24") << "rc_mm_24" << 36000u << 28000u;
+    QTest::newRow("xmp: the longest frame and 80.4 ms of trailer") << "xmp" << 38000u << 143000u;
 }
 
 void TestProtocols::protocolFacts()
@@ -721,6 +771,19 @@ void TestProtocols::unknownSignalsStayRaw_data()
     rcmmBetween[5] += 83; // halfway between two pairs
     QTest::newRow("rc_mm_24, a pair between two lengths") << rcmmBetween;
 
+    const Durations xmpFrame = frameOf(scancode("xmp", 0x27100d00));
+    QTest::newRow("xmp, the first half alone") << Durations(xmpFrame.begin(), xmpFrame.begin() + 17);
+    Durations xmpNibble = xmpFrame;
+    xmpNibble[18 + 2 * 5 + 1] += 136; // a command nibble one more: the check fails
+    QTest::newRow("xmp, a nibble that fails the check") << xmpNibble;
+    Durations xmpBetween = xmpFrame;
+    xmpBetween[18 + 2 * 4 + 1] += 68; // halfway between two nibbles
+    QTest::newRow("xmp, a nibble between two lengths") << xmpBetween;
+    QTest::newRow("xmp, an OEM byte other than 44") << rounded(xmp("1e0f4527 12000d00"));
+    QTest::newRow("xmp, subaddresses that differ") << rounded(xmp("1f0f4427 22000c00"));
+    QTest::newRow("xmp, a nibble other than 15 before the OEM byte") << rounded(xmp("100e4427 12000d00"));
+    QTest::newRow("xmp, a frame with toggle 8 alone") << rounded(xmp("1f0f4427 1a800d00"));
+
     Durations noise;
     std::mt19937 generator(5);
     for (int i = 0; i < 101; ++i)
@@ -759,6 +822,7 @@ void TestProtocols::codesThatDoNotFitAreRefused_data()
     QTest::newRow("sharp, 6 address bits") << scancode("sharp", 0x2000);
     QTest::newRow("kaseikyo, a fifth device bit") << scancode("kaseikyo", 0x100000);
     QTest::newRow("kaseikyo, 41 bits") << scancode("kaseikyo", 0x10000000000);
+    QTest::newRow("xmp, 33 bits") << scancode("xmp", 0x100000000);
     QTest::newRow("unknown protocol") << scancode("rc7", 1);
     QTest::newRow("protocol in capitals") << scancode("NEC", 0x408);
 }
