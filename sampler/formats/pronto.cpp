@@ -75,11 +75,11 @@ std::optional<Signal> readCode(std::span<const std::string_view> words, std::str
     const std::span<const std::uint32_t> data = std::span(values).subspan(4);
     Signal signal;
     if (form == 0x0000 || form == 0x0100) {
-        if (frequency == 0) {
-            error = "frequency word 0000";
+        const double period = frequency * prontoUnit;
+        if (frequency == 0 || (form == 0x0000 && 1e6 / period > maxCarrier)) {
+            error = "frequency word " + hex4(frequency) + " is no carrier from 1 to " + text(maxCarrier) + " Hz";
             return std::nullopt;
         }
-        const double period = frequency * prontoUnit;
         TimingsBuilder timings;
         for (const std::uint32_t count : data) {
             if (!timings.add(roundedMicroseconds(count, period))) {

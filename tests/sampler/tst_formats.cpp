@@ -463,6 +463,8 @@ void TestFormats::malformedEntriesAreNamedAndTheRestKept_data()
         << QStringList{"f line 1: \"00XB\" is not a word of 4 hexadecimal digits"} << 1;
     QTest::newRow("pronto: unknown form") << pronto + "7000 006D 0000 0001 0001 0002\n"
                                           << QStringList{"f line 3: the values of short form 7000 are out of range"} << 1;
+    QTest::newRow("pronto: a carrier above 1 MHz") << pronto + "0000 0001 0001 0000 0156 00AB\n"
+        << QStringList{"f line 3: frequency word 0001 is no carrier from 1 to 1000000 Hz"} << 1;
     QTest::newRow("pronto: a zero count") << "0000 006D 0001 0000 0000 0010\n" + pronto
         << QStringList{"f line 1: a duration of 0 us is outside 1 to 16777215"} << 1;
 
