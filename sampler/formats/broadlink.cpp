@@ -80,17 +80,6 @@ void appendTicks(std::vector<std::uint8_t> &bytes, std::uint32_t microseconds)
         bytes.insert(bytes.end(), {0x00, std::uint8_t(ticks >> 8), std::uint8_t(ticks)});
 }
 
-// A name that reads back as one: no colon of its own, and nothing that a line of another format starts
-// with.
-std::string broadlinkName(std::string_view name)
-{
-    std::string word = oneWord(name);
-    std::replace(word.begin(), word.end(), ':', '_');
-    if (word.starts_with("sendir") || lineFormat(word))
-        word = '_' + word;
-    return word;
-}
-
 } // namespace
 
 bool isBroadlinkLine(std::string_view line)
@@ -123,7 +112,7 @@ Imported readBroadlink(std::string_view text, std::string_view file)
 std::string writeBroadlink(std::span<const Signal> signalList, std::vector<EntryError> &skipped)
 {
     std::string out;
-    const std::vector<std::string> names = uniqueNames(signalList, broadlinkName);
+    const std::vector<std::string> names = uniqueNames(signalList, codeLineName);
     for (std::size_t index = 0; index < signalList.size(); ++index) {
         std::vector<std::uint8_t> bytes{infrared, 0, 0, 0};
         for (const std::uint32_t value : timingsOf(signalList[index]).value_or(Durations{}))

@@ -59,15 +59,6 @@ std::optional<Signal> readCode(std::string_view code, std::string &error)
     return Signal{{}, {}, 0, *frequency, std::move(*durations)};
 }
 
-std::string sendirName(std::string_view name)
-{
-    std::string word = oneWord(name);
-    std::replace(word.begin(), word.end(), ':', '_');
-    if (word.starts_with("sendir") || lineFormat(word))
-        word = '_' + word;
-    return word;
-}
-
 } // namespace
 
 bool isSendirLine(std::string_view line)
@@ -110,7 +101,7 @@ Imported readSendir(std::string_view text, std::string_view file)
 std::string writeSendir(std::span<const Signal> signalList)
 {
     std::string out;
-    const std::vector<std::string> names = uniqueNames(signalList, sendirName);
+    const std::vector<std::string> names = uniqueNames(signalList, codeLineName);
     for (std::size_t index = 0; index < signalList.size(); ++index) {
         const Signal &signal = signalList[index];
         const std::uint32_t carrier = carrierOf(signal);

@@ -1,5 +1,8 @@
 #include "formats/text.h"
 
+#include "formats/formats.h"
+
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <unordered_map>
@@ -177,6 +180,15 @@ std::string hex4(std::uint32_t number)
 {
     static constexpr char digits[] = "0123456789ABCDEF";
     return {digits[(number >> 12) & 15], digits[(number >> 8) & 15], digits[(number >> 4) & 15], digits[number & 15]};
+}
+
+std::string codeLineName(std::string_view name)
+{
+    std::string word = oneWord(name);
+    std::replace(word.begin(), word.end(), ':', '_');
+    if (word.starts_with("sendir") || lineFormat(word))
+        word = '_' + word;
+    return word;
 }
 
 } // namespace sampler::formats

@@ -76,6 +76,10 @@ std::vector<std::string> uniqueNames(std::span<const Signal> signalList, std::st
 // which every line format takes for a comment, and a leading byte-order mark, which a reader skips.
 std::string oneWord(std::string_view name);
 
+// A name on a line of its own before a code (Broadlink's "name: code", sendir's name line) that reads
+// back as a name: one word, no colon, and nothing that a line of another format starts with.
+std::string codeLineName(std::string_view name);
+
 // The number as text.
 std::string text(std::uint64_t number);
 // Four uppercase hexadecimal digits.
