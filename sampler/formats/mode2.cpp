@@ -89,7 +89,15 @@ Imported readMode2(std::string_view content, std::string_view file)
         const std::optional<std::vector<Value>> values = lineValues(line, collecting.carrier, error);
         if (!values) {
             imported.fail(file, lines.number(), error);
-            collecting.bad = true;
+            // A stray line between signals, such as a note of the program that wrote them, spoils none.
+            collecting.bad = !collecting.durations.empty();
+            if (!collecting.bad)
+                collecting.line = 0;
+            continue;
+        }
+        // The receiver's word that the signal is over, as LIRC's mode2 and the kernel's readers write it.
+        if (words(line)[0] == "timeout") {
+            finish(collecting, file, imported);
             continue;
         }
         for (const Value &value : *values) {

@@ -435,6 +435,13 @@ void TestFormats::malformedEntriesAreNamedAndTheRestKept_data()
     QTest::newRow("flipper: protocol we cannot send")
         << flipperHead + flipperGood + "name: Tv\ntype: parsed\nprotocol: RCA\naddress: 0F 00 00 00\ncommand: 54 00 00 00\n"
         << QStringList{"f line 9: \"Tv\": protocol \"RCA\" cannot be sent here"} << 1;
+    QTest::newRow("flipper: NEC42, which we do not send, and Kaseikyo, whose fields are not documented")
+        << flipperHead + "name: Long\ntype: parsed\nprotocol: NEC42\naddress: 04 00 00 00\ncommand: 08 00 00 00\n" + flipperGood
+               + "name: Pana\ntype: parsed\nprotocol: Kaseikyo\naddress: 41 54 32 00\ncommand: 05 00 00 00\n"
+        << QStringList{"f line 3: \"Long\": protocol \"NEC42\" cannot be sent here",
+                       "f line 14: \"Pana\": protocol \"Kaseikyo\": how the fields hold vendor, device and function is not "
+                       "documented"}
+        << 1;
     QTest::newRow("flipper: address of three bytes")
         << flipperHead + "name: Short\ntype: parsed\nprotocol: NEC\naddress: 04 00 00\ncommand: 08 00 00 00\n" + flipperGood
         << QStringList{"f line 3: \"Short\": a parsed entry needs protocol, and address and command as 4 hexadecimal bytes"} << 1;
@@ -521,6 +528,11 @@ void TestFormats::malformedEntriesAreNamedAndTheRestKept_data()
     QTest::newRow("mode2: a line that is none of them")
         << QByteArray("pulse 900\nspace 450\npulse 560\n\npulse 900\nspace abc\npulse 560\n\n+900 -450 +560\n")
         << QStringList{"f line 6: space \"abc\" is out of range"} << 2;
+    // As LIRC's mode2 writes what it receives when run as root: a note first, each signal ended by a timeout.
+    QTest::newRow("mode2: a note before the signals, which timeouts end")
+        << QByteArray("Warning: Running as root.\npulse 900\nspace 450\npulse 560\ntimeout 125000\npulse 900\nspace 450\n"
+                      "pulse 560\ntimeout 125000\n")
+        << QStringList{"f line 1: \"Warning:\" is neither pulse, space, +N nor -N"} << 2;
 
     QTest::newRow("no known format") << QByteArray("hello\nworld\n")
         << QStringList{"f line 1: not a file of a format we read (Flipper .ir, Pronto hex, lircd.conf, Broadlink, "
