@@ -239,12 +239,17 @@ std::optional<Scancode> fromFlipper(const FlipperCode &code, std::string &reason
         }
         Scancode scancode = mapping.scancode(code.address, code.command);
         if (!encode(scancode)) {
-            reason = "protocol " + code.protocol + " cannot be sent here";
+            reason = "protocol \"" + code.protocol + "\" cannot be sent here";
             return std::nullopt;
         }
         return scancode;
     }
-    reason = "protocol \"" + code.protocol.substr(0, 20) + "\" cannot be sent here";
+    // We send Kaseikyo, but the format does not say how its address and command fields hold the vendor,
+    // device and function: a guess could send another key.
+    if (code.protocol == "Kaseikyo")
+        reason = "protocol \"Kaseikyo\": how the fields hold vendor, device and function is not documented";
+    else
+        reason = "protocol \"" + code.protocol.substr(0, 20) + "\" cannot be sent here";
     return std::nullopt;
 }
 
