@@ -44,10 +44,14 @@ check() {
 load_device() {
   insmod /modules/rc-loopback.ko
   RC=$(ls -d /sys/class/rc/rc* | head -n 1)
+  enable_decoders
+  DEV=/dev/$(ls "$RC" | grep '^lirc' | head -n 1)
+}
+
+enable_decoders() {
   echo "+nec +rc-5 +rc-5-sz +rc-6 +jvc +sony +sanyo +sharp +xmp +imon" >"$RC/protocols"
   # Debian's kernel is built without the RC-MM decoder.
   ! grep -q 'rc-mm' "$RC/protocols" || echo "+rc-mm" >"$RC/protocols"
-  DEV=/dev/$(ls "$RC" | grep '^lirc' | head -n 1)
 }
 
 # A device as the module makes it, whatever an earlier case left behind.
@@ -165,14 +169,17 @@ for code in $PLAYED_ONLY; do
 done
 
 # ir-ctl's codes recorded by us, with the carrier they were sent at, and the recording played back.
-# record_sent FILE CODE: ir-ctl's send of the code, recorded by us; SENT is ir-ctl's status.
-record_sent() {
+# record_sent_by FILE COMMAND...: what the command sends, recorded by us; SENT is its status, its errors
+# in irctl.err. record_sent FILE CODE: ir-ctl's send of the code.
+record_sent_by() {
   rm -f "$1"
   start_recording "$1" q C1 !100 =2560 +500
-  ir-ctl -d "$DEV" -e 1,2 -S "$2" 2>irctl.err
+  shift
+  "$@" 2>irctl.err
   SENT=$?
   finish_recording
 }
+record_sent() { record_sent_by "$1" ir-ctl -d "$DEV" -e 1,2 -S "$2"; }
 for code in $CODES; do
   protocol=${code%%:*}
   record_sent "rec_$protocol.but" "$code"
@@ -230,6 +237,82 @@ for code in $CODES $PLAYED_ONLY $UNKNOWN_TO_US rc6_6a_32:0x80349234 rc6_6a_32:0x
   echo "KT-ROUNDTRIP ${code%%:*} $code | kernel: $(cat "kernel_$protocol") | ours: ${ours:-nothing}"
 done
 check record_prompt_says_hold_close "$(grep -i 'close' rec.out | head -n 1)" grep -qi 'close' rec.out
+
+# LIRC's daemon, on the same device, sends the remote that we export of our buttons: each code the signal
+# that our play of its button sends, recorded by us as the same code, and value for value as a reader gets
+# it. A recording of one press goes out as its code's exact timings, which differ from the recorded ones by
+# a few microseconds. Buttons with a scancode line and one recorded here, at the carriers of three remotes.
+# The daemon takes the device for itself ('lirc' written to its protocols, so that the kernel's decoders do
+# not decode beside it): our recordings are the judge, and the decoders come back after it.
+printf 'NEC      by hand\nscancode nec:0x408\n' >lirc_nec.but
+printf 'Sony     by hand\nscancode sony12:0x10015\n' >lirc_sony12.but
+printf 'JVC      by hand\nscancode jvc:0x1234\n' >lirc_jvc.but
+printf 'RC-5     by hand\nscancode rc5:0x1e01\n' >lirc_rc5.but
+sed '1c NECX     recorded here' rec_necx.but >lirc_necx.but
+LIRC_BUTTONS="nec:lirc_nec.but sony12:lirc_sony12.but jvc:lirc_jvc.but rc5:lirc_rc5.but necx:lirc_necx.but"
+quorvane-sampler export lircd $(for button in $LIRC_BUTTONS; do echo "${button#*:}"; done) >exported.conf
+# "remote code" of each button, in the order of the buttons.
+awk '/^  name / { remote = $2 } /^    name / { print remote, $2 }' exported.conf >exported.names
+# The log's errors and warnings, but for its notes that it runs as root and that it opened its log.
+lircd_complaints() { grep -E 'Error|Warning' lircd.log | grep -v -e 'Running as root' -e 'Log re-opened'; }
+mkdir -p /run/lirc
+: >lircd.options
+lircd --nodaemon --options-file=lircd.options --driver=default --device="$DEV" --output=/run/lirc/lircd \
+  --pidfile=/run/lirc/lircd.pid --logfile=/tmp/kt/lircd.log --loglevel=info exported.conf &
+LIRCD=$!
+tries=0
+until [ -S /run/lirc/lircd ] || [ $tries -ge 100 ]; do tries=$((tries + 1)); sleep 0.05; done
+complaints=$(lircd_complaints)
+check lircd_loads_our_export "$(grep -c 'begin remote' exported.conf) remotes; complaints: ${complaints:-none}" \
+  test -S /run/lirc/lircd -a -z "$complaints"
+for button in $LIRC_BUTTONS; do
+  protocol=${button%%:*} file=${button#*:}
+  caption=$(head -n 1 "$file" | cut -c 1-9 | sed 's/ *$//')
+  remote=$(awk -v code="$caption" '$2 == code { print $1 }' exported.names)
+  code=$caption
+  sent="irsend --device=/run/lirc/lircd SEND_ONCE $remote $code"
+  record_sent_by "lircd_$protocol.but" $sent
+  expect "lircd_recorded_like_play_$protocol" \
+    "$STATUS $(quorvane-sampler describe "lircd_$protocol.but" | sed -n 's/^  decoded  //p')" \
+    "0 $(quorvane-sampler describe "$file" | sed -n 's/^  decoded  //p')"
+  # A play of a button with a toggle bit is a new press each time: its values alternate between plays.
+  case $protocol in rc5*) continue ;; esac
+  values_read pulsrec.exe "$file" C1 | sed 's/^[a-z]* //' >ours.values
+  values_read $sent | sed 's/^[a-z]* //' >lircd.values
+  if grep -q '^scancode ' "$file"; then
+    check "lircd_sends_like_play_$protocol" "$(wc -l <lircd.values) values, the same; $remote $code" \
+      cmp -s ours.values lircd.values
+  else
+    apart=$(paste ours.values lircd.values |
+            awk '{ d = $1 - $2; if (d < 0) d = -d; if (d > most) most = d; if ($2 == "" || d > $2 / 100) far++ }
+                 END { print NR " values, " (far ? far " more than 1% apart" : "none more than 1% apart") ", at most " most " µs" }')
+    check "lircd_sends_like_play_$protocol" "$apart; $remote $code" \
+      test "$(wc -l <ours.values) ${apart#*values, }" = "$(wc -l <lircd.values) none more than 1% apart, at most ${apart##* at most }"
+  fi
+done
+
+# LIRC's recorder, mode2, writes what the daemon sends as text that we import: the buttons' codes again,
+# one button each, the note it prints as root named and passed over.
+mode2 --driver=default --device="$DEV" >lirc-mode2.txt 2>lirc-mode2.err &
+MODE2=$!
+wait_for lirc-mode2.err "Using device"
+for button in $LIRC_BUTTONS; do
+  file=${button#*:}
+  caption=$(head -n 1 "$file" | cut -c 1-9 | sed 's/ *$//')
+  irsend --device=/run/lirc/lircd SEND_ONCE "$(awk -v code="$caption" '$2 == code { print $1 }' exported.names)" "$caption"
+  sleep 0.2
+done
+kill $MODE2
+wait $MODE2 2>/dev/null
+mkdir lirc-import
+(cd lirc-import && quorvane-sampler import ../lirc-mode2.txt >import.out 2>import.err; echo $? >status)
+wanted=$(for button in $LIRC_BUTTONS; do quorvane-sampler describe "${button#*:}" | sed -n 's/^  decoded  \([^ ]*\).*/\1/p'; done | xargs)
+got=$(for number in 1 2 3 4 5; do quorvane-sampler describe "lirc-import/butt$number.but" 2>/dev/null | sed -n 's/^  decoded  \([^ ]*\).*/\1/p'; done | xargs)
+expect lircd_send_recorded_by_lirc_mode2_imported "status $(cat lirc-import/status): $got; $(cat lirc-import/import.err | head -n 1)" \
+  "status 65: $wanted; ../lirc-mode2.txt line 1: \"Warning:\" is neither pulse, space, +N nor -N; skipped"
+kill $LIRCD
+wait $LIRCD 2>/dev/null
+enable_decoders
 
 # A recording that holds no key press is refused and keeps the old sample: a flash of light followed by a
 # pause longer than the silence (the press behind it comes too late), or a held key's lone repeat code.

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The kernel tier: boots Debian's own kernel in QEMU once, with a small initramfs made here (busybox,
-# ir-ctl, the sampler, lircprobe, the IR modules and cases.sh), and reads the cases' results from the
-# serial console. Fails when a case fails, when the guest never prints its end marker, or when the boot
-# takes longer than the bound.
+# ir-ctl, LIRC's lircd, irsend and mode2, the sampler, lircprobe, the IR modules and cases.sh), and reads
+# the cases' results from the serial console. Fails when a case fails, when the guest never prints its end
+# marker, or when the boot takes longer than the bound.
 #   run-tier.sh SAMPLER LIRCPROBE WORKFOLDER
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -18,13 +18,21 @@ root=$work/guest-root
 rm -rf "$root"
 mkdir -p "$root"/{bin,modules,proc,sys,dev,tmp,run,root}
 
-# Programs and the shared libraries they load, at the paths the dynamic loader looks them up.
+# Programs and the shared libraries they load, at the paths the dynamic loader looks them up. LIRC's daemon
+# loads its device driver from its plug-in folder, kept at the same path.
 install -m 755 "$(command -v busybox)" "$root/bin/busybox"
 install -m 755 "$(command -v ir-ctl)" "$root/bin/ir-ctl"
+install -m 755 "$(PATH=$PATH:/usr/sbin:/sbin command -v lircd)" "$root/bin/lircd"
+install -m 755 "$(command -v irsend)" "$root/bin/irsend"
+install -m 755 "$(command -v mode2)" "$root/bin/mode2"
+lirc_driver=$(find /usr/lib /lib -path '*/lirc/plugins/default.so' 2>/dev/null | head -n 1)
+mkdir -p "$root$(dirname "$lirc_driver")"
+cp "$lirc_driver" "$root$lirc_driver"
 install -m 755 "$sampler" "$root/bin/quorvane-sampler"
 ln -s quorvane-sampler "$root/bin/pulsrec.exe"
 install -m 755 "$lircprobe" "$root/bin/lircprobe"
-for program in "$root/bin/ir-ctl" "$root/bin/quorvane-sampler"; do
+for program in "$root/bin/ir-ctl" "$root/bin/quorvane-sampler" "$root/bin/lircd" "$root/bin/irsend" "$root/bin/mode2" \
+               "$root$lirc_driver"; do
   ldd "$program" | grep -o '/[^ ]*' | while read -r library; do
     mkdir -p "$root$(dirname "$library")"
     cp -L "$library" "$root$library"
