@@ -80,7 +80,8 @@ std::optional<Failure> importButtons(const ImportCommand &command, std::FILE *ou
         while (button <= buttonCount && !command.replace && exists(buttonFile(button)))
             ++button;
         if (button > buttonCount) {
-            notices.push_back(std::to_string(signals.size() - next) + " signals found no free button up to button "
+            const std::size_t left = signals.size() - next;
+            notices.push_back(std::to_string(left) + (left == 1 ? " signal" : " signals") + " found no free button up to button "
                               + std::to_string(buttonCount) + ", from " + whereFrom(signal) + " on; import them with "
                               "--from N or --replace");
             break;

@@ -127,7 +127,7 @@ void TestImportExport::importStopsAtTheLastButton()
     import({49, false, {"tv.ir"}}, notices, failure);
     QVERIFY(QFile::exists("butt49.but") && QFile::exists("butt50.but") && !QFile::exists("butt51.but"));
     QVERIFY(std::any_of(notices.begin(), notices.end(), [](const std::string &notice) {
-        return notice.starts_with("1 signals found no free button up to button 50, from tv.ir line ");
+        return notice.starts_with("1 signal found no free button up to button 50, from tv.ir line ");
     }));
     QCOMPARE(failure->status, EX_DATAERR);
 }
