@@ -273,8 +273,8 @@ for button in $LIRC_BUTTONS; do
   sent="irsend --device=/run/lirc/lircd SEND_ONCE $remote $code"
   record_sent_by "lircd_$protocol.but" $sent
   expect "lircd_recorded_like_play_$protocol" \
-    "$STATUS $(quorvane-sampler describe "lircd_$protocol.but" | sed -n 's/^  decoded  //p')" \
-    "0 $(quorvane-sampler describe "$file" | sed -n 's/^  decoded  //p')"
+    "$STATUS $(quorvane-sampler describe "lircd_$protocol.but" | sed -n 's/^  decoded  //p') at $(sed -n 's/^carrier //p' "lircd_$protocol.but")" \
+    "0 $(quorvane-sampler describe "$file" | sed -n 's/^  decoded  //p') at $(carrier_of "$protocol")"
   # A play of a button with a toggle bit is a new press each time: its values alternate between plays.
   case $protocol in rc5*) continue ;; esac
   values_read pulsrec.exe "$file" C1 | sed 's/^[a-z]* //' >ours.values
