@@ -251,8 +251,9 @@ printf 'RC-5     by hand\nscancode rc5:0x1e01\n' >lirc_rc5.but
 sed '1c NECX     recorded here' rec_necx.but >lirc_necx.but
 LIRC_BUTTONS="nec:lirc_nec.but sony12:lirc_sony12.but jvc:lirc_jvc.but rc5:lirc_rc5.but necx:lirc_necx.but"
 quorvane-sampler export lircd $(for button in $LIRC_BUTTONS; do echo "${button#*:}"; done) >exported.conf
-# "remote code" of each button, in the order of the buttons.
-awk '/^  name / { remote = $2 } /^    name / { print remote, $2 }' exported.conf >exported.names
+# A button's code in the export is its caption; remote_of CODE: the remote that holds it.
+caption_of() { head -n 1 "$1" | cut -c 1-9 | sed 's/ *$//'; }
+remote_of() { awk -v code="$1" '/^  name / { remote = $2 } /^    name / && $2 == code { print remote }' exported.conf; }
 # The log's errors and warnings, but for its notes that it runs as root and that it opened its log.
 lircd_complaints() { grep -E 'Error|Warning' lircd.log | grep -v -e 'Running as root' -e 'Log re-opened'; }
 mkdir -p /run/lirc
@@ -267,9 +268,8 @@ check lircd_loads_our_export "$(grep -c 'begin remote' exported.conf) remotes; c
   test -S /run/lirc/lircd -a -z "$complaints"
 for button in $LIRC_BUTTONS; do
   protocol=${button%%:*} file=${button#*:}
-  caption=$(head -n 1 "$file" | cut -c 1-9 | sed 's/ *$//')
-  remote=$(awk -v code="$caption" '$2 == code { print $1 }' exported.names)
-  code=$caption
+  code=$(caption_of "$file")
+  remote=$(remote_of "$code")
   sent="irsend --device=/run/lirc/lircd SEND_ONCE $remote $code"
   record_sent_by "lircd_$protocol.but" $sent
   expect "lircd_recorded_like_play_$protocol" \
@@ -283,11 +283,12 @@ for button in $LIRC_BUTTONS; do
     check "lircd_sends_like_play_$protocol" "$(wc -l <lircd.values) values, the same; $remote $code" \
       cmp -s ours.values lircd.values
   else
-    apart=$(paste ours.values lircd.values |
-            awk '{ d = $1 - $2; if (d < 0) d = -d; if (d > most) most = d; if ($2 == "" || d > $2 / 100) far++ }
-                 END { print NR " values, " (far ? far " more than 1% apart" : "none more than 1% apart") ", at most " most " µs" }')
-    check "lircd_sends_like_play_$protocol" "$apart; $remote $code" \
-      test "$(wc -l <ours.values) ${apart#*values, }" = "$(wc -l <lircd.values) none more than 1% apart, at most ${apart##* at most }"
+    # far MOST: how many values are more than 1% apart (or missing on one side), and the largest difference.
+    set -- $(paste ours.values lircd.values |
+             awk '{ d = $1 - $2; if (d < 0) d = -d; if (d > most) most = d; if ($1 == "" || $2 == "" || d > $1 / 100) far++ }
+                  END { print far + 0, most + 0 }')
+    check "lircd_sends_like_play_$protocol" \
+      "$(wc -l <lircd.values) values, $1 more than 1% apart, at most $2 µs apart; $remote $code" test "$1" = 0
   fi
 done
 
@@ -297,18 +298,18 @@ mode2 --driver=default --device="$DEV" >lirc-mode2.txt 2>lirc-mode2.err &
 MODE2=$!
 wait_for lirc-mode2.err "Using device"
 for button in $LIRC_BUTTONS; do
-  file=${button#*:}
-  caption=$(head -n 1 "$file" | cut -c 1-9 | sed 's/ *$//')
-  irsend --device=/run/lirc/lircd SEND_ONCE "$(awk -v code="$caption" '$2 == code { print $1 }' exported.names)" "$caption"
+  code=$(caption_of "${button#*:}")
+  irsend --device=/run/lirc/lircd SEND_ONCE "$(remote_of "$code")" "$code"
   sleep 0.2
 done
 kill $MODE2
 wait $MODE2 2>/dev/null
 mkdir lirc-import
 (cd lirc-import && quorvane-sampler import ../lirc-mode2.txt >import.out 2>import.err; echo $? >status)
-wanted=$(for button in $LIRC_BUTTONS; do quorvane-sampler describe "${button#*:}" | sed -n 's/^  decoded  \([^ ]*\).*/\1/p'; done | xargs)
-got=$(for number in 1 2 3 4 5; do quorvane-sampler describe "lirc-import/butt$number.but" 2>/dev/null | sed -n 's/^  decoded  \([^ ]*\).*/\1/p'; done | xargs)
-expect lircd_send_recorded_by_lirc_mode2_imported "status $(cat lirc-import/status): $got; $(cat lirc-import/import.err | head -n 1)" \
+decoded_code() { quorvane-sampler describe "$1" 2>/dev/null | sed -n 's/^  decoded  \([^ ]*\).*/\1/p'; }
+wanted=$(for button in $LIRC_BUTTONS; do decoded_code "${button#*:}"; done | xargs)
+got=$(for number in 1 2 3 4 5; do decoded_code "lirc-import/butt$number.but"; done | xargs)
+expect lircd_send_recorded_by_lirc_mode2_imported "status $(cat lirc-import/status): $got; $(head -n 1 lirc-import/import.err)" \
   "status 65: $wanted; ../lirc-mode2.txt line 1: \"Warning:\" is neither pulse, space, +N nor -N; skipped"
 kill $LIRCD
 wait $LIRCD 2>/dev/null
