@@ -221,10 +221,14 @@ Imported readFlipper(std::string_view text, std::string_view file)
         if (field)
             (*entry).*field = value;
     }
+    if (!versionSeen) {
+        // Flipper's own firmware refuses such a file: what its entries would mean is not known.
+        Imported refused;
+        refused.fail(file, 1, "no \"Version: 1\" line; the file is not read");
+        return refused;
+    }
     if (entry)
         finishEntry(*entry, file, imported);
-    if (!versionSeen)
-        imported.fail(file, 1, "no \"Version: 1\" line");
     return imported;
 }
 

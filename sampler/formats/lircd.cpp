@@ -38,6 +38,15 @@ struct Remote
     std::vector<RawCode> rawCodes;
     std::string problem; // the first thing that makes the whole remote unreadable
     std::size_t problemLine = 0;
+    std::size_t codesLeftOut = 0; // past maxSignals, counted and not kept
+    bool skippingValues = false;  // the raw values of a code left out
+
+    bool roomForCode()
+    {
+        skippingValues = codes.size() + rawCodes.size() >= maxSignals;
+        codesLeftOut += skippingValues;
+        return !skippingValues;
+    }
 
     void refuse(std::size_t at, std::string why)
     {
@@ -187,6 +196,9 @@ void finishRemote(Remote &remote, std::string_view file, Imported &imported)
         imported.fail(file, remote.problemLine, remoteName(remote) + ": " + remote.problem + "; skipped");
         return;
     }
+    if (remote.codesLeftOut > 0)
+        imported.fail(file, remote.line, remoteName(remote) + ": more than " + text(maxSignals) + " codes; the last "
+                                             + text(remote.codesLeftOut) + " not read");
     std::optional<std::uint32_t> carrier;
     if (const std::uint64_t frequency = remote.number("frequency"); frequency > 0 && frequency <= maxCarrier)
         carrier = std::uint32_t(frequency);
@@ -305,7 +317,7 @@ Imported readLircd(std::string_view text, std::string_view file)
                 }
                 if (code.values.empty())
                     imported.fail(file, lines.number(), "\"" + std::string(found[0].substr(0, 40)) + "\" needs a code number");
-                else if (remote.codes.size() + remote.rawCodes.size() < maxSignals)
+                else if (remote.roomForCode())
                     remote.codes.push_back(std::move(code));
             }
             break;
@@ -313,14 +325,13 @@ Imported readLircd(std::string_view text, std::string_view file)
             if (end && found[1] == "raw_codes") {
                 block = Block::remote;
             } else if (found[0] == "name") {
-                // Past the limit, a last code takes the values of the ones not kept, unread.
-                remote.rawCodes.emplace_back();
-                remote.rawCodes.back().name = found.size() > 1 ? found[1] : std::string_view();
-                remote.rawCodes.back().line = lines.number();
-                if (remote.codes.size() + remote.rawCodes.size() > maxSignals) {
-                    remote.rawCodes.pop_back();
-                    remote.rawCodes.back().bad = true;
+                if (remote.roomForCode()) {
+                    remote.rawCodes.emplace_back();
+                    remote.rawCodes.back().name = found.size() > 1 ? found[1] : std::string_view();
+                    remote.rawCodes.back().line = lines.number();
                 }
+            } else if (remote.skippingValues) {
+                continue;
             } else if (remote.rawCodes.empty()) {
                 imported.fail(file, lines.number(), "raw values before the first \"name\"");
             } else if (RawCode &code = remote.rawCodes.back(); !code.bad) {
