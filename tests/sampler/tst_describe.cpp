@@ -32,6 +32,15 @@ void TestDescribe::describesWhatTheFileHolds_data()
         << "butt7.but\n  caption  Guide\n  tooltip  two frames\n"
            "  signal   135 pulses and spaces, 176.1 ms, carrier 38000 Hz\n"
            "  decoded  nec:0xa399 (NEC address 0xA3 command 0x99), then nec:0xa3d1 (NEC address 0xA3 command 0xD1)\n";
+    // An address takes as many digits as its protocol sends bytes of it: 0xFF is one byte, 0xFFFF two.
+    QTest::newRow("an address of one byte, all ones")
+        << QByteArray("Top      x\nscancode nec:0xff08\n")
+        << "butt7.but\n  caption  Top\n  tooltip  x\n  signal   67 pulses and spaces, 68.1 ms, carrier 38000 Hz\n"
+           "  decoded  nec:0xff08 (NEC address 0xFF command 0x08)\n";
+    QTest::newRow("an address of two bytes, all ones")
+        << QByteArray("Top      x\nscancode necx:0xffff08\n")
+        << "butt7.but\n  caption  Top\n  tooltip  x\n  signal   67 pulses and spaces, 77.1 ms, carrier 38000 Hz\n"
+           "  decoded  necx:0xffff08 (NEC extended address 0xFFFF command 0x08)\n";
     QTest::newRow("raw and unknown, no carrier")
         << QByteArray("\"Odd, quoted\"\n+3000 -1000 +200 -2500 +700 -700 +1500\n")
         << "butt7.but\n  caption  Odd, quot\n  tooltip  ed\n"

@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <map>
+#include <numeric>
 
 using sampler::Durations;
 using sampler::Scancode;
@@ -24,10 +25,10 @@ constexpr const char *necBits = "00100000" "11011111" "00010000" "11101111";
 // A NEC frame with the given header and bit timings: header pulse and space, a pulse and a short or long
 // space for each bit, a closing pulse.
 Durations necFrame(std::uint32_t headerPulse, std::uint32_t headerSpace, std::uint32_t pulse, std::uint32_t zero,
-                   std::uint32_t one)
+                   std::uint32_t one, const char *bits = necBits)
 {
     Durations timings{headerPulse, headerSpace};
-    for (const char *bit = necBits; *bit; ++bit)
+    for (const char *bit = bits; *bit; ++bit)
         timings.insert(timings.end(), {pulse, *bit == '1' ? one : zero});
     timings.push_back(pulse);
     return timings;
@@ -265,6 +266,27 @@ void TestFormats::workedExampleImports_data()
                            << QStringList{rawSummary("", 38000, necTimings())};
     QTest::newRow("ir-ctl") << "# recorded\ncarrier 38000\n" + signedLine(necTimings()) + " -100000\n" << "mode2"
                             << QStringList{rawSummary("", 38000, necTimings())};
+    // A recording that begins in the silence before the key: that space is no part of the signal.
+    QTest::newRow("mode2, a space before the first pulse")
+        << "space 50000\n" + pulseSpaceLines(necTimings()) << "mode2" << QStringList{rawSummary("", std::nullopt, necTimings())};
+    QTest::newRow("ir-ctl, a space before the first pulse")
+        << "-50000 " + signedLine(necTimings()) + "\n" << "mode2" << QStringList{rawSummary("", std::nullopt, necTimings())};
+
+    // CONST_LENGTH: the gap makes each frame and the silence behind it last `gap` together, so it shrinks
+    // by the length of the frame before it (a 1 bit lasts longer than a 0).
+    QByteArray threeCodes = lircdSpaceEncoded;
+    threeCodes.replace("KEY_POWER 0x10EF", "KEY_POWER 0x10EF 0x00FF 0x10EF");
+    const Durations power = necTimings(), zero = necFrame(9000, 4500, 563, 563, 1688, "00100000" "11011111" "00000000" "11111111");
+    const auto gapBehind = [](const Durations &frame) {
+        return std::uint32_t(108000 - std::accumulate(frame.begin(), frame.end(), 0u));
+    };
+    Durations held = power;
+    held.push_back(gapBehind(power));
+    held.insert(held.end(), zero.begin(), zero.end());
+    held.push_back(gapBehind(zero));
+    held.insert(held.end(), power.begin(), power.end());
+    QTest::newRow("lircd, CONST_LENGTH, three codes on a line")
+        << threeCodes << "lircd" << QStringList{rawSummary("KEY_POWER", 38000, held)};
 }
 
 void TestFormats::workedExampleImports()
@@ -454,6 +476,8 @@ void TestFormats::malformedEntriesAreNamedAndTheRestKept_data()
     QTest::newRow("flipper: unknown type")
         << flipperHead + "name: Odd\ntype: bits\n" + flipperGood
         << QStringList{"f line 3: \"Odd\": type \"bits\" is neither parsed nor raw"} << 1;
+    QTest::newRow("flipper: no version at all")
+        << "Filetype: IR signals file\n" + flipperGood << QStringList{"f line 1: no \"Version: 1\" line; the file is not read"} << 0;
     QTest::newRow("flipper: a second version")
         << "Filetype: IR signals file\nVersion: 2\n" + flipperGood << QStringList{"f line 2: version 2 is not 1"} << 0;
     QTest::newRow("flipper: 200 signals") << flipperHead + repeated(flipperGood, 200) << QStringList{} << 200;
@@ -487,6 +511,18 @@ void TestFormats::malformedEntriesAreNamedAndTheRestKept_data()
         << "begin remote\n name philips\n bits 11\n flags RC5|CONST_LENGTH\n begin codes\n  KEY_1 0x1001\n end codes\nend remote\n"
                + lircdGood
         << QStringList{"f line 1: remote \"philips\": flag RC5 is not read; skipped"} << 1;
+    const auto rawCodes = [](std::size_t count) {
+        QByteArray remote = "begin remote\n name big\n flags RAW_CODES\n begin raw_codes\n";
+        for (std::size_t index = 0; index < count; ++index)
+            remote += "  name K" + QByteArray::number(qulonglong(index)) + "\n  900 450 560\n";
+        return remote + " end raw_codes\nend remote\n";
+    };
+    QTest::newRow("lircd: as many raw codes as a file may give")
+        << rawCodes(sampler::formats::maxSignals) << QStringList{} << int(sampler::formats::maxSignals);
+    QTest::newRow("lircd: one raw code more than a file may give")
+        << rawCodes(sampler::formats::maxSignals + 1)
+        << QStringList{"f line 1: remote \"big\": more than 100000 codes; the last 1 not read"}
+        << int(sampler::formats::maxSignals);
     QTest::newRow("lircd: a bad raw value")
         << QByteArray("begin remote\n name r\n flags RAW_CODES\n begin raw_codes\n  name X\n  900 4x0 560\n  name Y\n"
                       "  900 450 560\n end raw_codes\nend remote\n")
@@ -511,6 +547,10 @@ void TestFormats::malformedEntriesAreNamedAndTheRestKept_data()
         << QStringList{"f line 1: the length 73 does not end at the closing 0x0d 0x05 (74 bytes follow the header)"} << 1;
     QTest::newRow("broadlink: truncated code") << broadlink + "Cut: " + broadlinkBytes().left(40).toBase64() + "\n"
         << QStringList{"f line 2: the length 74 does not end at the closing 0x0d 0x05 (36 bytes follow the header)"} << 1;
+    QByteArray wrongEnd = broadlinkBytes();
+    wrongEnd[wrongEnd.size() - 1] = 0x06;
+    QTest::newRow("broadlink: 0x0d, then a byte other than 0x05") << broadlink + "End: " + wrongEnd.toBase64() + "\n"
+        << QStringList{"f line 2: the length 74 does not end at the closing 0x0d 0x05 (74 bytes follow the header)"} << 1;
     QTest::newRow("broadlink: radio, not infrared") << broadlink + "Rf: " + QByteArray("\xb2\x00\x02\x00\x0d\x05", 6).toBase64()
         << QStringList{"f line 2: not an infrared code (type B2)"} << 1;
     QTest::newRow("broadlink: a two-byte value cut by the end")

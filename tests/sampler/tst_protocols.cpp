@@ -757,6 +757,10 @@ void TestProtocols::unknownSignalsStayRaw_data()
     Durations sharpSame = sharp;
     std::copy(sharp.begin(), sharp.begin() + 31, sharpSame.begin() + 32); // the second half not inverted
     QTest::newRow("sharp, the same half twice") << sharpSame;
+    Durations sharpSwapped(sharp.begin() + 32, sharp.end());
+    sharpSwapped.push_back(sharp[31]);
+    sharpSwapped.insert(sharpSwapped.end(), sharp.begin(), sharp.begin() + 31);
+    QTest::newRow("sharp, the inverted half first") << sharpSwapped;
 
     Durations kaseikyo = frameOf(scancode("kaseikyo", 0x2002080a3d));
     kaseikyo[2 + 2 * 40 + 1] = kaseikyo[2 + 2 * 40 + 1] == 432 ? 1296 : 432; // one bit of the check byte
@@ -770,6 +774,9 @@ void TestProtocols::unknownSignalsStayRaw_data()
     Durations rcmmBetween = rcmm;
     rcmmBetween[5] += 83; // halfway between two pairs
     QTest::newRow("rc_mm_24, a pair between two lengths") << rcmmBetween;
+    Durations rcmmBeyond = rcmm;
+    rcmmBeyond[3] = 944; // with its pulse 40 units: one step beyond the longest pair, 34
+    QTest::newRow("rc_mm_24, a pair one step longer than the longest") << rcmmBeyond;
 
     const Durations xmpFrame = frameOf(scancode("xmp", 0x27100d00));
     QTest::newRow("xmp, the first half alone") << Durations(xmpFrame.begin(), xmpFrame.begin() + 17);
@@ -781,6 +788,7 @@ void TestProtocols::unknownSignalsStayRaw_data()
     QTest::newRow("xmp, a nibble between two lengths") << xmpBetween;
     QTest::newRow("xmp, an OEM byte other than 44") << rounded(xmp("1e0f4527 12000d00"));
     QTest::newRow("xmp, subaddresses that differ") << rounded(xmp("1f0f4427 22000c00"));
+    QTest::newRow("xmp, subaddresses whose low nibbles differ") << rounded(xmp("1f0f4427 1f030d00"));
     QTest::newRow("xmp, a nibble other than 15 before the OEM byte") << rounded(xmp("100e4427 12000d00"));
     QTest::newRow("xmp, a frame with toggle 8 alone") << rounded(xmp("1f0f4427 1a800d00"));
 

@@ -6,6 +6,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -56,6 +57,8 @@ private slots:
     void healing_data();
     void healing();
     void secondReceivingRunRefused();
+    void aSharedStateFolderIsRefused_data();
+    void aSharedStateFolderIsRefused();
 
 private:
     std::unique_ptr<QTemporaryDir> m_runtime;
@@ -207,6 +210,43 @@ void TestReceiveSettings::secondReceivingRunRefused()
     first = sampler::Failure{};
     auto third = sampler::claimDevice(device, "a recording", 100000, "C1: /dev/lirc0");
     QVERIFY(std::holds_alternative<std::unique_ptr<sampler::DeviceClaim>>(third));
+}
+
+// The lock and the state file of a device live in a folder of the user's alone: in one that others may
+// read or write, or one that a link points to, another user could plant a state file that a run would
+// take for the device's own settings.
+void TestReceiveSettings::aSharedStateFolderIsRefused_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<bool>("link");
+
+    QTest::newRow("readable by all (0755)") << 0755 << false;
+    QTest::newRow("writable by the group (0770)") << 0770 << false;
+    QTest::newRow("open to others alone (0701)") << 0701 << false;
+    QTest::newRow("a link to a private folder") << 0700 << true;
+}
+
+void TestReceiveSettings::aSharedStateFolderIsRefused()
+{
+    QFETCH(int, mode);
+    QFETCH(bool, link);
+
+    const QString folder = m_runtime->filePath("quorvane");
+    const QString made = link ? m_runtime->filePath("elsewhere") : folder;
+    QVERIFY(QDir().mkdir(made));
+    QVERIFY(chmod(QFile::encodeName(made).constData(), mode_t(mode)) == 0);
+    if (link)
+        QVERIFY(QFile::link(made, folder));
+
+    FakeClock clock;
+    FakeIrDevice device(clock, receives);
+    auto claim = sampler::claimDevice(device, "a recording", 100000, "C1: /dev/lirc0");
+    QVERIFY(std::holds_alternative<sampler::Failure>(claim));
+    QCOMPARE(std::get<sampler::Failure>(claim).status, EX_CANTCREAT);
+    QCOMPARE(QString::fromStdString(std::get<sampler::Failure>(claim).message),
+             folder + ": not a folder of this user's alone; the devices' state is not kept there");
+    QCOMPARE(QDir(made).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
+    QCOMPARE(callsOf(device), QStringList());
 }
 
 QTEST_APPLESS_MAIN(TestReceiveSettings)

@@ -213,6 +213,9 @@ void TestSampleFile::malformedBody_data()
     QTest::newRow("bytes that are not UTF-8 escaped, characters kept")
         << QByteArray("TV on\n\xff\xc3(\xc2\x85\xc3\xa9\xe2\x82\xac\n")
         << QString::fromUtf8("butt7.but line 2: \"\\xff\\xc3(\\xc2\\x85\u00e9\u20ac\" is none");
+    QTest::newRow("C1 controls escaped from the first to the last, a no-break space kept")
+        << QByteArray("TV on\nx\xc2\x80\xc2\x9f\xc2\xa0y\n")
+        << QString::fromUtf8("butt7.but line 2: \"x\\xc2\\x80\\xc2\\x9f\u00a0y\" is none");
     QTest::newRow("a pulse longer than the kernel sends")
         << QByteArray("TV on\npulse 600000\n")
         << "butt7.but line 2: a pulse of 600000 microseconds is longer than 500000, the most that the kernel "

@@ -44,13 +44,20 @@ void TestToggles::aChangedToggleIsANewPress_data()
     QTest::addColumn<std::vector<bool>>("toggles");
     QTest::addColumn<int>("presses");
     QTest::addColumn<int>("repeats");
+    QTest::addColumn<QString>("said"); // behind the code, as the recording's comment says it
 
-    for (const char *protocol : {"rc5", "rc6_0"}) {
-        QTest::addRow("%s: one frame", protocol) << protocol << std::vector<bool>{true} << 1 << 0;
-        QTest::addRow("%s: a held key", protocol) << protocol << std::vector<bool>{false, false, false} << 1 << 2;
-        QTest::addRow("%s: pressed twice", protocol) << protocol << std::vector<bool>{false, true} << 2 << 0;
+    for (const char *protocol : {"rc5", "rc6_0", "rc5x_20", "rc5_sz"}) {
+        QTest::addRow("%s: one frame", protocol) << protocol << std::vector<bool>{true} << 1 << 0 << "";
+        QTest::addRow("%s: a held key", protocol) << protocol << std::vector<bool>{false, false, false} << 1 << 2
+                                                  << ", and 2 repeats";
+        QTest::addRow("%s: pressed twice", protocol) << protocol << std::vector<bool>{false, true} << 2 << 0
+                                                     << ", pressed 2 times";
         QTest::addRow("%s: held, then pressed again", protocol) << protocol << std::vector<bool>{true, true, false}
-                                                                << 2 << 1;
+                                                                << 2 << 1 << ", pressed 2 times, and 1 repeat";
+        QTest::addRow("%s: pressed three times", protocol) << protocol << std::vector<bool>{false, true, false}
+                                                           << 3 << 0 << ", pressed 3 times";
+        QTest::addRow("%s: pressed, then pressed again and held", protocol)
+            << protocol << std::vector<bool>{false, true, true} << 2 << 1 << ", pressed 2 times, and 1 repeat";
     }
 }
 
@@ -60,7 +67,9 @@ void TestToggles::aChangedToggleIsANewPress()
     QFETCH(std::vector<bool>, toggles);
     QFETCH(int, presses);
     QFETCH(int, repeats);
+    QFETCH(QString, said);
 
+    // The same code whichever toggle its frames carry.
     const Scancode code{protocol.toStdString(), 0x10c};
     const auto decoded = sampler::decode(framesOf(code, toggles));
     QVERIFY(decoded);
@@ -68,6 +77,8 @@ void TestToggles::aChangedToggleIsANewPress()
     QCOMPARE(decoded->toggle, std::optional<bool>(toggles.front()));
     QCOMPARE(int(decoded->presses), presses);
     QCOMPARE(int(decoded->repeats), repeats);
+    QCOMPARE(QString::fromStdString(sampler::decodedText(*decoded, false)),
+             QString::fromStdString(sampler::scancodeText(code)) + said);
 }
 
 void TestToggles::eachPlayFlipsTheToggle_data()
@@ -87,6 +98,10 @@ void TestToggles::eachPlayFlipsTheToggle_data()
                                               << std::optional<bool>(true);
     QTest::newRow("nec has no toggle") << *sampler::encode({"nec", 0x408}) << std::optional<bool>(false)
                                        << std::optional<bool>();
+    QTest::newRow("rc5 pressed twice, the first toggle the one to send: one toggle for every frame")
+        << framesOf(rc5, {true, false}) << std::optional<bool>(false) << std::optional<bool>(true);
+    QTest::newRow("rc6_0 pressed three times, after a play of 1")
+        << framesOf(rc6, {false, true, false}) << std::optional<bool>(true) << std::optional<bool>(false);
     Durations twoCodes = *sampler::encode(rc5, false);
     const Durations another = *sampler::encode({"rc5", 0x1e0d}, false);
     twoCodes.push_back(89000);
@@ -109,14 +124,16 @@ void TestToggles::eachPlayFlipsTheToggle()
     QCOMPARE(press.sample.carrier, sample.carrier);
     const auto before = sampler::decode(recorded);
     const auto after = sampler::decode(press.sample.durations);
-    if (!sent || (before && before->toggle == sent)) {
+    if (!sent || (before && before->toggle == sent && before->presses == 1)) {
         QCOMPARE(press.sample.durations, recorded); // a recording goes out as it was when it can
         return;
     }
+    // One press: every frame the same toggle, as many frames as recorded.
     QVERIFY(after);
     QCOMPARE(after->scancode, before->scancode);
     QCOMPARE(after->toggle, sent);
-    QCOMPARE(after->repeats, before->repeats);
+    QCOMPARE(after->presses, std::size_t(1));
+    QCOMPARE(after->repeats + 1, before->repeats + before->presses);
 }
 
 void TestToggles::theLastTogglePerPortIsKept()
