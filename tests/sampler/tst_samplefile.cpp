@@ -213,6 +213,14 @@ void TestSampleFile::malformedBody_data()
     QTest::newRow("bytes that are not UTF-8 escaped, characters kept")
         << QByteArray("TV on\n\xff\xc3(\xc2\x85\xc3\xa9\xe2\x82\xac\n")
         << QString::fromUtf8("butt7.but line 2: \"\\xff\\xc3(\\xc2\\x85\u00e9\u20ac\" is none");
+    // The first and the last character of each length, and U+FFFD, are shown as they are.
+    QTest::newRow("characters at the ends of each UTF-8 length kept")
+        << "TV on\n" + QByteArray::fromHex("c280" "dfbf" "e0a080" "efbfbd" "f0908080" "f48fbfbf") + "\n"
+        << QString::fromUtf8("butt7.but line 2: \"\\xc2\\x80\u07ff\u0800\ufffd\U00010000\U0010ffff\" is none");
+    // Overlong forms, a surrogate, and what lies above U+10FFFF are no characters: each byte escaped.
+    QTest::newRow("bytes that only look like UTF-8 escaped")
+        << "TV on\n" + QByteArray::fromHex("c1bf" "e09fbf" "eda080" "f08fbfbf" "f4908080") + "\n"
+        << "butt7.but line 2: \"\\xc1\\xbf\\xe0\\x9f\\xbf\\xed\\xa0\\x80\\xf0\\x8f\\xbf\\xbf\\xf4\\x90\\x80\\x80\" is none";
     QTest::newRow("C1 controls escaped from the first to the last, a no-break space kept")
         << QByteArray("TV on\nx\xc2\x80\xc2\x9f\xc2\xa0y\n")
         << QString::fromUtf8("butt7.but line 2: \"x\\xc2\\x80\\xc2\\x9f\u00a0y\" is none");
