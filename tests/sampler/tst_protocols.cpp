@@ -642,9 +642,12 @@ void TestProtocols::framesAsPublished()
     QFETCH(QList<double>, published);
     const Durations frame = frameOf(code);
     QCOMPARE(qsizetype(frame.size()), published.size());
+    // Each value is the published one rounded to a microsecond; JVC's bits are sent 1 and 3 us longer,
+    // between its unit as published (525 us) and as Linux reads it (527.5 us).
+    const double allowed = code.protocol == "jvc" ? 3 : 1;
     for (qsizetype i = 0; i < published.size(); ++i) {
         const std::uint32_t value = frame[std::size_t(i)];
-        QVERIFY2(std::abs(value - published[i]) <= 3,
+        QVERIFY2(std::abs(value - published[i]) <= allowed,
                  qPrintable(QStringLiteral("value %1: %2, published %3").arg(i).arg(value).arg(published[i])));
     }
 }
@@ -706,6 +709,10 @@ void TestProtocols::unknownSignalsStayRaw_data()
     QTest::newRow("nec, one bit too many") << longer;
     QTest::newRow("nec, then noise as long as a frame")
         << heldKey({nec, {300, 200, 300, 200, 300, 200, 300, 200, 300, 200, 3000, 200, 300}}, "nec");
+    // The shortest frame any protocol sends: seven values and 3.5 ms. A tail of both is no glitch to pass
+    // over, and no frame either.
+    QTest::newRow("nec, then a tail of seven values and 3.5 ms")
+        << heldKey({nec, {500, 500, 500, 500, 500, 500, 500}}, "nec");
     Durations necAfterWideGlitch{300, 2000};
     necAfterWideGlitch.insert(necAfterWideGlitch.end(), nec.begin(), nec.end());
     QTest::newRow("nec behind a glitch too wide to pass over, without a silence") << necAfterWideGlitch;
