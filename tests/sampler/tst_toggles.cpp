@@ -36,6 +36,8 @@ private slots:
     void eachPlayFlipsTheToggle_data();
     void eachPlayFlipsTheToggle();
     void theLastTogglePerPortIsKept();
+    void theStateFileFollowsXdgStateHome_data();
+    void theStateFileFollowsXdgStateHome();
 };
 
 void TestToggles::aChangedToggleIsANewPress_data()
@@ -155,6 +157,40 @@ void TestToggles::theLastTogglePerPortIsKept()
     QCOMPARE(sampler::lastToggle(path, 1), std::optional<bool>());
     QCOMPARE(sampler::lastToggle(path, 2), std::optional<bool>());
     QCOMPARE(sampler::lastToggle(path, 3), std::optional<bool>(true));
+}
+
+// An absolute XDG_STATE_HOME holds the state; an empty or relative one counts as unset, as the XDG base
+// directories say.
+void TestToggles::theStateFileFollowsXdgStateHome_data()
+{
+    QTest::addColumn<QByteArray>("stateHome"); // "-": unset
+    QTest::addColumn<QString>("path");
+
+    QTest::newRow("absolute") << QByteArray("/srv/state") << "/srv/state/quorvane/toggles";
+    QTest::newRow("unset") << QByteArray("-") << "/home/someone/.local/state/quorvane/toggles";
+    QTest::newRow("empty") << QByteArray("") << "/home/someone/.local/state/quorvane/toggles";
+    QTest::newRow("relative") << QByteArray("state") << "/home/someone/.local/state/quorvane/toggles";
+}
+
+void TestToggles::theStateFileFollowsXdgStateHome()
+{
+    QFETCH(QByteArray, stateHome);
+    QFETCH(QString, path);
+
+    const QByteArray home = qgetenv("HOME"), saved = qgetenv("XDG_STATE_HOME");
+    const bool wasSet = qEnvironmentVariableIsSet("XDG_STATE_HOME");
+    qputenv("HOME", "/home/someone");
+    if (stateHome == "-")
+        qunsetenv("XDG_STATE_HOME");
+    else
+        qputenv("XDG_STATE_HOME", stateHome);
+    const QString found = QString::fromStdString(sampler::toggleStatePath());
+    qputenv("HOME", home);
+    if (wasSet)
+        qputenv("XDG_STATE_HOME", saved);
+    else
+        qunsetenv("XDG_STATE_HOME");
+    QCOMPARE(found, path);
 }
 
 QTEST_APPLESS_MAIN(TestToggles)
