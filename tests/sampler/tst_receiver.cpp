@@ -1,5 +1,6 @@
 #include "fakedevice.h"
 #include "receiver.h"
+#include "stopsignals.h"
 
 #include <QTest>
 
@@ -44,6 +45,9 @@ private slots:
     void carrier();
     void overflow();
     void signalsOfOneRead();
+    void steadyClockSleeps();
+    void stopSignalsSetTheFlag_data();
+    void stopSignalsSetTheFlag();
 
 private:
     void addBothWakings(const char *name, const Arrivals &arrivals, std::size_t maximumValues, const Durations &kept,
@@ -210,10 +214,22 @@ void TestReceiver::overflow()
 {
     FakeClock clock;
     FakeIrDevice device(clock, receives);
-    device.arrive(0ms, {pulse(9000), LIRC_OVERFLOW(0)});
+    // The receiver lost values at the overflow: the signal ends there, and what follows is not joined to it.
+    device.arrive(0ms, {pulse(9000), space(4500), pulse(560), LIRC_OVERFLOW(0), space(560), pulse(560)});
     const sampler::StopFlag stop = 0;
     auto received = sampler::receiveSignal(device, clock, stop, limits(), "C1");
     QVERIFY(std::get<sampler::ReceivedSignal>(received).overflowed);
+    QCOMPARE(std::get<sampler::ReceivedSignal>(received).durations, (Durations{9000, 4500, 560}));
+}
+
+// A sleep of the real clock lasts at least as long as asked, unless a signal cuts it short.
+void TestReceiver::steadyClockSleeps()
+{
+    sampler::SteadyClock clock;
+    const auto before = clock.now();
+    clock.sleepFor(1500us);
+    QVERIFY(clock.now() - before >= 1500us);
+    clock.sleepFor(0us);
 }
 
 void TestReceiver::signalsOfOneRead()
@@ -235,6 +251,28 @@ void TestReceiver::signalsOfOneRead()
     const auto &cut = std::get<sampler::ReceivedSignal>(second);
     QCOMPARE(cut.durations.size(), std::size_t(99));
     QCOMPARE(cut.arrived, std::size_t(601));
+}
+
+// Each signal that ends a run sets the flag that the runs check, instead of ending the process before
+// the device's settings are put back.
+void TestReceiver::stopSignalsSetTheFlag_data()
+{
+    QTest::addColumn<int>("signalNumber");
+
+    QTest::newRow("Ctrl+C") << SIGINT;
+    QTest::newRow("SIGTERM") << SIGTERM;
+    QTest::newRow("a closed terminal") << SIGHUP;
+    QTest::newRow("SIGQUIT") << SIGQUIT;
+}
+
+void TestReceiver::stopSignalsSetTheFlag()
+{
+    QFETCH(int, signalNumber);
+    sampler::StopFlag &stop = sampler::installStopHandlers();
+    stop = 0;
+    std::raise(signalNumber);
+    QCOMPARE(int(stop), signalNumber);
+    std::signal(signalNumber, SIG_DFL);
 }
 
 QTEST_APPLESS_MAIN(TestReceiver)
