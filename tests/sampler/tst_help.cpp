@@ -2,6 +2,9 @@
 
 #include <QTest>
 
+#include <pty.h>
+#include <unistd.h>
+
 class TestHelp : public QObject
 {
     Q_OBJECT
@@ -10,6 +13,8 @@ private slots:
     void fitsItsWidthWithoutBreakingAWord_data();
     void fitsItsWidthWithoutBreakingAWord();
     void defaultTerminalShowsTheUsageWithoutScrolling();
+    void wrapsToTheTerminalItIsShownIn_data();
+    void wrapsToTheTerminalItIsShownIn();
 };
 
 namespace {
@@ -61,6 +66,41 @@ void TestHelp::defaultTerminalShowsTheUsageWithoutScrolling()
     QVERIFY2(shown.size() + 2 <= 24, qPrintable(QString::number(shown.size())));
     QVERIFY(shown.first().startsWith("usage: quorvane-sampler FILE PORT"));
     QVERIFY(shown.last().contains("man quorvane-sampler"));
+}
+
+// On a terminal, the help wraps to its width; without one, or when the terminal tells no width, to 80.
+void TestHelp::wrapsToTheTerminalItIsShownIn_data()
+{
+    QTest::addColumn<bool>("terminal");
+    QTest::addColumn<unsigned>("columns");
+    QTest::addColumn<unsigned>("width");
+
+    QTest::newRow("a terminal of 50 columns") << true << 50u << 50u;
+    QTest::newRow("a terminal of 132 columns") << true << 132u << 132u;
+    QTest::newRow("a terminal that tells no width") << true << 0u << 80u;
+    QTest::newRow("no terminal") << false << 50u << 80u;
+}
+
+void TestHelp::wrapsToTheTerminalItIsShownIn()
+{
+    QFETCH(bool, terminal);
+    QFETCH(unsigned, columns);
+    QFETCH(unsigned, width);
+
+    int controller = -1, shown = -1;
+    winsize size{};
+    size.ws_row = 24;
+    size.ws_col = static_cast<unsigned short>(columns);
+    QVERIFY(openpty(&controller, &shown, nullptr, nullptr, &size) == 0);
+    int pipeEnds[2] = {-1, -1};
+    QVERIFY(pipe(pipeEnds) == 0);
+    const int savedOutput = dup(STDOUT_FILENO);
+    dup2(terminal ? shown : pipeEnds[1], STDOUT_FILENO);
+    const std::string text = sampler::helpText();
+    dup2(savedOutput, STDOUT_FILENO);
+    for (const int descriptor : {savedOutput, controller, shown, pipeEnds[0], pipeEnds[1]})
+        close(descriptor);
+    QCOMPARE(text, sampler::helpText(width));
 }
 
 QTEST_GUILESS_MAIN(TestHelp)
