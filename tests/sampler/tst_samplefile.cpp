@@ -282,8 +282,9 @@ void TestSampleFile::noSampleYet()
 
 void TestSampleFile::fileTooLarge()
 {
+    constexpr qsizetype fourMiB = 4 * 1024 * 1024;
     QByteArray file = "TV on\npulse 1\n";
-    file += QByteArray(qsizetype(sampler::maxSampleFileBytes) - file.size(), '\n');
+    file += QByteArray(fourMiB - file.size(), '\n');
     QVERIFY(std::holds_alternative<Sample>(sampler::parseSampleFile(view(file), "butt7.but")));
 
     file += '\n';
