@@ -369,6 +369,21 @@ class Play(SamplerTestCase):
         with open(os.path.join(self.state, 'quorvane', 'toggles')) as state:
             self.assertEqual(state.read(), 'C1 1\n')
 
+    def test_only_a_sent_press_of_a_toggling_code_moves_the_toggle(self):
+        fake, _ = self.add_device()
+        self.write('butt7.but', 'One      rc5\nscancode rc5:0x1e01\n')
+        self.write('butt8.but', 'Power    nec\nscancode nec:0x408\n')
+        state = os.path.join(self.state, 'quorvane', 'toggles')
+        self.assertEqual(self.run_sampler('butt8.but', 'C1').returncode, 0)
+        self.assertFalse(os.path.exists(state))  # NEC has no toggle to keep
+        self.assertEqual(self.run_sampler('butt7.but', 'C1').returncode, 0)
+        with open(state) as kept:
+            self.assertEqual(kept.read(), 'C1 0\n')
+        fake.gone = True
+        self.assertEqual(self.run_sampler('butt7.but', 'C1').returncode, 74)
+        with open(state) as kept:
+            self.assertEqual(kept.read(), 'C1 0\n')  # the press that failed was never seen
+
     def test_a_long_sample_goes_in_pieces_the_kernel_accepts(self):
         fake, _ = self.add_device()
         generator = random.Random(3000)
