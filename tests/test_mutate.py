@@ -292,6 +292,20 @@ class ScriptTest(unittest.TestCase):
         self.assertIn('Without any fault, these tests fail: total.', result.stdout)
         self.assertNotRegex(result.stdout, r'caught by|SURVIVED')
 
+    def test_a_sigterm_stops_the_run_with_the_fault_taken_out(self):
+        script = subprocess.Popen([sys.executable, os.path.join(self.tree, 'scripts', 'mutate'), '--jobs', '2',
+                                   '--workdir', self.work, LIBRARY, '--faults', '100'],
+                                  cwd=self.tree, stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
+        for line in script.stdout:
+            if line.startswith('They pass.'):
+                break
+        script.terminate()
+        output, _ = script.communicate(timeout=120)
+        self.assertEqual(script.returncode, 130, output)
+        self.assertIn('Stopped; the copy holds no fault.', output)
+        with open(os.path.join(self.work, LIBRARY), encoding='utf-8') as copied:
+            self.assertEqual(copied.read(), textwrap.dedent(PROJECT[LIBRARY]))
+
     def test_usage_errors_stop_before_any_build(self):
         # arguments, what the error says
         rows = [
