@@ -21,7 +21,7 @@ std::variant<Scancode, Durations> contentOf(const Durations &durations)
 
 } // namespace
 
-std::optional<Failure> exportButtons(const ExportCommand &command, std::FILE *out, std::vector<std::string> &notices)
+Result<void> exportButtons(const ExportCommand &command, std::FILE *out, std::vector<std::string> &notices)
 {
     std::vector<formats::Signal> signals;
     for (const std::string &file : command.files) {

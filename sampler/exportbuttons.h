@@ -14,6 +14,6 @@ namespace sampler {
 // button's caption (made unique): a signal that decodes to one code as that protocol where the format
 // has one, its timings otherwise. A file that holds no sample, or a signal the format cannot carry, is
 // named in `notices` and left out; then the run fails with EX_DATAERR, after writing the rest.
-std::optional<Failure> exportButtons(const ExportCommand &command, std::FILE *out, std::vector<std::string> &notices);
+Result<void> exportButtons(const ExportCommand &command, std::FILE *out, std::vector<std::string> &notices);
 
 } // namespace sampler

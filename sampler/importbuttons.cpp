@@ -56,7 +56,7 @@ Body bodyOf(const formats::Signal &signal)
 
 } // namespace
 
-std::optional<Failure> importButtons(const ImportCommand &command, std::FILE *out, std::vector<std::string> &notices)
+Result<void> importButtons(const ImportCommand &command, std::FILE *out, std::vector<std::string> &notices)
 {
     std::vector<formats::Signal> signals;
     for (const std::string &file : command.files) {

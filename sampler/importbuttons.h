@@ -15,6 +15,6 @@ namespace sampler {
 // table to `out`: button, caption, what it holds, and where it came from. An entry that cannot be read or
 // written, and the signals that found no button, are named in `notices`; then the run fails with
 // EX_DATAERR, after importing the rest. Every button file is written atomically.
-std::optional<Failure> importButtons(const ImportCommand &command, std::FILE *out, std::vector<std::string> &notices);
+Result<void> importButtons(const ImportCommand &command, std::FILE *out, std::vector<std::string> &notices);
 
 } // namespace sampler

@@ -19,7 +19,7 @@ Result<Sample> loadSample(const std::string &file)
     return parseSampleFile(std::get<std::string>(content), file);
 }
 
-std::optional<Failure> playSample(const Sample &sample, IrDevice &device, Clock &clock, const StopFlag &stop,
+Result<void> playSample(const Sample &sample, IrDevice &device, Clock &clock, const StopFlag &stop,
                                   std::string_view where, std::vector<std::string> &notices)
 {
     if (!(device.features() & LIRC_CAN_SEND_PULSE))

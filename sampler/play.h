@@ -20,7 +20,7 @@ Result<Sample> loadSample(const std::string &file);
 // Sends a sample through the device: its carrier where the device can set one (else a notice that the
 // device's own is used), then the values in pieces the kernel accepts, each space between two pieces
 // waited out. `where` names the port and device in messages.
-std::optional<Failure> playSample(const Sample &sample, IrDevice &device, Clock &clock, const StopFlag &stop,
+Result<void> playSample(const Sample &sample, IrDevice &device, Clock &clock, const StopFlag &stop,
                                   std::string_view where, std::vector<std::string> &notices);
 
 } // namespace sampler

@@ -41,7 +41,7 @@ Result<std::string> headToKeep(const std::string &file)
 
 // A recording that holds no key press keeps the old sample: a flash of light, or a key that was already
 // held when the recording began, whose repeat codes alone arrived.
-std::optional<Failure> notAKeyPress(const Durations &durations, const std::string &file)
+Result<void> notAKeyPress(const Durations &durations, const std::string &file)
 {
     if (onlyRepeatCodes(durations))
         return Failure{EX_DATAERR, printable(file) + ": only a repeat code arrived: release the key, then press it once; "

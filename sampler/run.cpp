@@ -42,7 +42,7 @@ struct Runner
     const StopFlag &stop;
     SteadyClock clock;
 
-    std::optional<Failure> operator()(const PlayCommand &command)
+    Result<void> operator()(const PlayCommand &command)
     {
         // The file first: a bad file is reported whether or not the device is there.
         auto sample = loadSample(command.file);
@@ -63,7 +63,7 @@ struct Runner
         return failure;
     }
 
-    std::optional<Failure> operator()(const RecordCommand &command)
+    Result<void> operator()(const RecordCommand &command)
     {
         auto device = openPort(command.port, listIrDevices());
         if (auto *failure = std::get_if<Failure>(&device))
@@ -76,7 +76,7 @@ struct Runner
         return std::nullopt;
     }
 
-    std::optional<Failure> operator()(const ScreenCommand &command)
+    Result<void> operator()(const ScreenCommand &command)
     {
         const auto devices = listIrDevices();
         auto device = openPort(command.port, devices);
@@ -85,7 +85,7 @@ struct Runner
         return runSampleScreen(command, devices, *std::get<std::unique_ptr<IrDevice>>(device), clock, stop, stdout);
     }
 
-    std::optional<Failure> operator()(const DescribeCommand &command)
+    Result<void> operator()(const DescribeCommand &command)
     {
         auto content = readWholeFile(command.file, maxSampleFileBytes);
         if (const int *error = std::get_if<int>(&content))
@@ -97,7 +97,7 @@ struct Runner
         return std::nullopt;
     }
 
-    std::optional<Failure> operator()(const ImportCommand &command)
+    Result<void> operator()(const ImportCommand &command)
     {
         std::vector<std::string> notices;
         auto failure = importButtons(command, stdout, notices);
@@ -106,7 +106,7 @@ struct Runner
         return failure;
     }
 
-    std::optional<Failure> operator()(const ExportCommand &command)
+    Result<void> operator()(const ExportCommand &command)
     {
         std::vector<std::string> notices;
         auto failure = exportButtons(command, stdout, notices);
@@ -115,7 +115,7 @@ struct Runner
         return failure;
     }
 
-    std::optional<Failure> operator()(const HelpCommand &)
+    Result<void> operator()(const HelpCommand &)
     {
         std::fputs(helpText().c_str(), stdout);
         return std::nullopt;
@@ -124,7 +124,7 @@ struct Runner
 
 } // namespace
 
-std::optional<Failure> runCommand(const Command &command, const StopFlag &stop)
+Result<void> runCommand(const Command &command, const StopFlag &stop)
 {
     return std::visit(Runner{stop, {}}, command);
 }

@@ -12,6 +12,6 @@ namespace sampler {
 // the recording, the sample screen or the help screen. Their regular output goes to stdout, notices that
 // do not end the run (a damaged settings line, a carrier the device cannot set) to stderr as they arise;
 // a failure comes back as a value.
-std::optional<Failure> runCommand(const Command &command, const StopFlag &stop);
+Result<void> runCommand(const Command &command, const StopFlag &stop);
 
 } // namespace sampler

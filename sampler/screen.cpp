@@ -151,7 +151,7 @@ std::string signalPicture(std::span<const std::uint32_t> durations, std::size_t 
     return picture;
 }
 
-std::optional<Failure> runSampleScreen(const ScreenCommand &command, const std::vector<IrDeviceEntry> &devices,
+Result<void> runSampleScreen(const ScreenCommand &command, const std::vector<IrDeviceEntry> &devices,
                                        IrDevice &device, Clock &clock, const StopFlag &stop, std::FILE *out)
 {
     const RecordParameters &parameters = command.parameters;

@@ -63,7 +63,8 @@ void saveToggle(const std::string &statePath, unsigned port, bool toggle)
     for (const auto &[each, value] : toggles)
         text += "C" + std::to_string(each) + (value ? " 1\n" : " 0\n");
     makeFolders(statePath);
-    writeFileAtomically(statePath, text);
+    // The play went out; a state that cannot be kept costs only the next play's flip.
+    static_cast<void>(writeFileAtomically(statePath, text));
 }
 
 Press nextPress(const Sample &sample, std::optional<bool> last)

@@ -2,6 +2,7 @@
 
 // base/: what every room uses: failures as values, numbers, message text, whole files.
 
+#include <optional>
 #include <string>
 #include <variant>
 
@@ -21,8 +22,19 @@ struct Failure
     bool suggestRecording = false;
 };
 
-// What a step that can fail gives: its value, or how it failed.
+// What a step that can fail gives: its value, or how it failed. A result that its caller drops would be
+// a failure that nobody hears of, so dropping one is a warning, which the build makes an error.
 template <typename T>
-using Result = std::variant<T, Failure>;
+struct [[nodiscard]] Result : std::variant<T, Failure>
+{
+    using std::variant<T, Failure>::variant;
+};
+
+// What a step that gives nothing can fail with: the failure, or nothing when the step succeeded.
+template <>
+struct [[nodiscard]] Result<void> : std::optional<Failure>
+{
+    using std::optional<Failure>::optional;
+};
 
 } // namespace sampler

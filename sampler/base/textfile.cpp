@@ -133,7 +133,7 @@ Result<WriteTarget> checkTarget(const std::string &path)
 
 } // namespace
 
-std::optional<Failure> checkWritable(const std::string &path)
+Result<void> checkWritable(const std::string &path)
 {
     auto target = checkTarget(path);
     if (auto *failure = std::get_if<Failure>(&target))
@@ -141,7 +141,7 @@ std::optional<Failure> checkWritable(const std::string &path)
     return std::nullopt;
 }
 
-std::optional<Failure> writeFileAtomically(const std::string &path, std::string_view content)
+Result<void> writeFileAtomically(const std::string &path, std::string_view content)
 {
     auto checked = checkTarget(path);
     if (auto *failure = std::get_if<Failure>(&checked))

@@ -23,12 +23,12 @@ std::string readErrorText(int error);
 
 // Whether writeFileAtomically could replace the file now: it is a plain file the user may write, or
 // missing, in a folder the user may write. The same failure as writeFileAtomically's when not.
-std::optional<Failure> checkWritable(const std::string &path);
+Result<void> checkWritable(const std::string &path);
 
 // Replaces the file's content so that a reader sees either the old or the new content, never a mix: a
 // temporary file in the same folder, flushed to disk, then renamed over the old one. The old file's
 // permissions are kept; a symbolic link is written through to its target. A failure is EX_CANTCREAT and
 // leaves the old file as it was.
-std::optional<Failure> writeFileAtomically(const std::string &path, std::string_view content);
+Result<void> writeFileAtomically(const std::string &path, std::string_view content);
 
 } // namespace sampler

@@ -77,7 +77,7 @@ bool processLives(pid_t process)
 
 } // namespace
 
-std::optional<Failure> healDevice(IrDevice &device, const std::string &stateFile, std::string_view where)
+Result<void> healDevice(IrDevice &device, const std::string &stateFile, std::string_view where)
 {
     const auto text = readWholeFile(stateFile);
     if (!std::holds_alternative<std::string>(text))
@@ -105,7 +105,7 @@ ReceiveSettings::~ReceiveSettings()
     unlink(m_stateFile.c_str());
 }
 
-std::optional<Failure> ReceiveSettings::change(std::uint32_t timeoutMicroseconds, std::string_view where)
+Result<void> ReceiveSettings::change(std::uint32_t timeoutMicroseconds, std::string_view where)
 {
     const std::uint32_t features = m_device.features();
     SavedSettings planned{getpid(), std::nullopt, bool(features & LIRC_CAN_MEASURE_CARRIER),

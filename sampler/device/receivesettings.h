@@ -37,7 +37,7 @@ void restoreSettings(IrDevice &device, const SavedSettings &saved);
 // Puts back what a run that is gone left changed on the device, from its state file, and removes the
 // file. A state file of a process that still lives is left alone: that run owns the device
 // (EX_TEMPFAIL). `where` names the port and device in messages.
-std::optional<Failure> healDevice(IrDevice &device, const std::string &stateFile, std::string_view where);
+Result<void> healDevice(IrDevice &device, const std::string &stateFile, std::string_view where);
 
 // The receive settings of a run: changed once, written to the state file before anything changes, and
 // put back (and the state file removed) when it goes out of scope. The receive timeout belongs to the
@@ -53,7 +53,7 @@ public:
     // Where the device can set its receive timeout and tell the old one, sets it to `microseconds`
     // clamped to the device's range; turns on carrier measuring and the wideband receiver where the
     // device offers them. Fails, changing nothing, when the state file cannot be written.
-    std::optional<Failure> change(std::uint32_t timeoutMicroseconds, std::string_view where);
+    Result<void> change(std::uint32_t timeoutMicroseconds, std::string_view where);
     // Whether the wideband ("learning") receiver is on for this run.
     bool wideband() const { return m_saved.wideband; }
 

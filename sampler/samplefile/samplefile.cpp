@@ -50,15 +50,15 @@ class BodyReader
 public:
     explicit BodyReader(std::string_view fileName) : m_fileName(fileName) {}
 
-    std::optional<Failure> readLine(std::string_view line, std::size_t number);
+    Result<void> readLine(std::string_view line, std::size_t number);
     Sample &finish();
 
 private:
-    std::optional<Failure> readValue(bool pulse, std::string_view digits, std::string_view word);
-    std::optional<Failure> readRaw(std::string_view line);
-    std::optional<Failure> readScancode(std::string_view text);
-    std::optional<Failure> readCarrier(std::string_view digits);
-    std::optional<Failure> append(bool pulse, std::uint32_t value);
+    Result<void> readValue(bool pulse, std::string_view digits, std::string_view word);
+    Result<void> readRaw(std::string_view line);
+    Result<void> readScancode(std::string_view text);
+    Result<void> readCarrier(std::string_view digits);
+    Result<void> append(bool pulse, std::uint32_t value);
     Failure error(const std::string &what) const;
 
     std::string_view m_fileName;
@@ -73,7 +73,7 @@ Failure BodyReader::error(const std::string &what) const
     return Failure{EX_DATAERR, printable(m_fileName) + " line " + std::to_string(m_line) + ": " + what};
 }
 
-std::optional<Failure> BodyReader::readLine(std::string_view line, std::size_t number)
+Result<void> BodyReader::readLine(std::string_view line, std::size_t number)
 {
     m_line = number;
     const std::string_view text = trimmed(line);
@@ -97,7 +97,7 @@ std::optional<Failure> BodyReader::readLine(std::string_view line, std::size_t n
                  "# or // comments");
 }
 
-std::optional<Failure> BodyReader::readValue(bool pulse, std::string_view digits, std::string_view word)
+Result<void> BodyReader::readValue(bool pulse, std::string_view digits, std::string_view word)
 {
     const std::optional<std::uint32_t> value = positiveDecimal(digits, maxDuration);
     if (!value)
@@ -106,7 +106,7 @@ std::optional<Failure> BodyReader::readValue(bool pulse, std::string_view digits
     return append(pulse, *value);
 }
 
-std::optional<Failure> BodyReader::readRaw(std::string_view line)
+Result<void> BodyReader::readRaw(std::string_view line)
 {
     while (!line.empty()) {
         const std::size_t blank = std::min(line.find_first_of(blanks), line.size());
@@ -122,7 +122,7 @@ std::optional<Failure> BodyReader::readRaw(std::string_view line)
     return std::nullopt;
 }
 
-std::optional<Failure> BodyReader::readScancode(std::string_view text)
+Result<void> BodyReader::readScancode(std::string_view text)
 {
     const std::optional<Scancode> scancode = parseScancodeText(text);
     if (!scancode)
@@ -145,7 +145,7 @@ std::optional<Failure> BodyReader::readScancode(std::string_view text)
     return std::nullopt;
 }
 
-std::optional<Failure> BodyReader::readCarrier(std::string_view digits)
+Result<void> BodyReader::readCarrier(std::string_view digits)
 {
     const std::optional<std::uint32_t> carrier = positiveDecimal(digits, maxCarrier);
     if (!carrier)
@@ -159,7 +159,7 @@ std::optional<Failure> BodyReader::readCarrier(std::string_view digits)
     return std::nullopt;
 }
 
-std::optional<Failure> BodyReader::append(bool pulse, std::uint32_t value)
+Result<void> BodyReader::append(bool pulse, std::uint32_t value)
 {
     Durations &durations = m_sample.durations;
     if (durations.empty() && !pulse)

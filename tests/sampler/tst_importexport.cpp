@@ -57,7 +57,7 @@ private:
     std::unique_ptr<QTemporaryDir> m_folder;
     QString m_saved;
     std::string import(sampler::ImportCommand command, std::vector<std::string> &notices,
-                       std::optional<sampler::Failure> &failure);
+                       sampler::Result<void> &failure);
 };
 
 void TestImportExport::init()
@@ -74,7 +74,7 @@ void TestImportExport::cleanup()
 }
 
 std::string TestImportExport::import(sampler::ImportCommand command, std::vector<std::string> &notices,
-                                     std::optional<sampler::Failure> &failure)
+                                     sampler::Result<void> &failure)
 {
     char *printed = nullptr;
     std::size_t size = 0;
@@ -91,7 +91,7 @@ void TestImportExport::importFillsFreeButtonsAndNamesWhatItSkips()
     put("tv.ir", flipperFile);
     put("butt2.but", "Mine     keep it\nscancode nec:0x401\n");
     std::vector<std::string> notices;
-    std::optional<sampler::Failure> failure;
+    sampler::Result<void> failure;
     const std::string table = import({1, false, {"tv.ir"}}, notices, failure);
 
     // butt2 is set, so the three signals go to buttons 1, 3 and 4; the fourth is named and skipped.
@@ -123,7 +123,7 @@ void TestImportExport::importStopsAtTheLastButton()
 {
     put("tv.ir", flipperFile);
     std::vector<std::string> notices;
-    std::optional<sampler::Failure> failure;
+    sampler::Result<void> failure;
     import({49, false, {"tv.ir"}}, notices, failure);
     QVERIFY(QFile::exists("butt49.but") && QFile::exists("butt50.but") && !QFile::exists("butt51.but"));
     QVERIFY(std::any_of(notices.begin(), notices.end(), [](const std::string &notice) {
@@ -150,7 +150,7 @@ void TestImportExport::exportThenImportGivesTheSameSignals()
     QFETCH(int, tolerance);
     put("tv.ir", flipperFile);
     std::vector<std::string> notices;
-    std::optional<sampler::Failure> failure;
+    sampler::Result<void> failure;
     import({1, false, {"tv.ir"}}, notices, failure);
     const QStringList buttons{"butt1.but", "butt2.but", "butt3.but"};
 

@@ -178,7 +178,7 @@ void TestTextFile::failedWritesKeepTheOldFile()
     put(path, "old\n");
     QCOMPARE(chmod(QFile::encodeName(path).constData(), static_cast<mode_t>(mode)), 0);
 
-    std::optional<sampler::Failure> failure;
+    sampler::Result<void> failure;
     {
         std::optional<FileSizeLimit> limit;
         if (fileSizeLimit) {
