@@ -26,8 +26,8 @@ Result<void> exportButtons(const ExportCommand &command, std::FILE *out, std::ve
     std::vector<formats::Signal> signals;
     for (const std::string &file : command.files) {
         auto text = readWholeFile(file, maxSampleFileBytes);
-        if (const int *error = std::get_if<int>(&text)) {
-            notices.push_back(printable(file) + ": cannot read the file (" + readErrorText(*error) + ")");
+        if (auto *failure = std::get_if<Failure>(&text)) {
+            notices.push_back(std::move(failure->message));
             continue;
         }
         const std::string &content = std::get<std::string>(text);

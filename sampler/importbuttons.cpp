@@ -61,8 +61,8 @@ Result<void> importButtons(const ImportCommand &command, std::FILE *out, std::ve
     std::vector<formats::Signal> signals;
     for (const std::string &file : command.files) {
         auto text = readWholeFile(file, formats::maxImportBytes);
-        if (const int *error = std::get_if<int>(&text)) {
-            notices.push_back(printable(file) + ": cannot read the file (" + readErrorText(*error) + ")");
+        if (auto *failure = std::get_if<Failure>(&text)) {
+            notices.push_back(std::move(failure->message));
             continue;
         }
         formats::Imported imported = formats::importSignals(std::get<std::string>(text), file);

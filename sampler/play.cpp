@@ -13,9 +13,9 @@ namespace sampler {
 
 Result<Sample> loadSample(const std::string &file)
 {
-    auto content = readWholeFile(file, maxSampleFileBytes);
-    if (const int *error = std::get_if<int>(&content))
-        return Failure{EX_NOINPUT, printable(file) + ": cannot read the sample file (" + readErrorText(*error) + ")"};
+    auto content = readWholeFile(file, maxSampleFileBytes, "the sample file");
+    if (auto *failure = std::get_if<Failure>(&content))
+        return std::move(*failure);
     return parseSampleFile(std::get<std::string>(content), file);
 }
 

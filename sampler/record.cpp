@@ -29,12 +29,11 @@ std::string parameterNote(const RecordParameters &parameters)
 // The head that the recording keeps, read from the file as it is now.
 Result<std::string> headToKeep(const std::string &file)
 {
-    auto old = readWholeFile(file, maxSampleFileBytes);
-    if (const int *error = std::get_if<int>(&old)) {
-        if (*error == ENOENT)
+    auto old = readWholeFile(file, maxSampleFileBytes, "the file to keep its head");
+    if (auto *failure = std::get_if<Failure>(&old)) {
+        if (failure->systemError == ENOENT)
             return std::string();
-        return Failure{EX_CANTCREAT,
-                       printable(file) + ": cannot read the file to keep its head (" + readErrorText(*error) + ")"};
+        return Failure{EX_CANTCREAT, std::move(failure->message)};
     }
     return keptHead(std::get<std::string>(old), file);
 }

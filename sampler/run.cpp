@@ -88,8 +88,8 @@ struct Runner
     Result<void> operator()(const DescribeCommand &command)
     {
         auto content = readWholeFile(command.file, maxSampleFileBytes);
-        if (const int *error = std::get_if<int>(&content))
-            return Failure{EX_NOINPUT, printable(command.file) + ": cannot read the file (" + readErrorText(*error) + ")"};
+        if (auto *failure = std::get_if<Failure>(&content))
+            return std::move(*failure);
         auto described = describeButtonFile(std::get<std::string>(content), command.file);
         if (auto *failure = std::get_if<Failure>(&described))
             return std::move(*failure);

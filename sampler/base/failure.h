@@ -20,6 +20,8 @@ struct Failure
     // Recording a sample into the run's file would mend it: main adds the command line that does, with the
     // run's own port and parameters, which the layer that found the failure does not know.
     bool suggestRecording = false;
+    // The errno behind the failure, where a caller tells one cause from another (a missing file); else 0.
+    int systemError = 0;
 };
 
 // What a step that can fail gives: its value, or how it failed. A result that its caller drops would be

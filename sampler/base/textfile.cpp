@@ -65,17 +65,22 @@ mode_t newFileMode()
 
 } // namespace
 
-std::variant<std::string, int> readWholeFile(const std::string &path, std::size_t limit)
+Result<std::string> readWholeFile(const std::string &path, std::size_t limit, std::string_view what)
 {
+    const auto failure = [&](int error) {
+        return Failure{EX_NOINPUT, printable(path) + ": cannot read " + std::string(what) + " ("
+                                       + (error ? std::strerror(error) : "not a plain file") + ")",
+                       false, error};
+    };
     // Not blocking: opening a FIFO for reading would otherwise wait for a writer.
     FileDescriptor file(open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
     if (file.get() < 0)
-        return errno;
+        return failure(errno);
     struct stat status = {};
     if (fstat(file.get(), &status) != 0)
-        return errno;
+        return failure(errno);
     if (!S_ISREG(status.st_mode))
-        return notPlainFile;
+        return failure(0);
     std::string content;
     char chunk[65536];
     while (content.size() <= limit) {
@@ -84,17 +89,12 @@ std::variant<std::string, int> readWholeFile(const std::string &path, std::size_
         if (got < 0 && errno == EINTR)
             continue;
         if (got < 0)
-            return errno;
+            return failure(errno);
         if (got == 0)
             break;
         content.append(chunk, static_cast<std::size_t>(got));
     }
     return content;
-}
-
-std::string readErrorText(int error)
-{
-    return error == notPlainFile ? "not a plain file" : std::strerror(error);
 }
 
 namespace {

@@ -10,16 +10,12 @@
 
 namespace sampler {
 
-// What readWholeFile gives for anything but a plain file (a FIFO, a device, a folder): nothing is read
-// from it, so it can neither block nor run on for ever.
-constexpr int notPlainFile = -1;
-
 // The content of a plain file, at most `limit` + 1 bytes of it (so that a caller sees that it is longer
-// than `limit`), or the errno of the open or read that failed, or notPlainFile.
-std::variant<std::string, int> readWholeFile(const std::string &path, std::size_t limit = SIZE_MAX - 1);
-
-// "not a plain file", or the errno's own text.
-std::string readErrorText(int error);
+// than `limit`). Or the failure "FILE: cannot read WHAT (why)", EX_NOINPUT, with the errno of the open or
+// read that failed; anything but a plain file (a FIFO, a device, a folder) is "not a plain file", errno 0,
+// and nothing is read from it, so that it can neither block nor run on for ever.
+Result<std::string> readWholeFile(const std::string &path, std::size_t limit = SIZE_MAX - 1,
+                                  std::string_view what = "the file");
 
 // Whether writeFileAtomically could replace the file now: it is a plain file the user may write, or
 // missing, in a folder the user may write. The same failure as writeFileAtomically's when not.

@@ -231,7 +231,11 @@ void TestTextFile::readsWholeFilesAndTellsWhyNot()
     content[150000] = '\0';
     put(path, content);
     QCOMPARE(std::get<std::string>(sampler::readWholeFile(path.toStdString())), content.toStdString());
-    QCOMPARE(std::get<int>(sampler::readWholeFile(m_folder.filePath("missing.but").toStdString())), ENOENT);
+    const QString missing = m_folder.filePath("missing.but");
+    const auto failure = std::get<sampler::Failure>(sampler::readWholeFile(missing.toStdString(), 100, "the sample file"));
+    QCOMPARE(failure.status, EX_NOINPUT);
+    QCOMPARE(failure.systemError, ENOENT);
+    QCOMPARE(QString::fromStdString(failure.message), missing + ": cannot read the sample file (No such file or directory)");
 }
 
 void TestTextFile::refusesWhatIsNotAPlainFile_data()
@@ -254,8 +258,9 @@ void TestTextFile::refusesWhatIsNotAPlainFile()
     else
         QVERIFY(QFile::link(target, path));
 
-    QCOMPARE(std::get<int>(sampler::readWholeFile(path.toStdString())), sampler::notPlainFile);
-    QCOMPARE(sampler::readErrorText(sampler::notPlainFile), std::string("not a plain file"));
+    const auto refused = std::get<sampler::Failure>(sampler::readWholeFile(path.toStdString()));
+    QCOMPARE(refused.systemError, 0);
+    QCOMPARE(refused.message, path.toStdString() + ": cannot read the file (not a plain file)");
     const auto failure = sampler::checkWritable(path.toStdString());
     QVERIFY(failure);
     QCOMPARE(failure->message, path.toStdString() + ": cannot write the file: not a plain file");
