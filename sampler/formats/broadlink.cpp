@@ -19,33 +19,25 @@ std::string_view codePart(std::string_view line)
     return named ? named->rest : line;
 }
 
-std::optional<Durations> readCode(std::string_view code, std::string &error)
+Result<Durations> readCode(std::string_view code)
 {
     const std::optional<std::vector<std::uint8_t>> bytes = fromBase64(code);
-    if (!bytes) {
-        error = "not base64";
-        return std::nullopt;
-    }
-    if (bytes->size() < 4 || (*bytes)[0] != infrared) {
-        error = bytes->empty() ? "no bytes" : "not an infrared code (type " + hex4((*bytes)[0]).substr(2) + ")";
-        return std::nullopt;
-    }
+    if (!bytes)
+        return unreadable("not base64");
+    if (bytes->size() < 4 || (*bytes)[0] != infrared)
+        return unreadable(bytes->empty() ? "no bytes" : "not an infrared code (type " + hex4((*bytes)[0]).substr(2) + ")");
     const std::size_t repeats = (*bytes)[1];
     const std::size_t length = (*bytes)[2] | (*bytes)[3] << 8;
     const std::size_t end = 4 + length;
-    if (length < 2 || end > bytes->size() || (*bytes)[end - 2] != 0x0d || (*bytes)[end - 1] != 0x05) {
-        error = "the length " + text(length) + " does not end at the closing 0x0d 0x05 (" + text(bytes->size() - 4)
-              + " bytes follow the header)";
-        return std::nullopt;
-    }
+    if (length < 2 || end > bytes->size() || (*bytes)[end - 2] != 0x0d || (*bytes)[end - 1] != 0x05)
+        return unreadable("the length " + text(length) + " does not end at the closing 0x0d 0x05 ("
+                          + text(bytes->size() - 4) + " bytes follow the header)");
     std::vector<std::uint64_t> ticks;
     for (std::size_t at = 4; at < end - 2; ++at) {
         std::uint64_t value = (*bytes)[at];
         if (value == 0) {
-            if (at + 2 >= end - 2) {
-                error = "a two-byte duration cut short at byte " + text(at);
-                return std::nullopt;
-            }
+            if (at + 2 >= end - 2)
+                return unreadable("a two-byte duration cut short at byte " + text(at));
             value = std::uint64_t((*bytes)[at + 1]) << 8 | (*bytes)[at + 2];
             at += 2;
         }
@@ -54,21 +46,14 @@ std::optional<Durations> readCode(std::string_view code, std::string &error)
     TimingsBuilder timings;
     for (std::size_t copy = 0; copy <= repeats; ++copy) {
         for (const std::uint64_t tick : ticks) {
-            if (!timings.add(roundedMicroseconds(double(tick), broadlinkTick))) {
-                error = timings.error();
-                return std::nullopt;
-            }
+            if (auto failure = timings.add(roundedMicroseconds(double(tick), broadlinkTick)))
+                return std::move(*failure);
         }
         // Each copy ends with its gap, a space, so the next copy starts with a pulse.
-        if (ticks.size() % 2 != 0 && copy < repeats) {
-            error = "a repeated code that ends with a pulse";
-            return std::nullopt;
-        }
+        if (ticks.size() % 2 != 0 && copy < repeats)
+            return unreadable("a repeated code that ends with a pulse");
     }
-    std::optional<Durations> durations = timings.finish();
-    if (!durations)
-        error = timings.error();
-    return durations;
+    return timings.finish();
 }
 
 void appendTicks(std::vector<std::uint8_t> &bytes, std::uint32_t microseconds)
@@ -97,14 +82,13 @@ Imported readBroadlink(std::string_view text, std::string_view file)
         if (line.empty() || line.starts_with('#'))
             continue;
         const std::optional<Named> named = namePrefix(line);
-        std::string error;
-        std::optional<Durations> durations = readCode(named ? named->rest : line, error);
-        if (!durations) {
-            imported.fail(file, lines.number(), error);
+        auto durations = readCode(named ? named->rest : line);
+        if (auto *failure = std::get_if<Failure>(&durations)) {
+            imported.fail(file, lines.number(), std::move(failure->message));
             continue;
         }
         imported.add(Signal{std::string(named ? named->name : ""), std::string(file), lines.number(), std::nullopt,
-                            std::move(*durations)});
+                            std::get<Durations>(std::move(durations))});
     }
     return imported;
 }

@@ -97,60 +97,49 @@ struct Entry
     std::string_view name, type, protocol, address, command, frequency, dutyCycle, data;
 };
 
-std::optional<Signal> readEntry(const Entry &entry, std::string_view file, std::string &error)
+Result<Signal> readEntry(const Entry &entry, std::string_view file)
 {
     Signal signal{std::string(entry.name), std::string(file), entry.line, std::nullopt, Durations{}};
     if (entry.type == "parsed") {
         const std::optional<std::uint32_t> address = fourBytes(entry.address);
         const std::optional<std::uint32_t> command = fourBytes(entry.command);
-        if (entry.protocol.empty() || !address || !command) {
-            error = "a parsed entry needs protocol, and address and command as 4 hexadecimal bytes";
-            return std::nullopt;
-        }
-        const std::optional<Scancode> scancode = fromFlipper({std::string(entry.protocol), *address, *command}, error);
-        if (!scancode)
-            return std::nullopt;
-        signal.content = *scancode;
+        if (entry.protocol.empty() || !address || !command)
+            return unreadable("a parsed entry needs protocol, and address and command as 4 hexadecimal bytes");
+        auto scancode = fromFlipper({std::string(entry.protocol), *address, *command});
+        if (auto *failure = std::get_if<Failure>(&scancode))
+            return std::move(*failure);
+        signal.content = std::get<Scancode>(scancode);
         return signal;
     }
     if (entry.type == "raw") {
         const std::optional<std::uint32_t> frequency = decimal(entry.frequency, maxCarrier);
-        if (!frequency || *frequency == 0) {
-            error = "a raw entry needs a frequency from 1 to " + text(maxCarrier) + " Hz";
-            return std::nullopt;
-        }
+        if (!frequency || *frequency == 0)
+            return unreadable("a raw entry needs a frequency from 1 to " + text(maxCarrier) + " Hz");
         TimingsBuilder timings;
         for (const std::string_view word : words(entry.data)) {
             const std::optional<std::uint32_t> value = decimal(word);
-            if (!value) {
-                error = "data: \"" + std::string(word.substr(0, 20)) + "\" is not a number";
-                return std::nullopt;
-            }
-            if (!timings.add(*value)) {
-                error = "data: " + timings.error();
-                return std::nullopt;
-            }
+            if (!value)
+                return unreadable("data: \"" + std::string(word.substr(0, 20)) + "\" is not a number");
+            if (auto failure = timings.add(*value))
+                return unreadable("data: " + failure->message);
         }
-        std::optional<Durations> durations = timings.finish();
-        if (!durations) {
-            error = "data: " + timings.error();
-            return std::nullopt;
-        }
+        auto durations = timings.finish();
+        if (auto *failure = std::get_if<Failure>(&durations))
+            return unreadable("data: " + failure->message);
         signal.carrier = *frequency;
-        signal.content = std::move(*durations);
+        signal.content = std::get<Durations>(std::move(durations));
         return signal;
     }
-    error = "type \"" + std::string(entry.type.substr(0, 20)) + "\" is neither parsed nor raw";
-    return std::nullopt;
+    return unreadable("type \"" + std::string(entry.type.substr(0, 20)) + "\" is neither parsed nor raw");
 }
 
 void finishEntry(const Entry &entry, std::string_view file, Imported &imported)
 {
-    std::string error;
-    if (std::optional<Signal> signal = readEntry(entry, file, error))
-        imported.add(std::move(*signal));
+    auto signal = readEntry(entry, file);
+    if (auto *failure = std::get_if<Failure>(&signal))
+        imported.fail(file, entry.line, "\"" + std::string(entry.name.substr(0, 40)) + "\": " + failure->message);
     else
-        imported.fail(file, entry.line, "\"" + std::string(entry.name.substr(0, 40)) + "\": " + error);
+        imported.add(std::get<Signal>(std::move(signal)));
 }
 
 } // namespace
@@ -232,29 +221,23 @@ Imported readFlipper(std::string_view text, std::string_view file)
     return imported;
 }
 
-std::optional<Scancode> fromFlipper(const FlipperCode &code, std::string &reason)
+Result<Scancode> fromFlipper(const FlipperCode &code)
 {
     for (const Mapping &mapping : mappings) {
         if (mapping.flipper != code.protocol)
             continue;
-        if (code.address > mapping.maxAddress || code.command > mapping.maxCommand) {
-            reason = "address or command too large for " + code.protocol;
-            return std::nullopt;
-        }
+        if (code.address > mapping.maxAddress || code.command > mapping.maxCommand)
+            return unreadable("address or command too large for " + code.protocol);
         Scancode scancode = mapping.scancode(code.address, code.command);
-        if (!encode(scancode)) {
-            reason = "protocol \"" + code.protocol + "\" cannot be sent here";
-            return std::nullopt;
-        }
+        if (!encode(scancode))
+            return unreadable("protocol \"" + code.protocol + "\" cannot be sent here");
         return scancode;
     }
     // We send Kaseikyo, but the format does not say how its address and command fields hold the vendor,
     // device and function: a guess could send another key.
     if (code.protocol == "Kaseikyo")
-        reason = "protocol \"Kaseikyo\": how the fields hold vendor, device and function is not documented";
-    else
-        reason = "protocol \"" + code.protocol.substr(0, 20) + "\" cannot be sent here";
-    return std::nullopt;
+        return unreadable("protocol \"Kaseikyo\": how the fields hold vendor, device and function is not documented");
+    return unreadable("protocol \"" + code.protocol.substr(0, 20) + "\" cannot be sent here");
 }
 
 std::optional<FlipperCode> toFlipper(const Scancode &scancode)
@@ -283,8 +266,10 @@ std::optional<FlipperCode> toFlipper(const Scancode &scancode)
     else if (protocol == "sony20")
         found = FlipperCode{"SIRC20", (code >> 16 & 0x1f) | byteOf(code, 1) << 5, code & 0x7f};
     // Only what reads back as the same scancode: a code that does not fit Flipper's fields goes raw.
-    std::string reason;
-    if (!found || fromFlipper(*found, reason) != scancode)
+    if (!found)
+        return std::nullopt;
+    const auto back = fromFlipper(*found);
+    if (const auto *same = std::get_if<Scancode>(&back); !same || *same != scancode)
         return std::nullopt;
     return found;
 }

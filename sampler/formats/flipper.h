@@ -1,5 +1,6 @@
 #pragma once
 
+#include "failure.h"
 #include "formats/signal.h"
 
 #include <span>
@@ -17,14 +18,14 @@ Imported readFlipper(std::string_view text, std::string_view file);
 // An IR signals file: a scancode as its Flipper protocol where Flipper has one, raw otherwise.
 std::string writeFlipper(std::span<const Signal> signalList);
 
-// The protocol of a Flipper "parsed" entry as one of ours; nothing with a reason when we cannot send it.
+// The protocol of a Flipper "parsed" entry as one of ours, or why we cannot send it.
 struct FlipperCode
 {
     std::string protocol;
     std::uint32_t address = 0;
     std::uint32_t command = 0;
 };
-std::optional<Scancode> fromFlipper(const FlipperCode &code, std::string &reason);
+Result<Scancode> fromFlipper(const FlipperCode &code);
 std::optional<FlipperCode> toFlipper(const Scancode &scancode);
 
 } // namespace sampler::formats

@@ -121,16 +121,13 @@ bool fits(std::uint64_t value, std::uint64_t bits)
     return bits >= 64 || value >> bits == 0;
 }
 
-std::optional<Durations> spaceEncoded(const Remote &remote, const Code &code, bool reverse, bool constantLength,
-                                      std::string &error)
+Result<Durations> spaceEncoded(const Remote &remote, const Code &code, bool reverse, bool constantLength)
 {
     TimingsBuilder timings;
     const std::uint64_t bits = remote.number("bits");
     for (std::size_t index = 0; index < code.values.size(); ++index) {
-        if (!fits(code.values[index], bits)) {
-            error = "the code has more than " + text(bits) + " bits";
-            return std::nullopt;
-        }
+        if (!fits(code.values[index], bits))
+            return unreadable("the code has more than " + text(bits) + " bits");
         Frame frame;
         frame.add(remote.pair("header"));
         frame.add(true, remote.number("plead"));
@@ -141,30 +138,21 @@ std::optional<Durations> spaceEncoded(const Remote &remote, const Code &code, bo
         frame.bits(remote, remote.number("post_data"), remote.number("post_data_bits"), reverse);
         frame.add(true, remote.number("ptrail"));
         const std::vector<std::uint64_t> values = frame.finish();
-        if (values.empty()) {
-            error = "the frame has no pulse";
-            return std::nullopt;
-        }
+        if (values.empty())
+            return unreadable("the frame has no pulse");
         std::uint64_t length = 0;
         for (const std::uint64_t value : values) {
-            if (!timings.add(value)) {
-                error = timings.error();
-                return std::nullopt;
-            }
+            if (auto failure = timings.add(value))
+                return std::move(*failure);
             length += value;
         }
         if (index + 1 < code.values.size()) {
             const std::uint64_t gap = remote.number("gap");
-            if (!timings.add(constantLength ? std::max<std::uint64_t>(gap > length ? gap - length : 0, 1) : gap)) {
-                error = "several values need a gap: " + timings.error();
-                return std::nullopt;
-            }
+            if (auto failure = timings.add(constantLength ? std::max<std::uint64_t>(gap > length ? gap - length : 0, 1) : gap))
+                return unreadable("several values need a gap: " + failure->message);
         }
     }
-    std::optional<Durations> durations = timings.finish();
-    if (!durations)
-        error = timings.error();
-    return durations;
+    return timings.finish();
 }
 
 void finishRemote(Remote &remote, std::string_view file, Imported &imported)
@@ -202,23 +190,18 @@ void finishRemote(Remote &remote, std::string_view file, Imported &imported)
     std::optional<std::uint32_t> carrier;
     if (const std::uint64_t frequency = remote.number("frequency"); frequency > 0 && frequency <= maxCarrier)
         carrier = std::uint32_t(frequency);
+    const auto keep = [&](std::string_view name, std::size_t line, Result<Durations> durations) {
+        if (auto *failure = std::get_if<Failure>(&durations))
+            imported.fail(file, line, "\"" + std::string(name.substr(0, 40)) + "\": " + failure->message);
+        else
+            imported.add({std::string(name), std::string(file), line, carrier, std::get<Durations>(std::move(durations))});
+    };
     for (RawCode &code : remote.rawCodes) {
-        if (code.bad)
-            continue;
-        std::optional<Durations> durations = code.timings.finish();
-        if (!durations)
-            imported.fail(file, code.line, "\"" + std::string(code.name.substr(0, 40)) + "\": " + code.timings.error());
-        else
-            imported.add({std::string(code.name), std::string(file), code.line, carrier, std::move(*durations)});
+        if (!code.bad)
+            keep(code.name, code.line, code.timings.finish());
     }
-    for (const Code &code : remote.codes) {
-        std::string error;
-        std::optional<Durations> durations = spaceEncoded(remote, code, reverse, constantLength, error);
-        if (!durations)
-            imported.fail(file, code.line, "\"" + std::string(code.name.substr(0, 40)) + "\": " + error);
-        else
-            imported.add({std::string(code.name), std::string(file), code.line, carrier, std::move(*durations)});
-    }
+    for (const Code &code : remote.codes)
+        keep(code.name, code.line, spaceEncoded(remote, code, reverse, constantLength));
 }
 
 void readParameter(Remote &remote, std::span<const std::string_view> found, std::size_t line)
@@ -337,9 +320,11 @@ Imported readLircd(std::string_view text, std::string_view file)
             } else if (RawCode &code = remote.rawCodes.back(); !code.bad) {
                 for (const std::string_view word : found) {
                     const std::optional<std::uint64_t> value = lircNumber(word);
-                    if (!value || !code.timings.add(*value)) {
-                        imported.fail(file, lines.number(), "\"" + std::string(code.name.substr(0, 40)) + "\": "
-                                                                + (value ? code.timings.error() : "\"" + std::string(word.substr(0, 20)) + "\" is not a number"));
+                    Result<void> failure = value ? code.timings.add(*value)
+                                                 : unreadable("\"" + std::string(word.substr(0, 20)) + "\" is not a number");
+                    if (failure) {
+                        imported.fail(file, lines.number(),
+                                      "\"" + std::string(code.name.substr(0, 40)) + "\": " + failure->message);
                         code.bad = true;
                         break;
                     }

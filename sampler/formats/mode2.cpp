@@ -11,17 +11,14 @@ struct Value
     std::uint32_t microseconds;
 };
 
-// The values of one line; nothing with a reason when it is none of the forms.
-std::optional<std::vector<Value>> lineValues(std::string_view line, std::optional<std::uint32_t> &carrier,
-                                             std::string &error)
+// The values of one line, or why it is none of the forms.
+Result<std::vector<Value>> lineValues(std::string_view line, std::optional<std::uint32_t> &carrier)
 {
     const std::vector<std::string_view> found = words(line);
     if (found.size() == 2 && (found[0] == "pulse" || found[0] == "space" || found[0] == "timeout" || found[0] == "carrier")) {
         const std::optional<std::uint32_t> value = decimal(found[1], found[0] == "carrier" ? maxCarrier : maxDuration);
-        if (!value || *value == 0) {
-            error = std::string(found[0]) + " \"" + std::string(found[1].substr(0, 20)) + "\" is out of range";
-            return std::nullopt;
-        }
+        if (!value || *value == 0)
+            return unreadable(std::string(found[0]) + " \"" + std::string(found[1].substr(0, 20)) + "\" is out of range");
         if (found[0] == "carrier") {
             carrier = *value;
             return std::vector<Value>{};
@@ -31,10 +28,8 @@ std::optional<std::vector<Value>> lineValues(std::string_view line, std::optiona
     std::vector<Value> values;
     for (const std::string_view word : found) {
         const std::optional<std::uint32_t> value = word.size() > 1 ? decimal(word.substr(1), maxDuration) : std::nullopt;
-        if ((word[0] != '+' && word[0] != '-') || !value || *value == 0) {
-            error = "\"" + std::string(word.substr(0, 20)) + "\" is neither pulse, space, +N nor -N";
-            return std::nullopt;
-        }
+        if ((word[0] != '+' && word[0] != '-') || !value || *value == 0)
+            return unreadable("\"" + std::string(word.substr(0, 20)) + "\" is neither pulse, space, +N nor -N");
         values.push_back({word[0] == '+', *value});
     }
     return values;
@@ -66,8 +61,7 @@ bool isMode2Line(std::string_view line)
     if (words(line).empty())
         return false;
     std::optional<std::uint32_t> carrier;
-    std::string error;
-    return lineValues(line, carrier, error).has_value();
+    return std::holds_alternative<std::vector<Value>>(lineValues(line, carrier));
 }
 
 Imported readMode2(std::string_view content, std::string_view file)
@@ -85,10 +79,9 @@ Imported readMode2(std::string_view content, std::string_view file)
             continue;
         if (collecting.line == 0)
             collecting.line = lines.number();
-        std::string error;
-        const std::optional<std::vector<Value>> values = lineValues(line, collecting.carrier, error);
-        if (!values) {
-            imported.fail(file, lines.number(), error);
+        const auto read = lineValues(line, collecting.carrier);
+        if (const auto *failure = std::get_if<Failure>(&read)) {
+            imported.fail(file, lines.number(), failure->message);
             // A stray line between signals, such as a note of the program that wrote them, spoils none.
             collecting.bad = !collecting.durations.empty();
             if (!collecting.bad)
@@ -100,7 +93,7 @@ Imported readMode2(std::string_view content, std::string_view file)
             finish(collecting, file, imported);
             continue;
         }
-        for (const Value &value : *values) {
+        for (const Value &value : std::get<std::vector<Value>>(read)) {
             Durations &durations = collecting.durations;
             if (durations.empty() && !value.pulse)
                 continue;

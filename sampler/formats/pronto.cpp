@@ -18,7 +18,7 @@ bool isWord(std::string_view word)
     return word.size() == 4 && hexadecimal(word).has_value();
 }
 
-std::optional<Scancode> shortForm(std::uint32_t form, std::span<const std::uint32_t> data, std::string &error)
+Result<Scancode> shortForm(std::uint32_t form, std::span<const std::uint32_t> data)
 {
     const std::uint32_t first = data[0], second = data.size() > 1 ? data[1] : 0;
     std::optional<Scancode> scancode;
@@ -30,80 +30,58 @@ std::optional<Scancode> shortForm(std::uint32_t form, std::span<const std::uint3
         scancode = Scancode{"rc6_0", first << 8 | second};
     else if (form == 0x900a) {
         const std::uint32_t device = first >> 8, subdevice = first & 0xff, command = second >> 8;
-        if ((second & 0xff) != (command ^ 0xff)) {
-            error = "NEC command " + hex4(second) + ": the second byte is not the first one's complement";
-            return std::nullopt;
-        }
+        if ((second & 0xff) != (command ^ 0xff))
+            return unreadable("NEC command " + hex4(second) + ": the second byte is not the first one's complement");
         scancode = subdevice == (device ^ 0xff) ? Scancode{"nec", device << 8 | command}
                                                 : Scancode{"necx", device << 16 | subdevice << 8 | command};
     } else {
-        error = "the values of short form " + hex4(form) + " are out of range";
-        return std::nullopt;
+        return unreadable("the values of short form " + hex4(form) + " are out of range");
     }
-    if (!encode(*scancode)) {
-        error = "short form " + hex4(form) + " (" + scancode->protocol + ") cannot be sent here";
-        return std::nullopt;
-    }
-    return scancode;
+    if (!encode(*scancode))
+        return unreadable("short form " + hex4(form) + " (" + scancode->protocol + ") cannot be sent here");
+    return *scancode;
 }
 
-std::optional<Signal> readCode(std::span<const std::string_view> words, std::string &error)
+Result<Signal> readCode(std::span<const std::string_view> words)
 {
-    if (words.size() < 4) {
-        error = "a Pronto code needs at least 4 words, this has " + text(words.size());
-        return std::nullopt;
-    }
+    if (words.size() < 4)
+        return unreadable("a Pronto code needs at least 4 words, this has " + text(words.size()));
     std::vector<std::uint32_t> values;
     for (const std::string_view word : words) {
-        if (!isWord(word)) {
-            error = "\"" + std::string(word.substr(0, 20)) + "\" is not a word of 4 hexadecimal digits";
-            return std::nullopt;
-        }
+        if (!isWord(word))
+            return unreadable("\"" + std::string(word.substr(0, 20)) + "\" is not a word of 4 hexadecimal digits");
         values.push_back(*hexadecimal(word));
     }
     const std::uint32_t form = values[0], frequency = values[1];
     const std::size_t pairs = std::size_t(values[2]) + values[3];
-    if (values.size() != 4 + 2 * pairs) {
-        error = text(values.size()) + " words, but the counts " + hex4(values[2]) + " and " + hex4(values[3])
-              + " call for " + text(4 + 2 * pairs);
-        return std::nullopt;
-    }
-    if (pairs == 0) {
-        error = "no burst pairs";
-        return std::nullopt;
-    }
+    if (values.size() != 4 + 2 * pairs)
+        return unreadable(text(values.size()) + " words, but the counts " + hex4(values[2]) + " and "
+                          + hex4(values[3]) + " call for " + text(4 + 2 * pairs));
+    if (pairs == 0)
+        return unreadable("no burst pairs");
     const std::span<const std::uint32_t> data = std::span(values).subspan(4);
     Signal signal;
     if (form == 0x0000 || form == 0x0100) {
         const double period = frequency * prontoUnit;
-        if (frequency == 0 || (form == 0x0000 && 1e6 / period > maxCarrier)) {
-            error = "frequency word " + hex4(frequency) + " is no carrier from 1 to " + text(maxCarrier) + " Hz";
-            return std::nullopt;
-        }
+        if (frequency == 0 || (form == 0x0000 && 1e6 / period > maxCarrier))
+            return unreadable("frequency word " + hex4(frequency) + " is no carrier from 1 to " + text(maxCarrier) + " Hz");
         TimingsBuilder timings;
         for (const std::uint32_t count : data) {
-            if (!timings.add(roundedMicroseconds(count, period))) {
-                error = timings.error();
-                return std::nullopt;
-            }
+            if (auto failure = timings.add(roundedMicroseconds(count, period)))
+                return std::move(*failure);
         }
-        std::optional<Durations> durations = timings.finish();
-        if (!durations) {
-            error = timings.error();
-            return std::nullopt;
-        }
+        auto durations = timings.finish();
+        if (auto *failure = std::get_if<Failure>(&durations))
+            return std::move(*failure);
         if (form == 0x0000)
             signal.carrier = std::uint32_t(std::lround(1e6 / period));
-        signal.content = std::move(*durations);
+        signal.content = std::get<Durations>(std::move(durations));
         return signal;
     }
-    std::optional<Scancode> scancode = shortForm(form, data, error);
-    if (!scancode) {
-        if (error.empty())
-            error = "unknown Pronto form " + hex4(form);
-        return std::nullopt;
-    }
-    signal.content = std::move(*scancode);
+    auto scancode = shortForm(form, data);
+    if (auto *failure = std::get_if<Failure>(&scancode))
+        return std::move(*failure);
+    signal.content = std::get<Scancode>(std::move(scancode));
     return signal;
 }
 
@@ -186,16 +164,16 @@ Imported readPronto(std::string_view text, std::string_view file)
             continue;
         }
         name = {};
-        std::string error;
-        std::optional<Signal> signal = readCode(found, error);
-        if (!signal) {
-            imported.fail(file, lines.number(), error);
+        auto read = readCode(found);
+        if (auto *failure = std::get_if<Failure>(&read)) {
+            imported.fail(file, lines.number(), std::move(failure->message));
             continue;
         }
-        signal->name = std::string(codeName);
-        signal->file = std::string(file);
-        signal->line = lines.number();
-        imported.add(std::move(*signal));
+        Signal &signal = std::get<Signal>(read);
+        signal.name = std::string(codeName);
+        signal.file = std::string(file);
+        signal.line = lines.number();
+        imported.add(std::move(signal));
     }
     return imported;
 }

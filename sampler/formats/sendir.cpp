@@ -17,46 +17,33 @@ std::string_view codePart(std::string_view line)
     return named && !named->name.starts_with("sendir") ? named->rest : line;
 }
 
-std::optional<Signal> readCode(std::string_view code, std::string &error)
+Result<Signal> readCode(std::string_view code)
 {
     const std::vector<std::string_view> parts = fields(code, ',');
-    if (parts.size() < 8) {
-        error = "a sendir line needs at least 8 fields, this has " + text(parts.size());
-        return std::nullopt;
-    }
+    if (parts.size() < 8)
+        return unreadable("a sendir line needs at least 8 fields, this has " + text(parts.size()));
     const std::optional<std::uint32_t> frequency = decimal(parts[3], maxCarrier);
-    if (!frequency || *frequency == 0) {
-        error = "frequency \"" + std::string(parts[3].substr(0, 20)) + "\" is not from 1 to " + text(maxCarrier) + " Hz";
-        return std::nullopt;
-    }
-    if (!decimal(parts[4]) || !decimal(parts[5])) {
-        error = "the repeat count and the offset must be numbers";
-        return std::nullopt;
-    }
+    if (!frequency || *frequency == 0)
+        return unreadable("frequency \"" + std::string(parts[3].substr(0, 20)) + "\" is not from 1 to "
+                          + text(maxCarrier) + " Hz");
+    if (!decimal(parts[4]) || !decimal(parts[5]))
+        return unreadable("the repeat count and the offset must be numbers");
     const std::size_t count = parts.size() - 6;
-    if (count % 2 != 0) {
-        error = text(count) + " on and off times: they come in pairs";
-        return std::nullopt;
-    }
+    if (count % 2 != 0)
+        return unreadable(text(count) + " on and off times: they come in pairs");
     const double period = 1e6 / *frequency;
     TimingsBuilder timings;
     for (std::size_t at = 6; at < parts.size(); ++at) {
         const std::optional<std::uint32_t> periods = decimal(parts[at]);
-        if (!periods) {
-            error = "\"" + std::string(parts[at].substr(0, 20)) + "\" is not a count of periods";
-            return std::nullopt;
-        }
-        if (!timings.add(roundedMicroseconds(*periods, period))) {
-            error = timings.error();
-            return std::nullopt;
-        }
+        if (!periods)
+            return unreadable("\"" + std::string(parts[at].substr(0, 20)) + "\" is not a count of periods");
+        if (auto failure = timings.add(roundedMicroseconds(*periods, period)))
+            return std::move(*failure);
     }
-    std::optional<Durations> durations = timings.finish();
-    if (!durations) {
-        error = timings.error();
-        return std::nullopt;
-    }
-    return Signal{{}, {}, 0, *frequency, std::move(*durations)};
+    auto durations = timings.finish();
+    if (auto *failure = std::get_if<Failure>(&durations))
+        return std::move(*failure);
+    return Signal{{}, {}, 0, *frequency, std::get<Durations>(std::move(durations))};
 }
 
 } // namespace
@@ -83,15 +70,15 @@ Imported readSendir(std::string_view text, std::string_view file)
         }
         const std::optional<Named> named = namePrefix(line);
         const bool prefixed = named && !named->name.starts_with("sendir");
-        std::string error;
-        std::optional<Signal> signal = readCode(codePart(line), error);
-        if (!signal) {
-            imported.fail(file, lines.number(), error);
+        auto read = readCode(codePart(line));
+        if (auto *failure = std::get_if<Failure>(&read)) {
+            imported.fail(file, lines.number(), std::move(failure->message));
         } else {
-            signal->name = std::string(prefixed ? named->name : name);
-            signal->file = std::string(file);
-            signal->line = lines.number();
-            imported.add(std::move(*signal));
+            Signal &signal = std::get<Signal>(read);
+            signal.name = std::string(prefixed ? named->name : name);
+            signal.file = std::string(file);
+            signal.line = lines.number();
+            imported.add(std::move(signal));
         }
         name = {};
     }

@@ -106,28 +106,22 @@ std::optional<Named> namePrefix(std::string_view line)
     return Named{name, trimmed(line.substr(colon + 1))};
 }
 
-bool TimingsBuilder::add(std::uint64_t microseconds)
+Result<void> TimingsBuilder::add(std::uint64_t microseconds)
 {
-    if (microseconds == 0 || microseconds > maxDuration) {
-        m_error = "a duration of " + text(microseconds) + " us is outside 1 to " + text(maxDuration);
-        return false;
-    }
-    if (m_values.size() >= maxValues) {
-        m_error = "more than " + text(maxValues) + " values";
-        return false;
-    }
+    if (microseconds == 0 || microseconds > maxDuration)
+        return unreadable("a duration of " + text(microseconds) + " us is outside 1 to " + text(maxDuration));
+    if (m_values.size() >= maxValues)
+        return unreadable("more than " + text(maxValues) + " values");
     m_values.push_back(std::uint32_t(microseconds));
-    return true;
+    return std::nullopt;
 }
 
-std::optional<Durations> TimingsBuilder::finish()
+Result<Durations> TimingsBuilder::finish()
 {
     if (m_values.size() % 2 == 0 && !m_values.empty())
         m_values.pop_back();
-    if (m_values.empty()) {
-        m_error = "no pulse";
-        return std::nullopt;
-    }
+    if (m_values.empty())
+        return unreadable("no pulse");
     return std::move(m_values);
 }
 

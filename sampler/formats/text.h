@@ -2,6 +2,7 @@
 
 // The small pieces of text handling that every reader and writer shares.
 
+#include "failure.h"
 #include "formats/signal.h"
 
 #include <cstdint>
@@ -49,20 +50,24 @@ struct Named
 };
 std::optional<Named> namePrefix(std::string_view line);
 
+// Why an entry of a file cannot be read, as its error line says it.
+inline Failure unreadable(std::string why)
+{
+    return Failure{EX_DATAERR, std::move(why)};
+}
+
 // Timings as a file gives them, one value at a time, alternating pulse and space from a pulse: checked
 // against the limits; a trailing space (the gap behind the signal) is dropped.
 class TimingsBuilder
 {
 public:
-    // False, with the reason in error(), for a value of 0 or above maxDuration, or too many values.
-    bool add(std::uint64_t microseconds);
-    // The timings, or nothing (with the reason) when there is no pulse.
-    std::optional<Durations> finish();
-    const std::string &error() const { return m_error; }
+    // Fails for a value of 0 or above maxDuration, or for one value too many.
+    Result<void> add(std::uint64_t microseconds);
+    // The timings; a failure when there is no pulse.
+    Result<Durations> finish();
 
 private:
     Durations m_values;
-    std::string m_error;
 };
 
 // Whole microseconds from a count of units of `unit` microseconds.
