@@ -25,19 +25,19 @@ Result<Durations> readCode(std::string_view code)
     if (!bytes)
         return unreadable("not base64");
     if (bytes->size() < 4 || (*bytes)[0] != infrared)
-        return unreadable(bytes->empty() ? "no bytes" : "not an infrared code (type " + hex4((*bytes)[0]).substr(2) + ")");
+        return unreadable(bytes->empty() ? "no bytes" : "not an infrared code (type " + hexDigits((*bytes)[0], 2) + ")");
     const std::size_t repeats = (*bytes)[1];
     const std::size_t length = (*bytes)[2] | (*bytes)[3] << 8;
     const std::size_t end = 4 + length;
     if (length < 2 || end > bytes->size() || (*bytes)[end - 2] != 0x0d || (*bytes)[end - 1] != 0x05)
-        return unreadable("the length " + text(length) + " does not end at the closing 0x0d 0x05 ("
-                          + text(bytes->size() - 4) + " bytes follow the header)");
+        return unreadable("the length " + std::to_string(length) + " does not end at the closing 0x0d 0x05 ("
+                          + std::to_string(bytes->size() - 4) + " bytes follow the header)");
     std::vector<std::uint64_t> ticks;
     for (std::size_t at = 4; at < end - 2; ++at) {
         std::uint64_t value = (*bytes)[at];
         if (value == 0) {
             if (at + 2 >= end - 2)
-                return unreadable("a two-byte duration cut short at byte " + text(at));
+                return unreadable("a two-byte duration cut short at byte " + std::to_string(at));
             value = std::uint64_t((*bytes)[at + 1]) << 8 | (*bytes)[at + 2];
             at += 2;
         }
@@ -106,7 +106,7 @@ std::string writeBroadlink(std::span<const Signal> signalList, std::vector<Entry
         const std::size_t length = bytes.size() - 4;
         if (length > 0xffff) {
             skipped.push_back({signalList[index].file, signalList[index].line,
-                               "\"" + names[index] + "\": too long for a Broadlink code (" + text(length) + " bytes)"});
+                               "\"" + names[index] + "\": too long for a Broadlink code (" + std::to_string(length) + " bytes)"});
             continue;
         }
         bytes[2] = std::uint8_t(length);

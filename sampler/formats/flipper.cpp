@@ -87,7 +87,7 @@ std::string fourBytesText(std::uint32_t value)
 {
     std::string text;
     for (unsigned index = 0; index < 4; ++index)
-        text += hex4(byteOf(value, index)).substr(2) + (index < 3 ? " " : "");
+        text += hexDigits(byteOf(value, index), 2) + (index < 3 ? " " : "");
     return text;
 }
 
@@ -114,7 +114,7 @@ Result<Signal> readEntry(const Entry &entry, std::string_view file)
     if (entry.type == "raw") {
         const std::optional<std::uint32_t> frequency = decimal(entry.frequency, maxCarrier);
         if (!frequency || *frequency == 0)
-            return unreadable("a raw entry needs a frequency from 1 to " + text(maxCarrier) + " Hz");
+            return unreadable("a raw entry needs a frequency from 1 to " + std::to_string(maxCarrier) + " Hz");
         TimingsBuilder timings;
         for (const std::string_view word : words(entry.data)) {
             const std::optional<std::uint32_t> value = decimal(word);
@@ -288,9 +288,9 @@ std::string writeFlipper(std::span<const Signal> signalList)
                 continue;
             }
         }
-        out += "type: raw\nfrequency: " + text(carrierOf(signal)) + "\nduty_cycle: 0.330000\ndata:";
+        out += "type: raw\nfrequency: " + std::to_string(carrierOf(signal)) + "\nduty_cycle: 0.330000\ndata:";
         for (const std::uint32_t value : timingsOf(signal).value_or(Durations{}))
-            out += ' ' + text(value);
+            out += ' ' + std::to_string(value);
         out += '\n';
     }
     return out;

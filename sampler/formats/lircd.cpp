@@ -79,7 +79,7 @@ std::string remoteName(const Remote &remote)
 }
 
 // Pulses and spaces, a pulse first; values of a kind in a row add up, and zeros are left out.
-class Frame
+class FrameTimings
 {
 public:
     void add(bool pulse, std::uint64_t microseconds)
@@ -127,8 +127,8 @@ Result<Durations> spaceEncoded(const Remote &remote, const Code &code, bool reve
     const std::uint64_t bits = remote.number("bits");
     for (std::size_t index = 0; index < code.values.size(); ++index) {
         if (!fits(code.values[index], bits))
-            return unreadable("the code has more than " + text(bits) + " bits");
-        Frame frame;
+            return unreadable("the code has more than " + std::to_string(bits) + " bits");
+        FrameTimings frame;
         frame.add(remote.pair("header"));
         frame.add(true, remote.number("plead"));
         frame.bits(remote, remote.number("pre_data"), remote.number("pre_data_bits"), reverse);
@@ -185,8 +185,8 @@ void finishRemote(Remote &remote, std::string_view file, Imported &imported)
         return;
     }
     if (remote.codesLeftOut > 0)
-        imported.fail(file, remote.line, remoteName(remote) + ": more than " + text(maxSignals) + " codes; the last "
-                                             + text(remote.codesLeftOut) + " not read");
+        imported.fail(file, remote.line, remoteName(remote) + ": more than " + std::to_string(maxSignals) + " codes; the last "
+                                             + std::to_string(remote.codesLeftOut) + " not read");
     std::optional<std::uint32_t> carrier;
     if (const std::uint64_t frequency = remote.number("frequency"); frequency > 0 && frequency <= maxCarrier)
         carrier = std::uint32_t(frequency);
@@ -346,14 +346,14 @@ std::string writeLircd(std::span<const Signal> signalList)
     const std::vector<std::string> names = uniqueNames(signalList, lircdName);
     std::string out;
     for (const auto &[carrier, indices] : byCarrier) {
-        const std::string name = byCarrier.size() == 1 ? "quorvane" : "quorvane_" + text(carrier);
-        out += "begin remote\n  name  " + name + "\n  flags RAW_CODES\n  eps 30\n  aeps 100\n  frequency " + text(carrier)
-             + "\n  gap " + text(trailingGap) + "\n  begin raw_codes\n";
+        const std::string name = byCarrier.size() == 1 ? "quorvane" : "quorvane_" + std::to_string(carrier);
+        out += "begin remote\n  name  " + name + "\n  flags RAW_CODES\n  eps 30\n  aeps 100\n  frequency " + std::to_string(carrier)
+             + "\n  gap " + std::to_string(trailingGap) + "\n  begin raw_codes\n";
         for (const std::size_t index : indices) {
             out += "    name " + names[index] + '\n';
             const Durations timings = timingsOf(signalList[index]).value_or(Durations{});
             for (std::size_t at = 0; at < timings.size(); ++at)
-                out += (at % 8 == 0 ? "      " : " ") + text(timings[at]) + (at % 8 == 7 || at + 1 == timings.size() ? "\n" : "");
+                out += (at % 8 == 0 ? "      " : " ") + std::to_string(timings[at]) + (at % 8 == 7 || at + 1 == timings.size() ? "\n" : "");
         }
         out += "  end raw_codes\nend remote\n";
     }

@@ -100,7 +100,7 @@ Imported readMode2(std::string_view content, std::string_view file)
             if (!durations.empty() && value.pulse == collecting.lastPulse) {
                 durations.back() = std::uint32_t(std::min<std::uint64_t>(std::uint64_t(durations.back()) + value.microseconds, maxDuration));
             } else if (durations.size() >= maxValues) {
-                imported.fail(file, lines.number(), "more than " + text(maxValues) + " values");
+                imported.fail(file, lines.number(), "more than " + std::to_string(maxValues) + " values");
                 collecting.bad = true;
                 break;
             } else {

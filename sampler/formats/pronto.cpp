@@ -31,21 +31,21 @@ Result<Scancode> shortForm(std::uint32_t form, std::span<const std::uint32_t> da
     else if (form == 0x900a) {
         const std::uint32_t device = first >> 8, subdevice = first & 0xff, command = second >> 8;
         if ((second & 0xff) != (command ^ 0xff))
-            return unreadable("NEC command " + hex4(second) + ": the second byte is not the first one's complement");
+            return unreadable("NEC command " + hexDigits(second, 4) + ": the second byte is not the first one's complement");
         scancode = subdevice == (device ^ 0xff) ? Scancode{"nec", device << 8 | command}
                                                 : Scancode{"necx", device << 16 | subdevice << 8 | command};
     } else {
-        return unreadable("the values of short form " + hex4(form) + " are out of range");
+        return unreadable("the values of short form " + hexDigits(form, 4) + " are out of range");
     }
     if (!encode(*scancode))
-        return unreadable("short form " + hex4(form) + " (" + scancode->protocol + ") cannot be sent here");
+        return unreadable("short form " + hexDigits(form, 4) + " (" + scancode->protocol + ") cannot be sent here");
     return *scancode;
 }
 
 Result<Signal> readCode(std::span<const std::string_view> words)
 {
     if (words.size() < 4)
-        return unreadable("a Pronto code needs at least 4 words, this has " + text(words.size()));
+        return unreadable("a Pronto code needs at least 4 words, this has " + std::to_string(words.size()));
     std::vector<std::uint32_t> values;
     for (const std::string_view word : words) {
         if (!isWord(word))
@@ -55,8 +55,8 @@ Result<Signal> readCode(std::span<const std::string_view> words)
     const std::uint32_t form = values[0], frequency = values[1];
     const std::size_t pairs = std::size_t(values[2]) + values[3];
     if (values.size() != 4 + 2 * pairs)
-        return unreadable(text(values.size()) + " words, but the counts " + hex4(values[2]) + " and "
-                          + hex4(values[3]) + " call for " + text(4 + 2 * pairs));
+        return unreadable(std::to_string(values.size()) + " words, but the counts " + hexDigits(values[2], 4) + " and "
+                          + hexDigits(values[3], 4) + " call for " + std::to_string(4 + 2 * pairs));
     if (pairs == 0)
         return unreadable("no burst pairs");
     const std::span<const std::uint32_t> data = std::span(values).subspan(4);
@@ -64,7 +64,7 @@ Result<Signal> readCode(std::span<const std::string_view> words)
     if (form == 0x0000 || form == 0x0100) {
         const double period = frequency * prontoUnit;
         if (frequency == 0 || (form == 0x0000 && 1e6 / period > maxCarrier))
-            return unreadable("frequency word " + hex4(frequency) + " is no carrier from 1 to " + text(maxCarrier) + " Hz");
+            return unreadable("frequency word " + hexDigits(frequency, 4) + " is no carrier from 1 to " + std::to_string(maxCarrier) + " Hz");
         TimingsBuilder timings;
         for (const std::uint32_t count : data) {
             if (auto failure = timings.add(roundedMicroseconds(count, period)))
@@ -191,7 +191,7 @@ std::string writePronto(std::span<const Signal> signalList)
             words = learnedWords(signal);
         out += names[index] + '\n';
         for (std::size_t at = 0; at < words.size(); ++at)
-            out += hex4(words[at]) + (at + 1 < words.size() ? " " : "\n");
+            out += hexDigits(words[at], 4) + (at + 1 < words.size() ? " " : "\n");
     }
     return out;
 }

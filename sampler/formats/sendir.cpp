@@ -21,16 +21,16 @@ Result<Signal> readCode(std::string_view code)
 {
     const std::vector<std::string_view> parts = fields(code, ',');
     if (parts.size() < 8)
-        return unreadable("a sendir line needs at least 8 fields, this has " + text(parts.size()));
+        return unreadable("a sendir line needs at least 8 fields, this has " + std::to_string(parts.size()));
     const std::optional<std::uint32_t> frequency = decimal(parts[3], maxCarrier);
     if (!frequency || *frequency == 0)
         return unreadable("frequency \"" + std::string(parts[3].substr(0, 20)) + "\" is not from 1 to "
-                          + text(maxCarrier) + " Hz");
+                          + std::to_string(maxCarrier) + " Hz");
     if (!decimal(parts[4]) || !decimal(parts[5]))
         return unreadable("the repeat count and the offset must be numbers");
     const std::size_t count = parts.size() - 6;
     if (count % 2 != 0)
-        return unreadable(text(count) + " on and off times: they come in pairs");
+        return unreadable(std::to_string(count) + " on and off times: they come in pairs");
     const double period = 1e6 / *frequency;
     TimingsBuilder timings;
     for (std::size_t at = 6; at < parts.size(); ++at) {
@@ -94,11 +94,11 @@ std::string writeSendir(std::span<const Signal> signalList)
         const std::uint32_t carrier = carrierOf(signal);
         Durations timings = timingsOf(signal).value_or(Durations{});
         timings.push_back(trailingGap);
-        out += names[index] + "\nsendir,1:1,1," + text(carrier) + ",1,1";
+        out += names[index] + "\nsendir,1:1,1," + std::to_string(carrier) + ",1,1";
         // A count as long as a reader takes: at most 65535, and no more than maxDuration.
         const long most = std::min<long>(65535, long(maxDuration * (carrier / 1e6)));
         for (const std::uint32_t value : timings)
-            out += ',' + text(std::clamp<long>(std::lround(value * (carrier / 1e6)), 1, most));
+            out += ',' + std::to_string(std::clamp<long>(std::lround(value * (carrier / 1e6)), 1, most));
         out += '\n';
     }
     return out;

@@ -8,7 +8,7 @@ bool Imported::add(Signal signal)
 {
     if (signalList.size() >= maxSignals) {
         if (!full)
-            fail(signal.file, signal.line, "more than " + text(maxSignals) + " signals; the rest is not read");
+            fail(signal.file, signal.line, "more than " + std::to_string(maxSignals) + " signals; the rest is not read");
         full = true;
         return false;
     }

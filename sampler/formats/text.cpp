@@ -109,9 +109,9 @@ std::optional<Named> namePrefix(std::string_view line)
 Result<void> TimingsBuilder::add(std::uint64_t microseconds)
 {
     if (microseconds == 0 || microseconds > maxDuration)
-        return unreadable("a duration of " + text(microseconds) + " us is outside 1 to " + text(maxDuration));
+        return unreadable("a duration of " + std::to_string(microseconds) + " us is outside 1 to " + std::to_string(maxDuration));
     if (m_values.size() >= maxValues)
-        return unreadable("more than " + text(maxValues) + " values");
+        return unreadable("more than " + std::to_string(maxValues) + " values");
     m_values.push_back(std::uint32_t(microseconds));
     return std::nullopt;
 }
@@ -143,7 +143,7 @@ std::vector<std::string> uniqueNames(std::span<const Signal> signalList, std::st
         std::string unique = name;
         std::size_t &suffix = nextSuffix.try_emplace(name, 2).first->second;
         while (taken.contains(unique))
-            unique = name + '_' + text(suffix++);
+            unique = name + '_' + std::to_string(suffix++);
         taken.insert(unique);
         names.push_back(std::move(unique));
     }
@@ -165,15 +165,13 @@ std::string oneWord(std::string_view name)
     return word;
 }
 
-std::string text(std::uint64_t number)
-{
-    return std::to_string(number);
-}
-
-std::string hex4(std::uint32_t number)
+std::string hexDigits(std::uint32_t number, int count)
 {
     static constexpr char digits[] = "0123456789ABCDEF";
-    return {digits[(number >> 12) & 15], digits[(number >> 8) & 15], digits[(number >> 4) & 15], digits[number & 15]};
+    std::string text;
+    for (int shift = 4 * (count - 1); shift >= 0; shift -= 4)
+        text += digits[(number >> shift) & 15];
+    return text;
 }
 
 std::string codeLineName(std::string_view name)

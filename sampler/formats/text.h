@@ -85,9 +85,7 @@ std::string oneWord(std::string_view name);
 // back as a name: one word, no colon, and nothing that a line of another format starts with.
 std::string codeLineName(std::string_view name);
 
-// The number as text.
-std::string text(std::uint64_t number);
-// Four uppercase hexadecimal digits.
-std::string hex4(std::uint32_t number);
+// The number's `count` lowest hexadecimal digits, in capitals: hexDigits(0x6d, 4) is "006D".
+std::string hexDigits(std::uint32_t number, int count);
 
 } // namespace sampler::formats
