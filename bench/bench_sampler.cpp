@@ -105,7 +105,7 @@ void parseAndPlan(benchmark::State &state, bool raw)
     const std::string file = buttonFile(recording, raw);
     for (auto _ : state) {
         const auto parsed = sampler::parseSampleFile(file, "butt7.but");
-        const auto *sample = std::get_if<sampler::Sample>(&parsed);
+        const auto *sample = std::get_if<sampler::Signal>(&parsed);
         if (!sample || sample->durations.size() != recording.size()) {
             state.SkipWithError("the file does not read back");
             break;

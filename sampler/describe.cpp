@@ -24,7 +24,7 @@ Result<std::string> describeButtonFile(std::string_view file, std::string_view f
     auto parsed = parseSampleFile(file, fileName);
     if (auto *failure = std::get_if<Failure>(&parsed))
         return std::move(*failure);
-    const Sample &sample = std::get<Sample>(parsed);
+    const Signal &sample = std::get<Signal>(parsed);
 
     const ButtonLabel label = buttonLabel(file);
     std::string described = printable(fileName) + "\n  caption  " + printable(label.caption) + "\n  tooltip  "

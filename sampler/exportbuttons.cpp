@@ -9,21 +9,22 @@ namespace sampler {
 
 namespace {
 
-// A signal that is one press of one code goes as that code; anything more as its timings.
-std::variant<Scancode, Durations> contentOf(const Durations &durations)
+// A signal that is one press of one code goes as that code, at its protocol's carrier; anything more as
+// the signal itself.
+std::variant<Scancode, Signal> contentOf(Signal signal)
 {
-    const std::optional<Decoded> decoded = decode(durations);
+    const std::optional<Decoded> decoded = decode(signal.durations);
     if (decoded && decoded->codes.size() == 1 && decoded->repeats == 0 && decoded->presses == 1
         && !decoded->heldBefore && !decoded->glitchAfter)
         return decoded->scancode;
-    return durations;
+    return signal;
 }
 
 } // namespace
 
 Result<void> exportButtons(const ExportCommand &command, std::FILE *out, std::vector<std::string> &notices)
 {
-    std::vector<formats::Signal> signals;
+    std::vector<formats::Entry> entries;
     for (const std::string &file : command.files) {
         auto text = readWholeFile(file, maxSampleFileBytes);
         if (auto *failure = std::get_if<Failure>(&text)) {
@@ -36,11 +37,10 @@ Result<void> exportButtons(const ExportCommand &command, std::FILE *out, std::ve
             notices.push_back(failure->message + "; left out");
             continue;
         }
-        const Sample &sample = std::get<Sample>(parsed);
-        signals.push_back({buttonLabel(content).caption, file, 1, sample.carrier, contentOf(sample.durations)});
+        entries.push_back({buttonLabel(content).caption, file, 1, contentOf(std::get<Signal>(std::move(parsed)))});
     }
 
-    const formats::Exported exported = formats::exportSignals(*formats::exportFormat(command.format), signals);
+    const formats::Exported exported = formats::exportSignals(*formats::exportFormat(command.format), entries);
     std::fputs(exported.text.c_str(), out);
     for (const formats::EntryError &error : exported.skipped)
         notices.push_back(printable(error.file) + ": " + printable(error.message) + "; left out");

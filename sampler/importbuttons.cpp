@@ -27,9 +27,9 @@ std::string baseName(const std::string &path)
     return path.substr(path.rfind('/') + 1);
 }
 
-std::string whereFrom(const formats::Signal &signal)
+std::string whereFrom(const formats::Entry &entry)
 {
-    return printable(signal.file) + " line " + std::to_string(signal.line);
+    return printable(entry.file) + " line " + std::to_string(entry.line);
 }
 
 // The body of a button that a signal fills, and what it holds as the table says it.
@@ -39,18 +39,17 @@ struct Body
     std::string holds;
 };
 
-Body bodyOf(const formats::Signal &signal)
+Body bodyOf(const formats::Entry &entry)
 {
-    const std::string note = "# imported from " + printable(baseName(signal.file)) + " line "
-                             + std::to_string(signal.line) + "\n";
-    if (const auto *scancode = std::get_if<Scancode>(&signal.content)) {
-        const std::string carrier = signal.carrier ? "carrier " + std::to_string(*signal.carrier) + "\n" : "";
-        return {note + carrier + "scancode " + scancodeText(*scancode) + "\n", scancodeText(*scancode)};
-    }
-    const Durations &durations = std::get<Durations>(signal.content);
-    Recording recording{Sample{signal.carrier, durations}, decode(durations), {}};
+    const std::string note = "# imported from " + printable(baseName(entry.file)) + " line "
+                             + std::to_string(entry.line) + "\n";
+    // A scancode goes at its protocol's carrier: the body needs no carrier line for it.
+    if (const auto *scancode = std::get_if<Scancode>(&entry.content))
+        return {note + "scancode " + scancodeText(*scancode) + "\n", scancodeText(*scancode)};
+    const Signal &signal = std::get<Signal>(entry.content);
+    Recording recording{signal, decode(signal.durations), {}};
     const std::string holds = recording.decoded ? decodedText(*recording.decoded, false)
-                                                : "raw " + std::to_string(durations.size()) + " values";
+                                                : "raw " + std::to_string(signal.durations.size()) + " values";
     return {note + formatBody(recording), holds};
 }
 
@@ -58,7 +57,7 @@ Body bodyOf(const formats::Signal &signal)
 
 Result<void> importButtons(const ImportCommand &command, std::FILE *out, std::vector<std::string> &notices)
 {
-    std::vector<formats::Signal> signals;
+    std::vector<formats::Entry> entries;
     for (const std::string &file : command.files) {
         auto text = readWholeFile(file, formats::maxImportBytes);
         if (auto *failure = std::get_if<Failure>(&text)) {
@@ -69,30 +68,30 @@ Result<void> importButtons(const ImportCommand &command, std::FILE *out, std::ve
         for (const formats::EntryError &error : imported.errors)
             notices.push_back(printable(error.file) + " line " + std::to_string(error.line) + ": "
                               + printable(error.message) + "; skipped");
-        for (formats::Signal &signal : imported.signalList)
-            signals.push_back(std::move(signal));
+        for (formats::Entry &entry : imported.signalList)
+            entries.push_back(std::move(entry));
     }
 
     std::size_t imported = 0;
     unsigned button = command.from;
-    for (std::size_t next = 0; next < signals.size(); ++next) {
-        const formats::Signal &signal = signals[next];
+    for (std::size_t next = 0; next < entries.size(); ++next) {
+        const formats::Entry &entry = entries[next];
         while (button <= buttonCount && !command.replace && exists(buttonFile(button)))
             ++button;
         if (button > buttonCount) {
-            const std::size_t left = signals.size() - next;
+            const std::size_t left = entries.size() - next;
             notices.push_back(std::to_string(left) + (left == 1 ? " signal" : " signals") + " found no free button up to button "
-                              + std::to_string(buttonCount) + ", from " + whereFrom(signal) + " on; import them with "
+                              + std::to_string(buttonCount) + ", from " + whereFrom(entry) + " on; import them with "
                               "--from N or --replace");
             break;
         }
-        const std::string name = signal.name.empty() ? "signal " + std::to_string(signal.line) : signal.name;
-        const Body body = bodyOf(signal);
-        const std::string content = importedHeadLine(name, baseName(signal.file)) + body.text;
+        const std::string name = entry.name.empty() ? "signal " + std::to_string(entry.line) : entry.name;
+        const Body body = bodyOf(entry);
+        const std::string content = importedHeadLine(name, baseName(entry.file)) + body.text;
         // What the button file will hold must play: a value beyond what a sample may hold is named here.
         auto parsed = parseSampleFile(content, buttonFile(button));
         if (auto *failure = std::get_if<Failure>(&parsed)) {
-            notices.push_back(whereFrom(signal) + ": " + failure->message + "; skipped");
+            notices.push_back(whereFrom(entry) + ": " + failure->message + "; skipped");
             continue;
         }
         if (auto failure = writeFileAtomically(buttonFile(button), content)) {
@@ -103,10 +102,10 @@ Result<void> importButtons(const ImportCommand &command, std::FILE *out, std::ve
             std::fprintf(out, "%-10s %-9s  %-30s  %s\n", "button", "caption", "holds", "from");
         std::fprintf(out, "%-10s %-9s  %-30s  %s\n", buttonFile(button).c_str(),
                      printable(buttonLabel(content).caption).c_str(), printable(body.holds).c_str(),
-                     whereFrom(signal).c_str());
+                     whereFrom(entry).c_str());
         ++button;
     }
-    std::fprintf(out, "%zu of %zu signals imported.\n", imported, signals.size());
+    std::fprintf(out, "%zu of %zu signals imported.\n", imported, entries.size());
     if (notices.empty())
         return std::nullopt;
     return Failure{EX_DATAERR, std::to_string(notices.size()) + (notices.size() == 1 ? " entry was" : " entries were")

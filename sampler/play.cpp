@@ -11,7 +11,7 @@
 
 namespace sampler {
 
-Result<Sample> loadSample(const std::string &file)
+Result<Signal> loadSample(const std::string &file)
 {
     auto content = readWholeFile(file, maxSampleFileBytes, "the sample file");
     if (auto *failure = std::get_if<Failure>(&content))
@@ -19,7 +19,7 @@ Result<Sample> loadSample(const std::string &file)
     return parseSampleFile(std::get<std::string>(content), file);
 }
 
-Result<void> playSample(const Sample &sample, IrDevice &device, Clock &clock, const StopFlag &stop,
+Result<void> playSample(const Signal &sample, IrDevice &device, Clock &clock, const StopFlag &stop,
                                   std::string_view where, std::vector<std::string> &notices)
 {
     if (!(device.features() & LIRC_CAN_SEND_PULSE))

@@ -110,19 +110,19 @@ Result<std::string> recordIntoFile(const RecordCommand &command, IrDevice &devic
     auto received = receiveSignal(device, clock, stop, limits, where);
     if (auto *failure = std::get_if<Failure>(&received))
         return std::move(*failure);
-    auto &signal = std::get<ReceivedSignal>(received);
-    if (signal.overflowed)
+    auto &[signal, overflowed, arrived] = std::get<ReceivedSignal>(received);
+    if (overflowed)
         return Failure{EX_IOERR, where + ": the receiver overflowed; the signal is incomplete, nothing written"};
     if (auto failure = notAKeyPress(signal.durations, command.file))
         return std::move(*failure);
 
     Recording recording;
     recording.decoded = decode(signal.durations);
-    recording.sample = Sample{signal.carrier, std::move(signal.durations)};
+    recording.signal = std::move(signal);
     recording.notes = {"recorded " + std::string(when) + " from " + where, parameterNote(parameters)};
-    const std::size_t kept = recording.sample.durations.size();
-    if (signal.arrived > kept)
-        recording.notes.push_back("cut: " + std::to_string(kept) + " of " + std::to_string(signal.arrived)
+    const std::size_t kept = recording.signal.durations.size();
+    if (arrived > kept)
+        recording.notes.push_back("cut: " + std::to_string(kept) + " of " + std::to_string(arrived)
                                   + " pulses and spaces kept (sample size =" + std::to_string(parameters.sampleSize)
                                   + ")");
 
@@ -137,8 +137,8 @@ Result<std::string> recordIntoFile(const RecordCommand &command, IrDevice &devic
         return std::move(*failure);
     std::string summary = printable(command.file) + ": recorded " + std::to_string(kept) + " pulses and spaces from "
                           + port + ", " + codeText(recording);
-    if (signal.arrived > kept)
-        summary += "\nThe signal was cut: " + std::to_string(signal.arrived) + " pulses and spaces arrived; raise the "
+    if (arrived > kept)
+        summary += "\nThe signal was cut: " + std::to_string(arrived) + " pulses and spaces arrived; raise the "
                    "sample size (=" + std::to_string(parameters.sampleSize) + ") and record again to keep it whole.";
     return summary;
 }

@@ -102,12 +102,13 @@ void printDevices(const ScreenCommand &command, const std::vector<IrDeviceEntry>
           + " for its first pulse (this screen waits for ever).");
 }
 
-void printSignal(const ReceivedSignal &signal, std::FILE *out)
+void printSignal(const ReceivedSignal &received, std::FILE *out)
 {
+    const Signal &signal = received.signal;
     const std::size_t kept = signal.durations.size();
     std::string line = clockTime() + "  " + std::to_string(kept) + " values  ";
-    if (signal.arrived > kept)
-        line = clockTime() + "  " + std::to_string(kept) + " of " + std::to_string(signal.arrived)
+    if (received.arrived > kept)
+        line = clockTime() + "  " + std::to_string(kept) + " of " + std::to_string(received.arrived)
                + " values (the sample size cut it)  ";
     if (const auto decoded = decode(signal.durations)) {
         line += decodedText(*decoded, false);

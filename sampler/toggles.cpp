@@ -67,7 +67,7 @@ void saveToggle(const std::string &statePath, unsigned port, bool toggle)
     static_cast<void>(writeFileAtomically(statePath, text));
 }
 
-Press nextPress(const Sample &sample, std::optional<bool> last)
+Press nextPress(const Signal &sample, std::optional<bool> last)
 {
     const std::optional<Decoded> decoded = decode(sample.durations);
     // A signal of several codes goes out as recorded: rebuilding it would lose the codes behind the first.
@@ -82,11 +82,11 @@ Press nextPress(const Sample &sample, std::optional<bool> last)
     for (const std::uint32_t value : frame)
         frameLength += value;
     const std::uint32_t gap = std::uint32_t(*protocolPeriod(decoded->scancode.protocol) - frameLength);
-    Press press{{sample.carrier, {}}, toggle};
+    Press press{{{}, sample.carrier, sample.dutyCycle}, toggle};
     for (std::size_t i = 0; i < decoded->repeats + decoded->presses; ++i) {
         if (i > 0)
-            press.sample.durations.push_back(gap);
-        press.sample.durations.insert(press.sample.durations.end(), frame.begin(), frame.end());
+            press.signal.durations.push_back(gap);
+        press.signal.durations.insert(press.signal.durations.end(), frame.begin(), frame.end());
     }
     return press;
 }

@@ -22,12 +22,12 @@ void saveToggle(const std::string &statePath, unsigned port, bool toggle);
 
 // What a play sends: the sample as recorded, or, for a signal of a protocol with a toggle bit, its frames
 // made again with the toggle the press needs (flipped from `last`; as recorded when there is no last),
-// repeats and carrier kept. `toggle` is the toggle sent, none for a protocol without one.
+// repeats, carrier and duty cycle kept. `toggle` is the toggle sent, none for a protocol without one.
 struct Press
 {
-    Sample sample;
+    Signal signal;
     std::optional<bool> toggle;
 };
-Press nextPress(const Sample &sample, std::optional<bool> last);
+Press nextPress(const Signal &sample, std::optional<bool> last);
 
 } // namespace sampler

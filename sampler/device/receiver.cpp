@@ -27,7 +27,7 @@ public:
         m_lastWasPulse = pulse;
         if (!sameKind)
             ++m_signal.arrived;
-        Durations &durations = m_signal.durations;
+        Durations &durations = m_signal.signal.durations;
         if (sameKind && durations.size() == m_signal.arrived)
             durations.back() += value;
         else if (!sameKind && durations.size() < m_maximumValues && durations.size() + 1 == m_signal.arrived)
@@ -37,8 +37,8 @@ public:
     {
         // A receiver reports the carrier once a signal; a later report in the same recording is not the
         // signal's (the kernel's loopback device reports its trailing silence as one).
-        if (hertz && !m_signal.carrier)
-            m_signal.carrier = hertz;
+        if (hertz && !m_signal.signal.carrier)
+            m_signal.signal.carrier = hertz;
     }
     void overflowed() { m_signal.overflowed = true; }
 
@@ -47,8 +47,9 @@ public:
     {
         if (!m_lastWasPulse && m_signal.arrived > 0)
             --m_signal.arrived;
-        if (m_signal.durations.size() % 2 == 0 && !m_signal.durations.empty())
-            m_signal.durations.pop_back();
+        Durations &durations = m_signal.signal.durations;
+        if (durations.size() % 2 == 0 && !durations.empty())
+            durations.pop_back();
         return std::move(m_signal);
     }
 

@@ -24,13 +24,14 @@ struct ReceiveLimits
     std::optional<std::chrono::milliseconds> firstPulse;  // how long to wait for it; none: for ever
 };
 
-// One signal as received: pulse, space, ..., pulse; consecutive values of a kind added up.
+// One signal as received: pulse, space, ..., pulse, consecutive values of a kind added up, at the carrier
+// of the device's first report for it when it made one (no receiver reports a duty cycle); beside it,
+// what only a receiver knows.
 struct ReceivedSignal
 {
-    Durations durations;
-    std::optional<std::uint32_t> carrier; // Hz: the device's first report for the signal, when it made one
-    bool overflowed = false;              // the receiver lost values: the signal is incomplete
-    std::size_t arrived = 0;              // pulses and spaces the signal had: more than kept when it was cut
+    Signal signal;
+    bool overflowed = false; // the receiver lost values: the signal is incomplete
+    std::size_t arrived = 0; // pulses and spaces the signal had: more than kept when it was cut
 };
 
 // Reads MODE2 samples signal by signal: leading spaces skipped, then pulses and spaces until a space or

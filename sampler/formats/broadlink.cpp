@@ -87,13 +87,13 @@ Imported readBroadlink(std::string_view text, std::string_view file)
             imported.fail(file, lines.number(), std::move(failure->message));
             continue;
         }
-        imported.add(Signal{std::string(named ? named->name : ""), std::string(file), lines.number(), std::nullopt,
-                            std::get<Durations>(std::move(durations))});
+        imported.add(Entry{std::string(named ? named->name : ""), std::string(file), lines.number(),
+                           Signal{std::get<Durations>(std::move(durations)), std::nullopt, std::nullopt}});
     }
     return imported;
 }
 
-std::string writeBroadlink(std::span<const Signal> signalList, std::vector<EntryError> &skipped)
+std::string writeBroadlink(std::span<const Entry> signalList, std::vector<EntryError> &skipped)
 {
     std::string out;
     const std::vector<std::string> names = uniqueNames(signalList, codeLineName);

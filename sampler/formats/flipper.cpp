@@ -91,32 +91,33 @@ std::string fourBytesText(std::uint32_t value)
     return text;
 }
 
-struct Entry
+// An entry's fields as the file gives them.
+struct Fields
 {
     std::size_t line = 0;
     std::string_view name, type, protocol, address, command, frequency, dutyCycle, data;
 };
 
-Result<Signal> readEntry(const Entry &entry, std::string_view file)
+Result<Entry> readEntry(const Fields &fields, std::string_view file)
 {
-    Signal signal{std::string(entry.name), std::string(file), entry.line, std::nullopt, Durations{}};
-    if (entry.type == "parsed") {
-        const std::optional<std::uint32_t> address = fourBytes(entry.address);
-        const std::optional<std::uint32_t> command = fourBytes(entry.command);
-        if (entry.protocol.empty() || !address || !command)
+    Entry entry{std::string(fields.name), std::string(file), fields.line, Signal{}};
+    if (fields.type == "parsed") {
+        const std::optional<std::uint32_t> address = fourBytes(fields.address);
+        const std::optional<std::uint32_t> command = fourBytes(fields.command);
+        if (fields.protocol.empty() || !address || !command)
             return unreadable("a parsed entry needs protocol, and address and command as 4 hexadecimal bytes");
-        auto scancode = fromFlipper({std::string(entry.protocol), *address, *command});
+        auto scancode = fromFlipper({std::string(fields.protocol), *address, *command});
         if (auto *failure = std::get_if<Failure>(&scancode))
             return std::move(*failure);
-        signal.content = std::get<Scancode>(scancode);
-        return signal;
+        entry.content = std::get<Scancode>(scancode);
+        return entry;
     }
-    if (entry.type == "raw") {
-        const std::optional<std::uint32_t> frequency = decimal(entry.frequency, maxCarrier);
+    if (fields.type == "raw") {
+        const std::optional<std::uint32_t> frequency = decimal(fields.frequency, maxCarrier);
         if (!frequency || *frequency == 0)
             return unreadable("a raw entry needs a frequency from 1 to " + std::to_string(maxCarrier) + " Hz");
         TimingsBuilder timings;
-        for (const std::string_view word : words(entry.data)) {
+        for (const std::string_view word : words(fields.data)) {
             const std::optional<std::uint32_t> value = decimal(word);
             if (!value)
                 return unreadable("data: \"" + std::string(word.substr(0, 20)) + "\" is not a number");
@@ -126,20 +127,19 @@ Result<Signal> readEntry(const Entry &entry, std::string_view file)
         auto durations = timings.finish();
         if (auto *failure = std::get_if<Failure>(&durations))
             return unreadable("data: " + failure->message);
-        signal.carrier = *frequency;
-        signal.content = std::get<Durations>(std::move(durations));
-        return signal;
+        entry.content = Signal{std::get<Durations>(std::move(durations)), *frequency, std::nullopt};
+        return entry;
     }
-    return unreadable("type \"" + std::string(entry.type.substr(0, 20)) + "\" is neither parsed nor raw");
+    return unreadable("type \"" + std::string(fields.type.substr(0, 20)) + "\" is neither parsed nor raw");
 }
 
-void finishEntry(const Entry &entry, std::string_view file, Imported &imported)
+void finishEntry(const Fields &fields, std::string_view file, Imported &imported)
 {
-    auto signal = readEntry(entry, file);
-    if (auto *failure = std::get_if<Failure>(&signal))
-        imported.fail(file, entry.line, "\"" + std::string(entry.name.substr(0, 40)) + "\": " + failure->message);
+    auto entry = readEntry(fields, file);
+    if (auto *failure = std::get_if<Failure>(&entry))
+        imported.fail(file, fields.line, "\"" + std::string(fields.name.substr(0, 40)) + "\": " + failure->message);
     else
-        imported.add(std::get<Signal>(std::move(signal)));
+        imported.add(std::get<Entry>(std::move(entry)));
 }
 
 } // namespace
@@ -159,7 +159,7 @@ Imported readFlipper(std::string_view text, std::string_view file)
     Lines lines(text);
     std::string_view line;
     bool versionSeen = false;
-    std::optional<Entry> entry;
+    std::optional<Fields> entry;
     while (lines.next(line)) {
         if (line.empty() || line.starts_with('#') || line == signalsFile || line == libraryFile)
             continue;
@@ -192,21 +192,21 @@ Imported readFlipper(std::string_view text, std::string_view file)
             imported.fail(file, lines.number(), "\"" + std::string(key.substr(0, 20)) + "\" before the first name");
             continue;
         }
-        std::string_view Entry::*field = nullptr;
+        std::string_view Fields::*field = nullptr;
         if (key == "type")
-            field = &Entry::type;
+            field = &Fields::type;
         else if (key == "protocol")
-            field = &Entry::protocol;
+            field = &Fields::protocol;
         else if (key == "address")
-            field = &Entry::address;
+            field = &Fields::address;
         else if (key == "command")
-            field = &Entry::command;
+            field = &Fields::command;
         else if (key == "frequency")
-            field = &Entry::frequency;
+            field = &Fields::frequency;
         else if (key == "duty_cycle")
-            field = &Entry::dutyCycle;
+            field = &Fields::dutyCycle;
         else if (key == "data")
-            field = &Entry::data;
+            field = &Fields::data;
         if (field)
             (*entry).*field = value;
     }
@@ -274,22 +274,22 @@ std::optional<FlipperCode> toFlipper(const Scancode &scancode)
     return found;
 }
 
-std::string writeFlipper(std::span<const Signal> signalList)
+std::string writeFlipper(std::span<const Entry> signalList)
 {
     std::string out = std::string(signalsFile) + "\nVersion: 1\n";
     const std::vector<std::string> names = uniqueNames(signalList, oneWord);
     for (std::size_t index = 0; index < signalList.size(); ++index) {
-        const Signal &signal = signalList[index];
+        const Entry &entry = signalList[index];
         out += "# \nname: " + names[index] + '\n';
-        if (const auto *scancode = std::get_if<Scancode>(&signal.content)) {
+        if (const auto *scancode = std::get_if<Scancode>(&entry.content)) {
             if (const std::optional<FlipperCode> code = toFlipper(*scancode)) {
                 out += "type: parsed\nprotocol: " + code->protocol + "\naddress: " + fourBytesText(code->address)
                     + "\ncommand: " + fourBytesText(code->command) + '\n';
                 continue;
             }
         }
-        out += "type: raw\nfrequency: " + std::to_string(carrierOf(signal)) + "\nduty_cycle: 0.330000\ndata:";
-        for (const std::uint32_t value : timingsOf(signal).value_or(Durations{}))
+        out += "type: raw\nfrequency: " + std::to_string(carrierOf(entry)) + "\nduty_cycle: 0.330000\ndata:";
+        for (const std::uint32_t value : timingsOf(entry).value_or(Durations{}))
             out += ' ' + std::to_string(value);
         out += '\n';
     }

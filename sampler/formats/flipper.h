@@ -1,7 +1,7 @@
 #pragma once
 
 #include "failure.h"
-#include "formats/signal.h"
+#include "formats/entry.h"
 
 #include <span>
 #include <string>
@@ -16,7 +16,7 @@ bool looksLikeFlipper(std::string_view text);
 Imported readFlipper(std::string_view text, std::string_view file);
 
 // An IR signals file: a scancode as its Flipper protocol where Flipper has one, raw otherwise.
-std::string writeFlipper(std::span<const Signal> signalList);
+std::string writeFlipper(std::span<const Entry> signalList);
 
 // The protocol of a Flipper "parsed" entry as one of ours, or why we cannot send it.
 struct FlipperCode

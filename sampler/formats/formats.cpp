@@ -107,16 +107,16 @@ Imported importSignals(std::string_view text, std::string_view file)
     return read(*format, text, file);
 }
 
-Exported exportSignals(Format format, std::span<const Signal> signalList)
+Exported exportSignals(Format format, std::span<const Entry> signalList)
 {
     Exported exported;
-    std::vector<Signal> writable;
-    for (const Signal &signal : signalList) {
-        if (timingsOf(signal))
-            writable.push_back(signal);
+    std::vector<Entry> writable;
+    for (const Entry &entry : signalList) {
+        if (timingsOf(entry))
+            writable.push_back(entry);
         else
-            exported.skipped.push_back({signal.file, signal.line, "\"" + signal.name + "\": "
-                                        + scancodeText(std::get<Scancode>(signal.content)) + " cannot be sent"});
+            exported.skipped.push_back({entry.file, entry.line, "\"" + entry.name + "\": "
+                                        + scancodeText(std::get<Scancode>(entry.content)) + " cannot be sent"});
     }
     switch (format) {
     case Format::flipper:

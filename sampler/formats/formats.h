@@ -2,7 +2,7 @@
 
 // Import and export of other IR tools' files: the one header that the runs use.
 
-#include "formats/signal.h"
+#include "formats/entry.h"
 
 #include <optional>
 #include <span>
@@ -41,6 +41,6 @@ struct Exported
     std::string text;
     std::vector<EntryError> skipped;
 };
-Exported exportSignals(Format format, std::span<const Signal> signalList);
+Exported exportSignals(Format format, std::span<const Entry> signalList);
 
 } // namespace sampler::formats

@@ -194,7 +194,8 @@ void finishRemote(Remote &remote, std::string_view file, Imported &imported)
         if (auto *failure = std::get_if<Failure>(&durations))
             imported.fail(file, line, "\"" + std::string(name.substr(0, 40)) + "\": " + failure->message);
         else
-            imported.add({std::string(name), std::string(file), line, carrier, std::get<Durations>(std::move(durations))});
+            imported.add({std::string(name), std::string(file), line,
+                          Signal{std::get<Durations>(std::move(durations)), carrier, std::nullopt}});
     };
     for (RawCode &code : remote.rawCodes) {
         if (!code.bad)
@@ -338,7 +339,7 @@ Imported readLircd(std::string_view text, std::string_view file)
     return imported;
 }
 
-std::string writeLircd(std::span<const Signal> signalList)
+std::string writeLircd(std::span<const Entry> signalList)
 {
     std::map<std::uint32_t, std::vector<std::size_t>> byCarrier;
     for (std::size_t index = 0; index < signalList.size(); ++index)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "formats/signal.h"
+#include "formats/entry.h"
 
 #include <span>
 #include <string>
@@ -20,6 +20,6 @@ bool isLircdLine(std::string_view line);
 Imported readLircd(std::string_view text, std::string_view file);
 
 // RAW_CODES remotes, one for each carrier among the signals: "quorvane", then "quorvane_<carrier>".
-std::string writeLircd(std::span<const Signal> signalList);
+std::string writeLircd(std::span<const Entry> signalList);
 
 } // namespace sampler::formats

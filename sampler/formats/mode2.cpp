@@ -49,7 +49,8 @@ void finish(Collecting &collecting, std::string_view file, Imported &imported)
     if (!collecting.bad && !collecting.durations.empty()) {
         if (!collecting.lastPulse)
             collecting.durations.pop_back();
-        imported.add({{}, std::string(file), collecting.line, collecting.carrier, std::move(collecting.durations)});
+        imported.add({{}, std::string(file), collecting.line,
+                      Signal{std::move(collecting.durations), collecting.carrier, std::nullopt}});
     }
     collecting = {};
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "formats/signal.h"
+#include "formats/entry.h"
 
 #include <string_view>
 

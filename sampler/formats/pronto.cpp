@@ -42,7 +42,7 @@ Result<Scancode> shortForm(std::uint32_t form, std::span<const std::uint32_t> da
     return *scancode;
 }
 
-Result<Signal> readCode(std::span<const std::string_view> words)
+Result<Entry> readCode(std::span<const std::string_view> words)
 {
     if (words.size() < 4)
         return unreadable("a Pronto code needs at least 4 words, this has " + std::to_string(words.size()));
@@ -60,7 +60,7 @@ Result<Signal> readCode(std::span<const std::string_view> words)
     if (pairs == 0)
         return unreadable("no burst pairs");
     const std::span<const std::uint32_t> data = std::span(values).subspan(4);
-    Signal signal;
+    Entry entry;
     if (form == 0x0000 || form == 0x0100) {
         const double period = frequency * prontoUnit;
         if (frequency == 0 || (form == 0x0000 && 1e6 / period > maxCarrier))
@@ -73,16 +73,17 @@ Result<Signal> readCode(std::span<const std::string_view> words)
         auto durations = timings.finish();
         if (auto *failure = std::get_if<Failure>(&durations))
             return std::move(*failure);
+        Signal signal{std::get<Durations>(std::move(durations)), std::nullopt, std::nullopt};
         if (form == 0x0000)
             signal.carrier = std::uint32_t(std::lround(1e6 / period));
-        signal.content = std::get<Durations>(std::move(durations));
-        return signal;
+        entry.content = std::move(signal);
+        return entry;
     }
     auto scancode = shortForm(form, data);
     if (auto *failure = std::get_if<Failure>(&scancode))
         return std::move(*failure);
-    signal.content = std::get<Scancode>(std::move(scancode));
-    return signal;
+    entry.content = std::get<Scancode>(std::move(scancode));
+    return entry;
 }
 
 std::vector<std::uint32_t> shortFormWords(const Scancode &scancode)
@@ -107,12 +108,12 @@ std::vector<std::uint32_t> shortFormWords(const Scancode &scancode)
     return {};
 }
 
-std::vector<std::uint32_t> learnedWords(const Signal &signal)
+std::vector<std::uint32_t> learnedWords(const Entry &entry)
 {
-    const std::uint32_t carrier = carrierOf(signal);
+    const std::uint32_t carrier = carrierOf(entry);
     const std::uint32_t frequency = std::uint32_t(std::clamp<long>(std::lround(1e6 / (carrier * prontoUnit)), 1, 0xffff));
     const double period = frequency * prontoUnit;
-    Durations timings = timingsOf(signal).value_or(Durations{});
+    Durations timings = timingsOf(entry).value_or(Durations{});
     timings.push_back(trailingGap);
     std::vector<std::uint32_t> words{0x0000, frequency, std::uint32_t(timings.size() / 2), 0};
     // A count as long as a reader takes: a word, and no more than maxDuration.
@@ -169,26 +170,26 @@ Imported readPronto(std::string_view text, std::string_view file)
             imported.fail(file, lines.number(), std::move(failure->message));
             continue;
         }
-        Signal &signal = std::get<Signal>(read);
-        signal.name = std::string(codeName);
-        signal.file = std::string(file);
-        signal.line = lines.number();
-        imported.add(std::move(signal));
+        Entry &entry = std::get<Entry>(read);
+        entry.name = std::string(codeName);
+        entry.file = std::string(file);
+        entry.line = lines.number();
+        imported.add(std::move(entry));
     }
     return imported;
 }
 
-std::string writePronto(std::span<const Signal> signalList)
+std::string writePronto(std::span<const Entry> signalList)
 {
     std::string out;
     const std::vector<std::string> names = uniqueNames(signalList, prontoName);
     for (std::size_t index = 0; index < signalList.size(); ++index) {
-        const Signal &signal = signalList[index];
+        const Entry &entry = signalList[index];
         std::vector<std::uint32_t> words;
-        if (const auto *scancode = std::get_if<Scancode>(&signal.content))
+        if (const auto *scancode = std::get_if<Scancode>(&entry.content))
             words = shortFormWords(*scancode);
         if (words.empty())
-            words = learnedWords(signal);
+            words = learnedWords(entry);
         out += names[index] + '\n';
         for (std::size_t at = 0; at < words.size(); ++at)
             out += hexDigits(words[at], 4) + (at + 1 < words.size() ? " " : "\n");

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "formats/signal.h"
+#include "formats/entry.h"
 
 #include <span>
 #include <string>
@@ -20,6 +20,6 @@ bool isProntoLine(std::string_view line);
 Imported readPronto(std::string_view text, std::string_view file);
 
 // A short form where the scancode has one, the learned 0000 form otherwise; a name line before each.
-std::string writePronto(std::span<const Signal> signalList);
+std::string writePronto(std::span<const Entry> signalList);
 
 } // namespace sampler::formats

@@ -17,7 +17,7 @@ std::string_view codePart(std::string_view line)
     return named && !named->name.starts_with("sendir") ? named->rest : line;
 }
 
-Result<Signal> readCode(std::string_view code)
+Result<Entry> readCode(std::string_view code)
 {
     const std::vector<std::string_view> parts = fields(code, ',');
     if (parts.size() < 8)
@@ -43,7 +43,7 @@ Result<Signal> readCode(std::string_view code)
     auto durations = timings.finish();
     if (auto *failure = std::get_if<Failure>(&durations))
         return std::move(*failure);
-    return Signal{{}, {}, 0, *frequency, std::get<Durations>(std::move(durations))};
+    return Entry{{}, {}, 0, Signal{std::get<Durations>(std::move(durations)), *frequency, std::nullopt}};
 }
 
 } // namespace
@@ -74,25 +74,25 @@ Imported readSendir(std::string_view text, std::string_view file)
         if (auto *failure = std::get_if<Failure>(&read)) {
             imported.fail(file, lines.number(), std::move(failure->message));
         } else {
-            Signal &signal = std::get<Signal>(read);
-            signal.name = std::string(prefixed ? named->name : name);
-            signal.file = std::string(file);
-            signal.line = lines.number();
-            imported.add(std::move(signal));
+            Entry &entry = std::get<Entry>(read);
+            entry.name = std::string(prefixed ? named->name : name);
+            entry.file = std::string(file);
+            entry.line = lines.number();
+            imported.add(std::move(entry));
         }
         name = {};
     }
     return imported;
 }
 
-std::string writeSendir(std::span<const Signal> signalList)
+std::string writeSendir(std::span<const Entry> signalList)
 {
     std::string out;
     const std::vector<std::string> names = uniqueNames(signalList, codeLineName);
     for (std::size_t index = 0; index < signalList.size(); ++index) {
-        const Signal &signal = signalList[index];
-        const std::uint32_t carrier = carrierOf(signal);
-        Durations timings = timingsOf(signal).value_or(Durations{});
+        const Entry &entry = signalList[index];
+        const std::uint32_t carrier = carrierOf(entry);
+        Durations timings = timingsOf(entry).value_or(Durations{});
         timings.push_back(trailingGap);
         out += names[index] + "\nsendir,1:1,1," + std::to_string(carrier) + ",1,1";
         // A count as long as a reader takes: at most 65535, and no more than maxDuration.

@@ -2,6 +2,8 @@
 
 // protocols/: the IR protocols, one table row each: names, carriers, frames decoded and encoded.
 
+#include "irsignal.h"
+
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -53,9 +55,6 @@ struct Decoded
     bool heldBefore = false;    // the signal began inside a frame, a glitch or repeat codes: a key already held
     bool glitchAfter = false;   // a glitch too short for a frame followed the last frame
 };
-
-// Durations in microseconds, alternating pulse and space, starting with a pulse.
-using Durations = std::vector<std::uint32_t>;
 
 // Recognises a signal from its timings: frames one after another, each after a silence, each a code of
 // the protocols above or a repeat code of a held key; alike frames and repeat codes fold into the code

@@ -51,7 +51,7 @@ public:
     explicit BodyReader(std::string_view fileName) : m_fileName(fileName) {}
 
     Result<void> readLine(std::string_view line, std::size_t number);
-    Sample &finish();
+    Signal &finish();
 
 private:
     Result<void> readValue(bool pulse, std::string_view digits, std::string_view word);
@@ -63,7 +63,7 @@ private:
 
     std::string_view m_fileName;
     std::size_t m_line = 0;
-    Sample m_sample;
+    Signal m_sample;
     std::size_t m_carrierLine = 0;
     std::optional<std::uint32_t> m_scancodeCarrier;
 };
@@ -181,7 +181,7 @@ Result<void> BodyReader::append(bool pulse, std::uint32_t value)
     return std::nullopt;
 }
 
-Sample &BodyReader::finish()
+Signal &BodyReader::finish()
 {
     if (m_sample.durations.size() % 2 == 0 && !m_sample.durations.empty())
         m_sample.durations.pop_back(); // a trailing space is only the silence after the signal
@@ -241,7 +241,7 @@ Result<std::string> keptHead(std::string_view file, std::string_view fileName)
     return head;
 }
 
-Result<Sample> parseSampleFile(std::string_view file, std::string_view fileName)
+Result<Signal> parseSampleFile(std::string_view file, std::string_view fileName)
 {
     if (file.size() > maxSampleFileBytes)
         return tooLarge(fileName);
@@ -261,7 +261,7 @@ Result<Sample> parseSampleFile(std::string_view file, std::string_view fileName)
             return std::move(*failure);
         from = next;
     }
-    Sample &sample = reader.finish();
+    Signal &sample = reader.finish();
     if (sample.durations.empty())
         return noSampleYet(fileName);
     return std::move(sample);
@@ -279,8 +279,8 @@ std::string formatBody(const Recording &recording)
         body += "# decoded: no known protocol; kept raw\n";
     }
     std::uint32_t carrier = defaultCarrier;
-    if (recording.sample.carrier) {
-        carrier = *recording.sample.carrier;
+    if (recording.signal.carrier) {
+        carrier = *recording.signal.carrier;
     } else if (decoded) {
         carrier = decoded->carrier;
         body += "# carrier not measured: " + decoded->scancode.protocol + "'s usual carrier assumed\n";
@@ -289,7 +289,7 @@ std::string formatBody(const Recording &recording)
     }
     body += "carrier " + std::to_string(carrier) + '\n';
 
-    const Durations &durations = recording.sample.durations;
+    const Durations &durations = recording.signal.durations;
     body.reserve(body.size() + 15 * durations.size());
     for (std::size_t i = 0; i < durations.size(); ++i)
         body += (i % 2 == 0 ? "pulse " : "space ") + std::to_string(durations[i]) + '\n';
@@ -304,7 +304,7 @@ std::string newHeadLine(const Recording &recording, std::string_view when, std::
         caption = description.label;
         fields = description.fields;
     } else {
-        const std::string count = std::to_string(recording.sample.durations.size());
+        const std::string count = std::to_string(recording.signal.durations.size());
         caption = "raw " + count;
         fields = count + " pulses and spaces";
     }

@@ -22,13 +22,6 @@ constexpr std::uint32_t maxDuration = 0xffffff;    // microseconds: the most tha
 constexpr std::uint32_t maxCarrier = 1000000;      // Hz
 constexpr std::uint32_t defaultCarrier = 38000;    // Hz: the common carrier, for a sample that names none
 
-// A sample as a button file's body holds it.
-struct Sample
-{
-    std::optional<std::uint32_t> carrier; // Hz, when the body names one
-    Durations durations;                  // pulse, space, ..., pulse: consecutive values of a kind added up
-};
-
 // The head of a button file: everything up to and including the line end of the line on which the
 // file's first field ends (the pad's field-reader rule), byte for byte; a line end is CR LF, LF or CR.
 // The whole file when that line has no line end, 0 when the file has no first field (it is empty or
@@ -41,8 +34,9 @@ std::size_t headLength(std::string_view file);
 // double quote is never closed (the whole file would be the head).
 Result<std::string> keptHead(std::string_view file, std::string_view fileName);
 
-// Reads a whole button file (head and body). The body's lines, ended by CR LF, LF or CR, with blanks and
-// tabs around them ignored:
+// Reads a whole button file (head and body) into the sample that its body holds, without a duty cycle:
+// the body has no line for one. The body's lines, ended by CR LF, LF or CR, with blanks and tabs around
+// them ignored:
 //   carrier N        the carrier in Hz, 1 to maxCarrier; at most one value per file
 //   pulse N, space N microseconds, 1 to maxDuration
 //   timeout N        a space
@@ -54,12 +48,12 @@ Result<std::string> keptHead(std::string_view file, std::string_view fileName);
 // A failure is EX_DATAERR with "FILE line N: ..." (N counted from the file's first line) for a line
 // that is none of these or a value out of range, or a message that says the file holds no sample yet
 // and how to record one from the pad (suggestRecording set). `fileName` only names the file in messages.
-Result<Sample> parseSampleFile(std::string_view file, std::string_view fileName);
+Result<Signal> parseSampleFile(std::string_view file, std::string_view fileName);
 
 // What a recording writes behind the head.
 struct Recording
 {
-    Sample sample;                   // durations as received; the carrier measured, when it was
+    Signal signal;                   // durations as received; the carrier measured, when it was
     std::optional<Decoded> decoded;  // what the timings decoded to
     std::vector<std::string> notes;  // comment lines without their "# ": device, parameters, ...
 };

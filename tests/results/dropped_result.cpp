@@ -10,6 +10,6 @@ bool looksAtResults()
 #elif defined(DROP_FAILURE)
     sampler::writeFileAtomically("butt1.but", "TV on\n");
 #endif
-    return std::holds_alternative<sampler::Sample>(sampler::parseSampleFile("TV on\npulse 560\n", "butt1.but"))
+    return std::holds_alternative<sampler::Signal>(sampler::parseSampleFile("TV on\npulse 560\n", "butt1.but"))
            && !sampler::writeFileAtomically("butt1.but", "TV on\n");
 }

@@ -39,12 +39,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         require(error.message.find_first_of("\r\n") == std::string::npos);
     }
     require(imported.signalList.size() <= formats::maxSignals);
-    for (const formats::Signal &signal : imported.signalList) {
-        require(signal.file == "remote.ir" && signal.line >= 1 && signal.line <= lines);
-        require(!signal.carrier || (*signal.carrier >= 1 && *signal.carrier <= formats::maxCarrier));
-        const std::optional<sampler::Durations> timings = formats::timingsOf(signal);
+    for (const formats::Entry &entry : imported.signalList) {
+        require(entry.file == "remote.ir" && entry.line >= 1 && entry.line <= lines);
+        const auto *signal = std::get_if<sampler::Signal>(&entry.content);
+        require(!signal || !signal->carrier || (*signal->carrier >= 1 && *signal->carrier <= formats::maxCarrier));
+        const std::optional<sampler::Durations> timings = formats::timingsOf(entry);
         require(timings && timings->size() % 2 == 1);
-        if (std::holds_alternative<sampler::Durations>(signal.content)) {
+        if (signal) {
             require(timings->size() <= formats::maxValues);
             for (const std::uint32_t value : *timings)
                 require(value >= 1 && value <= formats::maxDuration);

@@ -46,7 +46,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
                 && failure->message.find_first_of("\r\n") == std::string::npos);
         return 0;
     }
-    const sampler::Sample &sample = std::get<sampler::Sample>(parsed);
+    const sampler::Signal &sample = std::get<sampler::Signal>(parsed);
     const sampler::Durations &durations = sample.durations;
     require(durations.size() % 2 == 1 && durations.size() <= sampler::maxSampleValues);
     for (const std::uint32_t value : durations)
@@ -63,8 +63,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     require(head.find(',') == std::string::npos && head.front() != '"' && sampler::headLength(head) == head.size());
     const std::string written = head + sampler::formatBody(recording);
     const auto reread = sampler::parseSampleFile(written, "butt7.but");
-    require(std::holds_alternative<sampler::Sample>(reread));
-    require(std::get<sampler::Sample>(reread).durations == durations);
-    require(!sample.carrier || std::get<sampler::Sample>(reread).carrier == sample.carrier);
+    require(std::holds_alternative<sampler::Signal>(reread));
+    require(std::get<sampler::Signal>(reread).durations == durations);
+    require(!sample.carrier || std::get<sampler::Signal>(reread).carrier == sample.carrier);
     return 0;
 }

@@ -14,7 +14,7 @@ using sampler::Durations;
 using sampler::Scancode;
 using sampler::formats::Format;
 using sampler::formats::Imported;
-using sampler::formats::Signal;
+using sampler::formats::Entry;
 
 namespace {
 
@@ -61,33 +61,47 @@ QByteArray prontoWord(unsigned value)
     return QByteArray::number(value, 16).rightJustified(4, '0').toUpper();
 }
 
-Signal named(const char *name, Scancode scancode)
+Entry named(const char *name, Scancode scancode)
 {
-    return Signal{name, "in", 1, std::nullopt, std::move(scancode)};
+    return Entry{name, "in", 1, std::move(scancode)};
 }
 
-Signal raw(const char *name, Durations durations, std::optional<std::uint32_t> carrier)
+Entry raw(const char *name, Durations durations, std::optional<std::uint32_t> carrier)
 {
-    return Signal{name, "in", 1, carrier, std::move(durations)};
+    return Entry{name, "in", 1, sampler::Signal{std::move(durations), carrier, std::nullopt}};
 }
 
-// A signal as one line: name, carrier, scancode or timings.
-QString summary(const Signal &signal)
+// The timings of an entry that holds a signal.
+const Durations &durationsOf(const Entry &entry)
 {
-    QString text = QString::fromStdString(signal.name) + " @"
-                 + (signal.carrier ? QString::number(*signal.carrier) : QStringLiteral("-"));
-    if (const auto *scancode = std::get_if<Scancode>(&signal.content))
+    return std::get<sampler::Signal>(entry.content).durations;
+}
+
+// The carrier that an entry names: a signal's own, none for a scancode.
+std::optional<std::uint32_t> carrierIn(const Entry &entry)
+{
+    const auto *signal = std::get_if<sampler::Signal>(&entry.content);
+    return signal ? signal->carrier : std::nullopt;
+}
+
+// An entry as one line: name, carrier, scancode or timings.
+QString summary(const Entry &entry)
+{
+    const std::optional<std::uint32_t> carrier = carrierIn(entry);
+    QString text = QString::fromStdString(entry.name) + " @"
+                 + (carrier ? QString::number(*carrier) : QStringLiteral("-"));
+    if (const auto *scancode = std::get_if<Scancode>(&entry.content))
         return text + ' ' + QString::fromStdString(sampler::scancodeText(*scancode));
-    for (const std::uint32_t value : std::get<Durations>(signal.content))
+    for (const std::uint32_t value : durationsOf(entry))
         text += ' ' + QString::number(value);
     return text;
 }
 
-QStringList summaries(const std::vector<Signal> &signalList)
+QStringList summaries(const std::vector<Entry> &signalList)
 {
     QStringList lines;
-    for (const Signal &signal : signalList)
-        lines << summary(signal);
+    for (const Entry &entry : signalList)
+        lines << summary(entry);
     return lines;
 }
 
@@ -301,10 +315,10 @@ void TestFormats::workedExampleImports()
     const Imported imported = sampler::formats::importSignals(text.toStdString(), "example");
     QCOMPARE(errorLines(imported), QStringList());
     QCOMPARE(summaries(imported.signalList), expected);
-    for (const Signal &signal : imported.signalList) {
-        QCOMPARE(signal.file, std::string("example"));
-        if (const auto *durations = std::get_if<Durations>(&signal.content))
-            QCOMPARE(sampler::decode(*durations)->scancode, (Scancode{"nec", 0x408}));
+    for (const Entry &entry : imported.signalList) {
+        QCOMPARE(entry.file, std::string("example"));
+        if (const auto *signal = std::get_if<sampler::Signal>(&entry.content))
+            QCOMPARE(sampler::decode(signal->durations)->scancode, (Scancode{"nec", 0x408}));
     }
 }
 
@@ -346,9 +360,9 @@ void TestFormats::workedExampleExports()
     QFETCH(bool, recorded);
     QFETCH(QByteArray, expected);
 
-    const Signal signal = recorded ? raw("Power", necTimings(), 38000) : named("Power", {"nec", 0x408});
+    const Entry entry = recorded ? raw("Power", necTimings(), 38000) : named("Power", {"nec", 0x408});
     const auto exported = sampler::formats::exportSignals(*sampler::formats::exportFormat(format.toStdString()),
-                                                          std::vector{signal});
+                                                          std::vector{entry});
     QVERIFY(exported.skipped.empty());
     QCOMPARE(QByteArray::fromStdString(exported.text), expected);
 }
@@ -377,7 +391,7 @@ void TestFormats::roundTrips()
     QFETCH(QStringList, keptAsScancodes);
     QFETCH(QString, rounding);
 
-    const std::vector<Signal> signalList{
+    const std::vector<Entry> signalList{
         // A byte-order mark for a name, at the start of a file, where a reader skips it.
         raw("\xef\xbb\xbf", {300, 300, 300}, 38000),
         named("Power", {"nec", 0x408}),
@@ -406,22 +420,22 @@ void TestFormats::roundTrips()
     QCOMPARE(errorLines(imported), QStringList());
 
     // lircd.conf holds a remote for each carrier, so the order may change; the names say which is which.
-    std::map<QString, const Signal *> byName;
-    for (const Signal &signal : imported.signalList)
-        byName[QString::fromStdString(signal.name)] = &signal;
+    std::map<QString, const Entry *> byName;
+    for (const Entry &entry : imported.signalList)
+        byName[QString::fromStdString(entry.name)] = &entry;
     QCOMPARE(byName.size(), signalList.size());
     for (std::size_t index = 0; index < signalList.size(); ++index) {
         const QString &name = names[int(index)];
         QVERIFY2(byName.contains(name), qPrintable(name));
-        const Signal &sent = signalList[index];
-        const Signal &back = *byName[name];
+        const Entry &sent = signalList[index];
+        const Entry &back = *byName[name];
         const std::uint32_t carrier = sampler::formats::carrierOf(sent);
         if (keptAsScancodes.contains(name)) {
             QCOMPARE(back.content, sent.content);
-            QCOMPARE(back.carrier, std::nullopt);
+            QCOMPARE(carrierIn(back), std::nullopt);
             continue;
         }
-        const Durations &timings = std::get<Durations>(back.content);
+        const Durations &timings = durationsOf(back);
         const Durations expected = *sampler::formats::timingsOf(sent);
         QCOMPARE(timings.size(), expected.size());
         const double allowed = rounding == "periods" ? 0.5e6 / carrier + 1 : rounding == "ticks" ? 269000.0 / 8192 / 2 + 1 : 0;
@@ -431,13 +445,14 @@ void TestFormats::roundTrips()
         if (const auto *scancode = std::get_if<Scancode>(&sent.content))
             QCOMPARE(sampler::decode(timings)->scancode, *scancode);
         if (format == "broadlink") {
-            QCOMPARE(back.carrier, std::nullopt);
+            QCOMPARE(carrierIn(back), std::nullopt);
         } else {
             // Pronto's frequency word rounds the carrier's period to 0.241246 us.
             const double carrierAllowed = format == "pronto" ? carrier * (carrier * 0.241246 / 2e6) + 1 : 0;
-            QVERIFY(back.carrier);
-            QVERIFY2(std::abs(double(*back.carrier) - carrier) <= carrierAllowed,
-                     qPrintable(QStringLiteral("%1: %2 Hz for %3").arg(name).arg(*back.carrier).arg(carrier)));
+            const std::optional<std::uint32_t> backCarrier = carrierIn(back);
+            QVERIFY(backCarrier);
+            QVERIFY2(std::abs(double(*backCarrier) - carrier) <= carrierAllowed,
+                     qPrintable(QStringLiteral("%1: %2 Hz for %3").arg(name).arg(*backCarrier).arg(carrier)));
         }
     }
 }
@@ -639,7 +654,7 @@ void TestFormats::flipperProtocolsMapToOurs()
 // Alike names get a number, also among thousands, and a number already taken is skipped.
 void TestFormats::namesAreMadeUnique()
 {
-    std::vector<Signal> signalList{named("Power_2", {"nec", 1})};
+    std::vector<Entry> signalList{named("Power_2", {"nec", 1})};
     for (int index = 0; index < 3000; ++index)
         signalList.push_back(named("Power", {"nec", 1}));
     const auto exported = sampler::formats::exportSignals(Format::pronto, signalList);
@@ -726,8 +741,8 @@ std::vector<Durations> sentSignals(const QByteArray &sent, std::uint32_t gap)
     QByteArray text = sent;
     text.replace("space " + QByteArray::number(gap) + "\n", "\n");
     std::vector<Durations> signalList;
-    for (const Signal &signal : sampler::formats::importSignals(text.toStdString(), "sent").signalList)
-        signalList.push_back(std::get<Durations>(signal.content));
+    for (const Entry &entry : sampler::formats::importSignals(text.toStdString(), "sent").signalList)
+        signalList.push_back(durationsOf(entry));
     return signalList;
 }
 
@@ -736,8 +751,8 @@ std::vector<Durations> sentSignals(const QByteArray &sent, std::uint32_t gap)
 // LIRC's daemon loads what we export without an error or a warning, and sends each code as we wrote it.
 void TestFormats::lircdLoadsAndSendsOurExport()
 {
-    const std::vector<Signal> signalList{named("Power", {"nec", 0x408}), named("Power", {"rc5", 0x1401}),
-                                      raw("Long sample", Durations(4001, 500), 38000), named("Sony", {"sony12", 0x10015})};
+    const std::vector<Entry> signalList{named("Power", {"nec", 0x408}), named("Power", {"rc5", 0x1401}),
+                                     raw("Long sample", Durations(4001, 500), 38000), named("Sony", {"sony12", 0x10015})};
     const auto exported = sampler::formats::exportSignals(Format::lircd, signalList);
     // One remote for each carrier: 36 kHz (RC-5), 38 kHz (NEC and the sample) and 40 kHz (Sony).
     const std::vector<std::pair<QString, QStringList>> remotes{
@@ -769,7 +784,7 @@ void TestFormats::lircdSendsSpaceEncodedRemotesAsWeRead()
         QCOMPARE(run->complaints, QStringList());
         const Imported sent = sampler::formats::importSignals(run->sent.toStdString(), "sent");
         QCOMPARE(sent.signalList.size(), 1u);
-        QCOMPARE(std::get<Durations>(sent.signalList[0].content), std::get<Durations>(imported.signalList[0].content));
+        QCOMPARE(durationsOf(sent.signalList[0]), durationsOf(imported.signalList[0]));
     }
 }
 

@@ -32,10 +32,10 @@ void put(const QString &path, const QByteArray &content)
 }
 
 // What a button file's signal is, as a play would send it.
-sampler::Sample sampleOf(const QString &path)
+sampler::Signal sampleOf(const QString &path)
 {
     auto parsed = sampler::parseSampleFile(text(path), path.toStdString());
-    return std::holds_alternative<sampler::Sample>(parsed) ? std::get<sampler::Sample>(parsed) : sampler::Sample{};
+    return std::holds_alternative<sampler::Signal>(parsed) ? std::get<sampler::Signal>(parsed) : sampler::Signal{};
 }
 
 } // namespace
@@ -175,7 +175,7 @@ void TestImportExport::exportThenImportGivesTheSameSignals()
     // A format may group the signals (lircd.conf by carrier) and fit their names: the same signals come
     // back, in any order.
     auto samples = [&buttons](const QString &folder) {
-        std::vector<sampler::Sample> found;
+        std::vector<sampler::Signal> found;
         for (const QString &button : buttons)
             found.push_back(sampleOf(folder + button));
         std::sort(found.begin(), found.end(), [](const auto &a, const auto &b) { return a.durations < b.durations; });

@@ -42,7 +42,7 @@ void TestPlaySample::sendsInPiecesAndWaitsOutTheSpacesBetween()
     std::vector<std::string> notices;
     const sampler::StopFlag stop = 0;
 
-    QVERIFY(!sampler::playSample({38000, durations}, device, clock, stop, "C1: /dev/lirc0", notices));
+    QVERIFY(!sampler::playSample({durations, 38000, std::nullopt}, device, clock, stop, "C1: /dev/lirc0", notices));
     QVERIFY(device.writes.size() > 3);
     // The pieces and the spaces slept between them give back the sample, each space at its own time.
     sampler::Durations joined;
@@ -89,7 +89,7 @@ void TestPlaySample::carrier()
     FakeIrDevice device(clock, features);
     std::vector<std::string> notices;
     const sampler::StopFlag stop = 0;
-    QVERIFY(!sampler::playSample({carrier, {9000, 4500, 560}}, device, clock, stop, "C1: /dev/lirc0", notices));
+    QVERIFY(!sampler::playSample({{9000, 4500, 560}, carrier, std::nullopt}, device, clock, stop, "C1: /dev/lirc0", notices));
     QStringList made;
     for (const std::string &call : device.calls)
         made << QString::fromStdString(call);
@@ -135,7 +135,7 @@ void TestPlaySample::failures()
     device.refusesSendCarrier = refusesCarrier;
     std::vector<std::string> notices;
     const sampler::StopFlag stop = stopSignal;
-    const auto failure = sampler::playSample({38000, longSample()}, device, clock, stop, "C1: /dev/lirc0", notices);
+    const auto failure = sampler::playSample({longSample(), 38000, std::nullopt}, device, clock, stop, "C1: /dev/lirc0", notices);
     QVERIFY(failure);
     QCOMPARE(failure->status, status);
     QCOMPARE(QString::fromStdString(failure->message), message);

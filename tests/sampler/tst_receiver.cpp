@@ -118,7 +118,7 @@ void TestReceiver::signalEnds()
     auto received = sampler::receiveSignal(device, clock, stop, limits(maximumValues), "C1: /dev/lirc0");
     QVERIFY(std::holds_alternative<sampler::ReceivedSignal>(received));
     const auto &signal = std::get<sampler::ReceivedSignal>(received);
-    QCOMPARE(signal.durations, kept);
+    QCOMPARE(signal.signal.durations, kept);
     QVERIFY(!signal.overflowed);
     QVERIFY2(clock.elapsed() <= endsBy, std::to_string(clock.elapsed().count()).c_str());
 }
@@ -206,8 +206,8 @@ void TestReceiver::carrier()
     device.arrive(0ms, samples);
     const sampler::StopFlag stop = 0;
     auto received = sampler::receiveSignal(device, clock, stop, limits(), "C1");
-    QCOMPARE(std::get<sampler::ReceivedSignal>(received).durations, (Durations{9000, 4500, 560}));
-    QCOMPARE(std::get<sampler::ReceivedSignal>(received).carrier, carrier);
+    QCOMPARE(std::get<sampler::ReceivedSignal>(received).signal.durations, (Durations{9000, 4500, 560}));
+    QCOMPARE(std::get<sampler::ReceivedSignal>(received).signal.carrier, carrier);
 }
 
 void TestReceiver::overflow()
@@ -219,7 +219,7 @@ void TestReceiver::overflow()
     const sampler::StopFlag stop = 0;
     auto received = sampler::receiveSignal(device, clock, stop, limits(), "C1");
     QVERIFY(std::get<sampler::ReceivedSignal>(received).overflowed);
-    QCOMPARE(std::get<sampler::ReceivedSignal>(received).durations, (Durations{9000, 4500, 560}));
+    QCOMPARE(std::get<sampler::ReceivedSignal>(received).signal.durations, (Durations{9000, 4500, 560}));
 }
 
 // A sleep of the real clock lasts at least as long as asked, unless a signal cuts it short.
@@ -245,11 +245,11 @@ void TestReceiver::signalsOfOneRead()
     sampler::Receiver receiver(device, clock, stop, limits(100), "C1");
 
     auto first = receiver.next();
-    QCOMPARE(std::get<sampler::ReceivedSignal>(first).durations, (Durations{9000, 4500, 560}));
+    QCOMPARE(std::get<sampler::ReceivedSignal>(first).signal.durations, (Durations{9000, 4500, 560}));
     QCOMPARE(std::get<sampler::ReceivedSignal>(first).arrived, std::size_t(3));
     auto second = receiver.next();
     const auto &cut = std::get<sampler::ReceivedSignal>(second);
-    QCOMPARE(cut.durations.size(), std::size_t(99));
+    QCOMPARE(cut.signal.durations.size(), std::size_t(99));
     QCOMPARE(cut.arrived, std::size_t(601));
 }
 

@@ -124,8 +124,8 @@ void TestRecord::headIsKept()
     const QByteArray written = contentOf(path());
     QVERIFY2(written.startsWith(head + "# recorded 2026-12-12 22:40 from C1: /dev/lirc0\n"), written.constData());
     const auto parsed = sampler::parseSampleFile(written.toStdString(), "butt7.but");
-    QVERIFY(std::holds_alternative<sampler::Sample>(parsed));
-    QCOMPARE(std::get<sampler::Sample>(parsed).durations, necFrame);
+    QVERIFY(std::holds_alternative<sampler::Signal>(parsed));
+    QCOMPARE(std::get<sampler::Signal>(parsed).durations, necFrame);
     QCOMPARE(QDir(m_folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"butt7.but"});
 }
 

@@ -9,7 +9,7 @@
 using sampler::Durations;
 using sampler::Failure;
 using sampler::Recording;
-using sampler::Sample;
+using sampler::Signal;
 
 namespace {
 
@@ -35,7 +35,7 @@ Recording recordingOf(Durations durations, std::optional<std::uint32_t> carrier 
 {
     Recording recording;
     recording.decoded = sampler::decode(durations);
-    recording.sample = Sample{carrier, std::move(durations)};
+    recording.signal = Signal{std::move(durations), carrier, std::nullopt};
     return recording;
 }
 
@@ -155,7 +155,7 @@ void TestSampleFile::body()
     const auto parsed = sampler::parseSampleFile(view(file), "butt7.but");
     if (const Failure *failure = std::get_if<Failure>(&parsed))
         QFAIL(failure->message.c_str());
-    const Sample &sample = std::get<Sample>(parsed);
+    const Signal &sample = std::get<Signal>(parsed);
     QCOMPARE(sample.durations, durations);
     QCOMPARE(sample.carrier.value_or(0), carrier);
 }
@@ -285,7 +285,7 @@ void TestSampleFile::fileTooLarge()
     constexpr qsizetype fourMiB = 4 * 1024 * 1024;
     QByteArray file = "TV on\npulse 1\n";
     file += QByteArray(fourMiB - file.size(), '\n');
-    QVERIFY(std::holds_alternative<Sample>(sampler::parseSampleFile(view(file), "butt7.but")));
+    QVERIFY(std::holds_alternative<Signal>(sampler::parseSampleFile(view(file), "butt7.but")));
 
     file += '\n';
     const auto parsed = sampler::parseSampleFile(view(file), "butt7.but");
@@ -340,9 +340,9 @@ void TestSampleFile::writtenBodyReadsBack()
     QCOMPARE(body.substr(expectedStart.size()), values);
 
     const auto parsed = sampler::parseSampleFile("TV on\n" + body, "butt7.but");
-    QVERIFY(std::holds_alternative<Sample>(parsed));
-    QCOMPARE(std::get<Sample>(parsed).durations, durations);
-    QCOMPARE(std::get<Sample>(parsed).carrier, std::optional(carrier));
+    QVERIFY(std::holds_alternative<Signal>(parsed));
+    QCOMPARE(std::get<Signal>(parsed).durations, durations);
+    QCOMPARE(std::get<Signal>(parsed).carrier, std::optional(carrier));
 }
 
 void TestSampleFile::newHeadLine_data()

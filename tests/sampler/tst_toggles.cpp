@@ -120,14 +120,14 @@ void TestToggles::eachPlayFlipsTheToggle()
     QFETCH(std::optional<bool>, last);
     QFETCH(std::optional<bool>, sent);
 
-    const sampler::Sample sample{36000, recorded};
+    const sampler::Signal sample{recorded, 36000, std::nullopt};
     const sampler::Press press = sampler::nextPress(sample, last);
     QCOMPARE(press.toggle, sent);
-    QCOMPARE(press.sample.carrier, sample.carrier);
+    QCOMPARE(press.signal.carrier, sample.carrier);
     const auto before = sampler::decode(recorded);
-    const auto after = sampler::decode(press.sample.durations);
+    const auto after = sampler::decode(press.signal.durations);
     if (!sent || (before && before->toggle == sent && before->presses == 1)) {
-        QCOMPARE(press.sample.durations, recorded); // a recording goes out as it was when it can
+        QCOMPARE(press.signal.durations, recorded); // a recording goes out as it was when it can
         return;
     }
     // One press: every frame the same toggle, as many frames as recorded.

@@ -22,16 +22,16 @@ constexpr std::size_t maxValues = 65536;          // durations of one signal
 constexpr std::uint32_t maxDuration = 0xffffff;   // microseconds: the most that a LIRC sample carries
 constexpr std::uint32_t maxCarrier = 1000000;     // Hz
 
-// One signal of another tool's file: a code of a protocol we encode, or timings.
-struct Signal
+// One signal of another tool's file: a code of a protocol we encode, or the signal itself, its carrier
+// when the file gives one for it.
+struct Entry
 {
-    std::string name;                     // as the file names it; may be empty
-    std::string file;                     // the name the file was read under
-    std::size_t line = 0;                 // where the entry begins, from 1
-    std::optional<std::uint32_t> carrier; // Hz, when the file gives one for this signal
-    std::variant<Scancode, Durations> content; // durations: pulse, space, ..., pulse, in microseconds
+    std::string name;     // as the file names it; may be empty
+    std::string file;     // the name the file was read under
+    std::size_t line = 0; // where the entry begins, from 1
+    std::variant<Scancode, Signal> content;
 
-    friend bool operator==(const Signal &, const Signal &) = default;
+    friend bool operator==(const Entry &, const Entry &) = default;
 };
 
 // An entry that could not be read: the rest of the file still is.
@@ -46,21 +46,22 @@ struct EntryError
 
 struct Imported
 {
-    std::vector<Signal> signalList;
+    std::vector<Entry> signalList;
     std::vector<EntryError> errors;
     bool full = false; // a signal was refused for want of room: a reader stops
 
-    // Keeps the signal while there is room: false, with one error saying so and `full` set, once
+    // Keeps the entry while there is room: false, with one error saying so and `full` set, once
     // maxSignals are kept.
-    bool add(Signal signal);
+    bool add(Entry entry);
     // Keeps the error while there is room; one last error says that more were left out.
     void fail(std::string_view file, std::size_t line, std::string message);
 };
 
-// The timings of a signal: a scancode's one frame as encode() gives it, or the durations.
-std::optional<Durations> timingsOf(const Signal &signal);
+// The timings of an entry: a scancode's one frame as encode() gives it, or the signal's durations.
+std::optional<Durations> timingsOf(const Entry &entry);
 
-// The carrier to send a signal at where a format needs one: its own, else its protocol's, else 38000 Hz.
-std::uint32_t carrierOf(const Signal &signal);
+// The carrier to send an entry at where a format needs one: its signal's own, else its protocol's, else
+// 38000 Hz.
+std::uint32_t carrierOf(const Entry &entry);
 
 } // namespace sampler::formats

@@ -1,18 +1,18 @@
-#include "formats/signal.h"
+#include "formats/entry.h"
 
 #include "formats/text.h"
 
 namespace sampler::formats {
 
-bool Imported::add(Signal signal)
+bool Imported::add(Entry entry)
 {
     if (signalList.size() >= maxSignals) {
         if (!full)
-            fail(signal.file, signal.line, "more than " + std::to_string(maxSignals) + " signals; the rest is not read");
+            fail(entry.file, entry.line, "more than " + std::to_string(maxSignals) + " signals; the rest is not read");
         full = true;
         return false;
     }
-    signalList.push_back(std::move(signal));
+    signalList.push_back(std::move(entry));
     return true;
 }
 
@@ -24,20 +24,18 @@ void Imported::fail(std::string_view file, std::size_t line, std::string message
         errors.push_back({std::string(file), line, "more bad entries from here on are not listed"});
 }
 
-std::optional<Durations> timingsOf(const Signal &signal)
+std::optional<Durations> timingsOf(const Entry &entry)
 {
-    if (const auto *scancode = std::get_if<Scancode>(&signal.content))
+    if (const auto *scancode = std::get_if<Scancode>(&entry.content))
         return encode(*scancode);
-    return std::get<Durations>(signal.content);
+    return std::get<Signal>(entry.content).durations;
 }
 
-std::uint32_t carrierOf(const Signal &signal)
+std::uint32_t carrierOf(const Entry &entry)
 {
-    if (signal.carrier)
-        return *signal.carrier;
-    if (const auto *scancode = std::get_if<Scancode>(&signal.content))
+    if (const auto *scancode = std::get_if<Scancode>(&entry.content))
         return protocolCarrier(scancode->protocol).value_or(38000);
-    return 38000;
+    return std::get<Signal>(entry.content).carrier.value_or(38000);
 }
 
 } // namespace sampler::formats
