@@ -52,6 +52,8 @@ private slots:
     void importStopsAtTheLastButton();
     void exportThenImportGivesTheSameSignals_data();
     void exportThenImportGivesTheSameSignals();
+    void aRecordedPressGoesOutAsItsCode_data();
+    void aRecordedPressGoesOutAsItsCode();
 
 private:
     std::unique_ptr<QTemporaryDir> m_folder;
@@ -189,6 +191,47 @@ void TestImportExport::exportThenImportGivesTheSameSignals()
                      qPrintable(QStringLiteral("signal %1 value %2: %3, was %4")
                                     .arg(signal).arg(i).arg(after[signal].durations[i]).arg(before[signal].durations[i])));
     }
+}
+
+// A recording of one press of one code goes out as that code: its exact timings at its protocol's carrier,
+// as a scancode line plays; anything more goes out as recorded, at the carrier measured.
+void TestImportExport::aRecordedPressGoesOutAsItsCode_data()
+{
+    QTest::addColumn<int>("frames");
+    QTest::addColumn<QByteArray>("expected"); // in the exported lircd.conf
+
+    QTest::newRow("one press") << 1 << QByteArray("  frequency 38000\n  gap 100000\n  begin raw_codes\n    name Power\n"
+                                                  "      9000 4500 563 563 563 563 563 1688\n");
+    QTest::newRow("a held key") << 2 << QByteArray("  frequency 36100\n  gap 100000\n  begin raw_codes\n    name Power\n"
+                                                   "      9010 4490 573 553 573 553 573 1678\n");
+}
+
+void TestImportExport::aRecordedPressGoesOutAsItsCode()
+{
+    QFETCH(int, frames);
+    QFETCH(QByteArray, expected);
+
+    // As a receiver gives it: pulses 10 us longer, spaces 10 us shorter, the carrier as measured.
+    const sampler::Durations frame = *sampler::encode({"nec", 0x408});
+    QByteArray button = "Power    recorded\ncarrier 36100\n";
+    for (int copy = 0; copy < frames; ++copy) {
+        if (copy > 0)
+            button += "space 40000\n";
+        for (std::size_t i = 0; i < frame.size(); ++i)
+            button += (i % 2 ? "space " : "pulse ") + QByteArray::number(i % 2 ? frame[i] - 10 : frame[i] + 10) + '\n';
+    }
+    put("butt1.but", button);
+
+    char *printed = nullptr;
+    std::size_t size = 0;
+    std::FILE *out = open_memstream(&printed, &size);
+    std::vector<std::string> notices;
+    const sampler::Result<void> failure = sampler::exportButtons({"lircd", {"butt1.but"}}, out, notices);
+    std::fclose(out);
+    const QByteArray exported(printed, qsizetype(size));
+    std::free(printed);
+    QVERIFY(!failure);
+    QVERIFY2(exported.contains(expected), exported.constData());
 }
 
 QTEST_APPLESS_MAIN(TestImportExport)
