@@ -5,7 +5,6 @@
 #include "textfile.h"
 #include "writeplan.h"
 
-#include <cstring>
 
 #include <linux/lirc.h>
 
@@ -38,8 +37,8 @@ Result<void> playSample(const Signal &sample, IrDevice &device, Clock &clock, co
     for (const WritePiece &piece : planWrites(sample.durations)) {
         if (const int number = stop)
             return stoppedBySignal(number, where);
-        if (const int error = device.write(piece.values))
-            return Failure{EX_IOERR, std::string(where) + ": cannot send: " + std::strerror(error)};
+        if (auto failure = device.write(piece.values))
+            return Failure{EX_IOERR, std::string(where) + ": cannot send: " + failure->message};
         // The space between two pieces belongs to neither: it is the time until the next write.
         if (piece.gapAfter)
             clock.sleepFor(std::chrono::microseconds(piece.gapAfter));

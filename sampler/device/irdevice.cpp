@@ -38,12 +38,12 @@ public:
     bool setWideband(bool on) override { return set(LIRC_SET_WIDEBAND_RECEIVER, on ? 1 : 0); }
     bool setSendCarrier(std::uint32_t hertz) override { return set(LIRC_SET_SEND_CARRIER, hertz); }
 
-    ReadResult read(std::span<std::uint32_t> buffer) override
+    Result<std::size_t> read(std::span<std::uint32_t> buffer) override
     {
         const ssize_t got = ::read(m_fd.get(), buffer.data(), buffer.size_bytes());
-        if (got < 0)
-            return {0, errno == EAGAIN || errno == EINTR ? 0 : errno};
-        return {static_cast<std::size_t>(got) / sizeof(std::uint32_t), 0};
+        if (got < 0 && errno != EAGAIN && errno != EINTR)
+            return ioFailure(errno);
+        return got < 0 ? 0 : static_cast<std::size_t>(got) / sizeof(std::uint32_t);
     }
 
     void waitReadable(std::chrono::milliseconds limit) override
@@ -52,12 +52,14 @@ public:
         poll(&entry, 1, static_cast<int>(limit.count()));
     }
 
-    int write(std::span<const std::uint32_t> values) override
+    Result<void> write(std::span<const std::uint32_t> values) override
     {
         const ssize_t sent = ::write(m_fd.get(), values.data(), values.size_bytes());
         if (sent < 0)
-            return errno;
-        return static_cast<std::size_t>(sent) == values.size_bytes() ? 0 : EIO;
+            return ioFailure(errno);
+        if (static_cast<std::size_t>(sent) != values.size_bytes())
+            return ioFailure(EIO);
+        return std::nullopt;
     }
 
 private:
@@ -76,6 +78,11 @@ private:
 };
 
 } // namespace
+
+Failure ioFailure(int error)
+{
+    return Failure{EX_IOERR, std::strerror(error), false, error};
+}
 
 Result<std::unique_ptr<IrDevice>> openLircDevice(const std::string &path,
                                                                  std::string_view port)

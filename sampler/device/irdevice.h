@@ -14,13 +14,6 @@
 
 namespace sampler {
 
-// What a read from the device gave: some MODE2 samples, nothing yet, or the errno of a failed read.
-struct ReadResult
-{
-    std::size_t count = 0; // samples placed in the buffer
-    int error = 0;         // 0, or the errno of a read that failed for another reason than "nothing yet"
-};
-
 // An infrared device as the kernel's LIRC interface offers it. The only code that issues ioctl, read
 // and write on a device lives behind this interface, so that the runs above it are tested with a fake.
 class IrDevice
@@ -41,14 +34,20 @@ public:
     virtual bool setWideband(bool on) = 0;
     virtual bool setSendCarrier(std::uint32_t hertz) = 0;
 
-    // Never blocks: what the device holds now, at most buffer.size() samples.
-    virtual ReadResult read(std::span<std::uint32_t> buffer) = 0;
+    // Never blocks: how many MODE2 samples the device held now, at most buffer.size(), placed in the buffer
+    // (0 when there is nothing yet); a failed read is an ioFailure.
+    virtual Result<std::size_t> read(std::span<std::uint32_t> buffer) = 0;
     // Waits at most `limit` for the device to become readable. May return early or late by a little,
     // and may never see the device readable at all: callers read again and check their own clock.
     virtual void waitReadable(std::chrono::milliseconds limit) = 0;
-    // Sends one piece of pulse and space values, starting and ending with a pulse; 0 or an errno.
-    virtual int write(std::span<const std::uint32_t> values) = 0;
+    // Sends one piece of pulse and space values, starting and ending with a pulse; a failed or short
+    // write is an ioFailure.
+    virtual Result<void> write(std::span<const std::uint32_t> values) = 0;
 };
+
+// How a read or a write failed: EX_IOERR, the errno's own text, and the errno, from which the caller
+// words the line that names the port and device.
+Failure ioFailure(int error);
 
 // Opens a LIRC character device for reading and writing, without blocking reads. A failure names the
 // device and the port word it was reached through.

@@ -86,12 +86,11 @@ Result<ReceivedSignal> Receiver::next()
         if (const int number = m_stop)
             return stoppedBySignal(number, m_where);
         if (m_used == m_read) {
-            const ReadResult got = m_device.read(m_buffer);
-            if (got.error == ENODEV)
-                return Failure{EX_IOERR, m_where + ": the device went away"};
-            if (got.error)
-                return Failure{EX_IOERR, m_where + ": cannot read: " + std::strerror(got.error)};
-            m_read = got.count;
+            auto got = m_device.read(m_buffer);
+            if (const auto *failure = std::get_if<Failure>(&got))
+                return Failure{EX_IOERR, m_where + (failure->systemError == ENODEV ? ": the device went away"
+                                                                                  : ": cannot read: " + failure->message)};
+            m_read = std::get<std::size_t>(got);
             m_used = 0;
         }
 

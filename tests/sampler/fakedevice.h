@@ -79,7 +79,7 @@ public:
     bool setWideband(bool on) override { return call("SET_WIDEBAND_RECEIVER", on); }
     bool setSendCarrier(std::uint32_t hertz) override { return call("SET_SEND_CARRIER", hertz) && !refusesSendCarrier; }
 
-    sampler::ReadResult read(std::span<std::uint32_t> buffer) override
+    sampler::Result<std::size_t> read(std::span<std::uint32_t> buffer) override
     {
         std::size_t count = 0;
         while (count < buffer.size() && !m_arrivals.empty() && m_arrivals.begin()->first <= m_clock.elapsed()) {
@@ -90,8 +90,8 @@ public:
                 m_arrivals.erase(m_arrivals.begin());
         }
         if (count == 0 && m_arrivals.empty() && readError)
-            return {0, readError};
-        return {count, 0};
+            return sampler::ioFailure(readError);
+        return count;
     }
 
     void waitReadable(std::chrono::milliseconds limit) override
@@ -103,17 +103,17 @@ public:
         m_clock.advance(wait);
     }
 
-    int write(std::span<const std::uint32_t> values) override
+    sampler::Result<void> write(std::span<const std::uint32_t> values) override
     {
         if (writeError)
-            return writeError;
+            return sampler::ioFailure(writeError);
         writes.emplace_back(values.begin(), values.end());
         writtenAt.push_back(m_clock.elapsed());
         std::uint64_t total = 0;
         for (const std::uint32_t value : values)
             total += value;
         m_clock.advance(std::chrono::microseconds(total)); // the kernel returns once the signal is out
-        return 0;
+        return std::nullopt;
     }
 
     int waits = 0;
