@@ -171,9 +171,9 @@ std::optional<Frame> nextFrame(Timings timings, std::size_t at, FrameDecoder &de
     return std::nullopt;
 }
 
-// The signal from a first frame that `decodeFrame` reads at `at`; nothing when something other than
-// frames or a glitch at the end follows it.
-std::optional<Decoded> decodeFrom(Timings timings, std::size_t at, FrameDecoder decodeFrame)
+// The frames from a first frame that `decodeFrame` reads at `at`, as one signal; nothing when something
+// other than frames or a glitch at the end follows it.
+std::optional<Decoded> framesFrom(Timings timings, std::size_t at, FrameDecoder decodeFrame)
 {
     const std::optional<Frame> first = decodeFrame(timings, at, false);
     if (!first || !first->scancode)
@@ -212,11 +212,11 @@ std::optional<Decoded> decodeFrom(Timings timings, std::size_t at, FrameDecoder 
 
 // The signal from `at`: of the readings whose first frames the ranked readers find there, the first that
 // explains every value behind it, else the first that leaves only a glitch at the end.
-std::optional<Decoded> decodeAt(Timings timings, std::size_t at)
+std::optional<Decoded> bestReadingAt(Timings timings, std::size_t at)
 {
     std::optional<Decoded> withGlitch;
     for (const FrameDecoder decodeFrame : decoders()) {
-        std::optional<Decoded> decoded = decodeFrom(timings, at, decodeFrame);
+        std::optional<Decoded> decoded = framesFrom(timings, at, decodeFrame);
         if (decoded && !decoded->glitchAfter)
             return decoded;
         if (decoded && !withGlitch)
@@ -247,7 +247,7 @@ std::optional<std::uint32_t> receiverSkew(Timings timings)
     return std::min((pulse - space) / 2, largest);
 }
 
-std::optional<Decoded> decodeAsRecorded(Timings durations);
+std::optional<Decoded> readingAsRecorded(Timings durations);
 
 } // namespace
 
@@ -255,7 +255,7 @@ std::optional<Decoded> decodeAsRecorded(Timings durations);
 // nothing.
 std::optional<Decoded> decode(std::span<const std::uint32_t> durations)
 {
-    if (std::optional<Decoded> decoded = decodeAsRecorded(durations))
+    if (std::optional<Decoded> decoded = readingAsRecorded(durations))
         return decoded;
     const std::optional<std::uint32_t> skew = receiverSkew(durations);
     if (!skew)
@@ -267,14 +267,16 @@ std::optional<Decoded> decode(std::span<const std::uint32_t> durations)
         else
             corrected[i] += *skew;
     }
-    return decodeAsRecorded(corrected);
+    return readingAsRecorded(corrected);
 }
 
 namespace {
 
-std::optional<Decoded> decodeAsRecorded(Timings durations)
+// The signal read as the durations stand, from their start or, for a key already held or a glitch, from
+// the first whole frame.
+std::optional<Decoded> readingAsRecorded(Timings durations)
 {
-    if (std::optional<Decoded> decoded = decodeAt(durations, 0))
+    if (std::optional<Decoded> decoded = bestReadingAt(durations, 0))
         return decoded;
     // A key already held: the recording began inside a frame, or with repeat codes or a glitch, and the
     // first whole frame follows a silence. Or a glitch of one short pulse just before the first frame.
@@ -284,7 +286,7 @@ std::optional<Decoded> decodeAsRecorded(Timings durations)
     for (const std::size_t at : {silence + 1, std::size_t(2)}) {
         if (at >= durations.size() || (at == 2 && durations[0] > longestLeadingGlitch))
             continue;
-        if (std::optional<Decoded> decoded = decodeAt(durations, at)) {
+        if (std::optional<Decoded> decoded = bestReadingAt(durations, at)) {
             decoded->heldBefore = true;
             return decoded;
         }
