@@ -73,7 +73,7 @@ constexpr unsigned buttonCount = 50;
 // before it begins, so each starts at 1; the tops are far beyond the pad's sliders and keep a recording
 // within what a sample file may hold.
 constexpr unsigned maxSilentMilliseconds = 60000;  // a minute
-constexpr unsigned maxSampleSize = maxSampleValues; // as many values as a sample file may hold
+constexpr unsigned maxSampleSize = maxSignalValues; // as many values as a sample file may hold
 constexpr unsigned maxWaitCentiseconds = 360000;    // an hour
 
 // The words after the program name, exactly as the pad sends them:

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "keywordbody.h"
 #include "protocols.h"
 
 #include <cstddef>
@@ -13,14 +14,12 @@
 namespace sampler::formats {
 
 // What one file may give, so that a damaged or hostile file cannot exhaust memory: a reader stops at
-// these and says so in an error. A caller need not read more than maxImportBytes + 1 bytes of a file:
-// a longer one is refused whole.
+// these (and at what one signal may hold: maxSignalValues, maxDuration, maxCarrier) and says so in an
+// error. A caller need not read more than maxImportBytes + 1 bytes of a file: a longer one is refused
+// whole.
 constexpr std::size_t maxImportBytes = 16 * 1024 * 1024;
 constexpr std::size_t maxSignals = 100000;
 constexpr std::size_t maxErrors = 1000;
-constexpr std::size_t maxValues = 65536;          // durations of one signal
-constexpr std::uint32_t maxDuration = 0xffffff;   // microseconds: the most that a LIRC sample carries
-constexpr std::uint32_t maxCarrier = 1000000;     // Hz
 
 // One signal of another tool's file: a code of a protocol we encode, or the signal itself, its carrier
 // when the file gives one for it.

@@ -110,8 +110,8 @@ Result<void> TimingsBuilder::add(std::uint64_t microseconds)
 {
     if (microseconds == 0 || microseconds > maxDuration)
         return unreadable("a duration of " + std::to_string(microseconds) + " us is outside 1 to " + std::to_string(maxDuration));
-    if (m_values.size() >= maxValues)
-        return unreadable("more than " + std::to_string(maxValues) + " values");
+    if (m_values.size() >= maxSignalValues)
+        return unreadable("more than " + std::to_string(maxSignalValues) + " values");
     m_values.push_back(std::uint32_t(microseconds));
     return std::nullopt;
 }

@@ -1,6 +1,5 @@
 #include "samplefile.h"
 
-#include "decimal.h"
 #include "firstfield/firstfield.h"
 #include "quoted.h"
 #include "writeplan.h"
@@ -10,16 +9,7 @@
 namespace sampler {
 namespace {
 
-constexpr std::string_view blanks = " \t";
 constexpr std::string_view lineEnds = "\r\n";
-
-std::string_view trimmed(std::string_view text)
-{
-    const std::size_t first = text.find_first_not_of(blanks);
-    if (first == std::string_view::npos)
-        return {};
-    return text.substr(first, text.find_last_not_of(blanks) + 1 - first);
-}
 
 // Where the line that begins at `from` ends, and where the next one begins.
 std::pair<std::size_t, std::size_t> lineAt(std::string_view text, std::size_t from)
@@ -35,159 +25,6 @@ std::size_t linesIn(std::string_view text)
     for (std::size_t from = 0; from < text.size(); ++lines)
         from = lineAt(text, from).second;
     return lines;
-}
-
-std::string protocolList()
-{
-    std::string list;
-    for (const std::string_view name : protocolNames())
-        list += (list.empty() ? "" : ", ") + std::string(name);
-    return list;
-}
-
-class BodyReader
-{
-public:
-    explicit BodyReader(std::string_view fileName) : m_fileName(fileName) {}
-
-    Result<void> readLine(std::string_view line, std::size_t number);
-    Signal &finish();
-
-private:
-    Result<void> readValue(bool pulse, std::string_view digits, std::string_view word);
-    Result<void> readRaw(std::string_view line);
-    Result<void> readScancode(std::string_view text);
-    Result<void> readCarrier(std::string_view digits);
-    Result<void> append(bool pulse, std::uint32_t value);
-    Failure error(const std::string &what) const;
-
-    std::string_view m_fileName;
-    std::size_t m_line = 0;
-    Signal m_sample;
-    std::size_t m_carrierLine = 0;
-    std::optional<std::uint32_t> m_scancodeCarrier;
-};
-
-Failure BodyReader::error(const std::string &what) const
-{
-    return Failure{EX_DATAERR, printable(m_fileName) + " line " + std::to_string(m_line) + ": " + what};
-}
-
-Result<void> BodyReader::readLine(std::string_view line, std::size_t number)
-{
-    m_line = number;
-    const std::string_view text = trimmed(line);
-    if (text.empty() || text.starts_with('#') || text.starts_with("//"))
-        return std::nullopt;
-    if (text.starts_with('+') || text.starts_with('-'))
-        return readRaw(text);
-
-    const std::size_t blank = std::min(text.find_first_of(blanks), text.size());
-    const std::string_view keyword = text.substr(0, blank);
-    const std::string_view value = trimmed(text.substr(blank));
-    if (keyword == "pulse")
-        return readValue(true, value, keyword);
-    if (keyword == "space" || keyword == "timeout")
-        return readValue(false, value, keyword);
-    if (keyword == "carrier")
-        return readCarrier(value);
-    if (keyword == "scancode")
-        return readScancode(value);
-    return error(quoted(text) + " is none of carrier, pulse, space, timeout, scancode, +N -N values, "
-                 "# or // comments");
-}
-
-Result<void> BodyReader::readValue(bool pulse, std::string_view digits, std::string_view word)
-{
-    const std::optional<std::uint32_t> value = positiveDecimal(digits, maxDuration);
-    if (!value)
-        return error(std::string(word) + " takes a number of microseconds from 1 to "
-                     + std::to_string(maxDuration) + ", not " + quoted(digits));
-    return append(pulse, *value);
-}
-
-Result<void> BodyReader::readRaw(std::string_view line)
-{
-    while (!line.empty()) {
-        const std::size_t blank = std::min(line.find_first_of(blanks), line.size());
-        const std::string_view word = line.substr(0, blank);
-        const std::optional<std::uint32_t> value = positiveDecimal(word.substr(1), maxDuration);
-        if ((!word.starts_with('+') && !word.starts_with('-')) || !value)
-            return error(quoted(word) + " is neither a pulse +N nor a space -N of 1 to "
-                         + std::to_string(maxDuration) + " microseconds");
-        if (auto failure = append(word.starts_with('+'), *value))
-            return failure;
-        line = trimmed(line.substr(blank));
-    }
-    return std::nullopt;
-}
-
-Result<void> BodyReader::readScancode(std::string_view text)
-{
-    const std::optional<Scancode> scancode = parseScancodeText(text);
-    if (!scancode)
-        return error(quoted(text) + " is not a scancode such as nec:0x408 (protocols: " + protocolList() + ")");
-    const std::optional<Durations> frame = encode(*scancode);
-    if (!frame)
-        return error(quoted(text) + ": the code does not fit the protocol " + scancode->protocol);
-    for (std::size_t i = 0; i < frame->size(); ++i) {
-        if (auto failure = append(i % 2 == 0, (*frame)[i]))
-            return failure;
-    }
-    // The protocol's own spacing keeps this frame apart from whatever follows.
-    std::uint64_t length = 0;
-    for (const std::uint32_t value : *frame)
-        length += value;
-    if (auto failure = append(false, std::uint32_t(*protocolPeriod(scancode->protocol) - length)))
-        return failure;
-    if (!m_scancodeCarrier)
-        m_scancodeCarrier = protocolCarrier(scancode->protocol);
-    return std::nullopt;
-}
-
-Result<void> BodyReader::readCarrier(std::string_view digits)
-{
-    const std::optional<std::uint32_t> carrier = positiveDecimal(digits, maxCarrier);
-    if (!carrier)
-        return error("carrier takes a number of Hz from 1 to " + std::to_string(maxCarrier) + ", not "
-                     + quoted(digits));
-    if (m_sample.carrier && m_sample.carrier != carrier)
-        return error("carrier " + std::to_string(*carrier) + " differs from carrier "
-                     + std::to_string(*m_sample.carrier) + " on line " + std::to_string(m_carrierLine));
-    m_sample.carrier = carrier;
-    m_carrierLine = m_line;
-    return std::nullopt;
-}
-
-Result<void> BodyReader::append(bool pulse, std::uint32_t value)
-{
-    Durations &durations = m_sample.durations;
-    if (durations.empty() && !pulse)
-        return std::nullopt; // a leading space is only the silence before the signal
-    if (!durations.empty() && (durations.size() % 2 == 1) == pulse) {
-        if (std::uint64_t(durations.back()) + value > maxDuration)
-            return error(std::string(pulse ? "pulses" : "spaces") + " in a row add up to more than "
-                         + std::to_string(maxDuration) + " microseconds");
-        durations.back() += value;
-    } else {
-        if (durations.size() == maxSampleValues)
-            return error("more than " + std::to_string(maxSampleValues) + " pulses and spaces");
-        durations.push_back(value);
-    }
-    // A space may last any time: the player waits it out between two writes. A pulse goes in one.
-    if (pulse && durations.back() > maxMicrosecondsPerWrite)
-        return error("a pulse of " + std::to_string(durations.back()) + " microseconds is longer than "
-                     + std::to_string(maxMicrosecondsPerWrite) + ", the most that the kernel sends at once");
-    return std::nullopt;
-}
-
-Signal &BodyReader::finish()
-{
-    if (m_sample.durations.size() % 2 == 0 && !m_sample.durations.empty())
-        m_sample.durations.pop_back(); // a trailing space is only the silence after the signal
-    if (!m_sample.carrier)
-        m_sample.carrier = m_scancodeCarrier;
-    return m_sample;
 }
 
 Failure noSampleYet(std::string_view fileName)
@@ -253,18 +90,19 @@ Result<Signal> parseSampleFile(std::string_view file, std::string_view fileName)
                                        "quote that is never closed, so the whole file is its caption"};
 
     const std::size_t head = headLength(file);
-    BodyReader reader(fileName);
+    // A space may last any time: the player waits it out between two writes. A pulse goes in one.
+    KeywordBody reader({.timeoutEnds = false, .longestPulse = std::uint32_t(maxMicrosecondsPerWrite)});
     std::size_t number = linesIn(file.substr(0, head));
     for (std::size_t from = head; from < file.size();) {
         const auto [end, next] = lineAt(file, from);
         if (auto failure = reader.readLine(file.substr(from, end - from), ++number))
-            return std::move(*failure);
+            return Failure{EX_DATAERR, printable(fileName) + " line " + std::to_string(number) + ": " + failure->message};
         from = next;
     }
-    Signal &sample = reader.finish();
+    Signal sample = reader.finish();
     if (sample.durations.empty())
         return noSampleYet(fileName);
-    return std::move(sample);
+    return sample;
 }
 
 std::string formatBody(const Recording &recording)

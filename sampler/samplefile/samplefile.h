@@ -3,6 +3,7 @@
 // samplefile/: the button file: the head kept for the pad, the sample's body, the plan of writes.
 
 #include "failure.h"
+#include "keywordbody.h"
 #include "protocols.h"
 
 #include <cstdint>
@@ -17,9 +18,6 @@ namespace sampler {
 // What a sample file may hold, so that a damaged or hostile file cannot exhaust memory. A reader need
 // not read more than maxSampleFileBytes + 1 bytes: parseSampleFile refuses any longer file.
 constexpr std::size_t maxSampleFileBytes = 4 * 1024 * 1024;
-constexpr std::size_t maxSampleValues = 65536;
-constexpr std::uint32_t maxDuration = 0xffffff;    // microseconds: the most that a LIRC sample carries
-constexpr std::uint32_t maxCarrier = 1000000;      // Hz
 constexpr std::uint32_t defaultCarrier = 38000;    // Hz: the common carrier, for a sample that names none
 
 // The head of a button file: everything up to and including the line end of the line on which the
@@ -35,16 +33,8 @@ std::size_t headLength(std::string_view file);
 Result<std::string> keptHead(std::string_view file, std::string_view fileName);
 
 // Reads a whole button file (head and body) into the sample that its body holds, without a duty cycle:
-// the body has no line for one. The body's lines, ended by CR LF, LF or CR, with blanks and tabs around
-// them ignored:
-//   carrier N        the carrier in Hz, 1 to maxCarrier; at most one value per file
-//   pulse N, space N microseconds, 1 to maxDuration
-//   timeout N        a space
-//   +N -N ...        pulses and spaces on one line
-//   scancode P:0xH   one frame of a protocol, followed by the protocol's silence between frames
-//   # ..., // ...    comments; blank lines
-// Consecutive pulses (or spaces) add up, to at most maxDuration; leading and trailing spaces are dropped.
-// Without a carrier line the carrier is that of the first scancode's protocol, or none.
+// the body has no line for one. The body is KeywordBody's, its lines ended by CR LF, LF or CR; a timeout
+// line is a space, and a pulse longer than one write to the device carries is refused.
 // A failure is EX_DATAERR with "FILE line N: ..." (N counted from the file's first line) for a line
 // that is none of these or a value out of range, or a message that says the file holds no sample yet
 // and how to record one from the pad (suggestRecording set). `fileName` only names the file in messages.

@@ -42,13 +42,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     for (const formats::Entry &entry : imported.signalList) {
         require(entry.file == "remote.ir" && entry.line >= 1 && entry.line <= lines);
         const auto *signal = std::get_if<sampler::Signal>(&entry.content);
-        require(!signal || !signal->carrier || (*signal->carrier >= 1 && *signal->carrier <= formats::maxCarrier));
+        require(!signal || !signal->carrier || (*signal->carrier >= 1 && *signal->carrier <= sampler::maxCarrier));
         const std::optional<sampler::Durations> timings = formats::timingsOf(entry);
         require(timings && timings->size() % 2 == 1);
         if (signal) {
-            require(timings->size() <= formats::maxValues);
+            require(timings->size() <= sampler::maxSignalValues);
             for (const std::uint32_t value : *timings)
-                require(value >= 1 && value <= formats::maxDuration);
+                require(value >= 1 && value <= sampler::maxDuration);
         }
     }
 

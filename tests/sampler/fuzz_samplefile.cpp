@@ -48,7 +48,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     }
     const sampler::Signal &sample = std::get<sampler::Signal>(parsed);
     const sampler::Durations &durations = sample.durations;
-    require(durations.size() % 2 == 1 && durations.size() <= sampler::maxSampleValues);
+    require(durations.size() % 2 == 1 && durations.size() <= sampler::maxSignalValues);
     for (const std::uint32_t value : durations)
         require(value >= 1 && value <= sampler::maxDuration);
     checkDecoded(durations);

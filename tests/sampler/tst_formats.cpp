@@ -280,6 +280,9 @@ void TestFormats::workedExampleImports_data()
                            << QStringList{rawSummary("", 38000, necTimings())};
     QTest::newRow("ir-ctl") << "# recorded\ncarrier 38000\n" + signedLine(necTimings()) + " -100000\n" << "mode2"
                             << QStringList{rawSummary("", 38000, necTimings())};
+    // ir-ctl's own files may name a frame by its scancode, as a button file does.
+    QTest::newRow("ir-ctl, a scancode line") << QByteArray("scancode nec:0x408\n") << "mode2"
+                                             << QStringList{rawSummary("", 38000, necTimings())};
     // A recording that begins in the silence before the key: that space is no part of the signal.
     QTest::newRow("mode2, a space before the first pulse")
         << "space 50000\n" + pulseSpaceLines(necTimings()) << "mode2" << QStringList{rawSummary("", std::nullopt, necTimings())};
@@ -582,12 +585,14 @@ void TestFormats::malformedEntriesAreNamedAndTheRestKept_data()
 
     QTest::newRow("mode2: a line that is none of them")
         << QByteArray("pulse 900\nspace 450\npulse 560\n\npulse 900\nspace abc\npulse 560\n\n+900 -450 +560\n")
-        << QStringList{"f line 6: space \"abc\" is out of range"} << 2;
+        << QStringList{"f line 6: space takes a number of microseconds from 1 to 16777215, not \"abc\""} << 2;
     // As LIRC's mode2 writes what it receives when run as root: a note first, each signal ended by a timeout.
     QTest::newRow("mode2: a note before the signals, which timeouts end")
         << QByteArray("Warning: Running as root.\npulse 900\nspace 450\npulse 560\ntimeout 125000\npulse 900\nspace 450\n"
                       "pulse 560\ntimeout 125000\n")
-        << QStringList{"f line 1: \"Warning:\" is neither pulse, space, +N nor -N"} << 2;
+        << QStringList{"f line 1: \"Warning: Running as root.\" is none of carrier, pulse, space, timeout, scancode, "
+                       "+N -N values, # or // comments"}
+        << 2;
 
     QTest::newRow("no known format") << QByteArray("hello\nworld\n")
         << QStringList{"f line 1: not a file of a format we read (Flipper .ir, Pronto hex, lircd.conf, Broadlink, "

@@ -240,7 +240,7 @@ void TestSampleFile::malformedBody_data()
            "file is its caption";
 
     QByteArray tooMany = "TV on\n";
-    for (std::size_t i = 0; i <= sampler::maxSampleValues; ++i)
+    for (std::size_t i = 0; i <= sampler::maxSignalValues; ++i)
         tooMany += i % 2 ? "-1\n" : "+1\n";
     QTest::newRow("too many values") << tooMany << "butt7.but line 65538: more than 65536 pulses and spaces";
 }
