@@ -111,7 +111,9 @@ std::vector<std::uint32_t> shortFormWords(const Scancode &scancode)
 std::vector<std::uint32_t> learnedWords(const Entry &entry)
 {
     const std::uint32_t carrier = carrierOf(entry);
-    const std::uint32_t frequency = std::uint32_t(std::clamp<long>(std::lround(1e6 / (carrier * prontoUnit)), 1, 0xffff));
+    // The fastest carrier that a word names and a reader takes is word 5's, 829 kHz: word 4's is above 1 MHz.
+    const long fastest = long(std::ceil(1e6 / (maxCarrier * prontoUnit)));
+    const std::uint32_t frequency = std::uint32_t(std::clamp<long>(std::lround(1e6 / (carrier * prontoUnit)), fastest, 0xffff));
     const double period = frequency * prontoUnit;
     Durations timings = timingsOf(entry).value_or(Durations{});
     timings.push_back(trailingGap);

@@ -223,6 +223,8 @@ private slots:
     void malformedEntriesAreNamedAndTheRestKept();
     void flipperProtocolsMapToOurs_data();
     void flipperProtocolsMapToOurs();
+    void prontoCarriersAtTheEndsReadBack_data();
+    void prontoCarriersAtTheEndsReadBack();
     void namesAreMadeUnique();
     void oversizedFilesAreBounded();
     void lircdLoadsAndSendsOurExport();
@@ -654,6 +656,34 @@ void TestFormats::flipperProtocolsMapToOurs()
     const auto exported = sampler::formats::exportSignals(Format::flipper, imported.signalList);
     QVERIFY2(exported.text.find("protocol: " + protocol.toStdString() + "\n") != std::string::npos, exported.text.c_str());
     QCOMPARE(sampler::formats::importSignals(exported.text, "f").signalList, imported.signalList);
+}
+
+// A carrier is written as the frequency word nearest to it that a reader takes back: above 829 kHz (word
+// 5) the nearest word would name more than 1 MHz, below 63 Hz there is no larger word.
+void TestFormats::prontoCarriersAtTheEndsReadBack_data()
+{
+    QTest::addColumn<quint32>("carrier");
+    QTest::addColumn<QByteArray>("word");
+    QTest::addColumn<quint32>("readBack");
+
+    QTest::newRow("38 kHz") << 38000u << QByteArray("006D") << 38029u;
+    QTest::newRow("977651 Hz, whose nearest word names 1.04 MHz") << 977651u << QByteArray("0005") << 829029u;
+    QTest::newRow("1 MHz") << 1000000u << QByteArray("0005") << 829029u;
+    QTest::newRow("50 Hz") << 50u << QByteArray("FFFF") << 63u;
+}
+
+void TestFormats::prontoCarriersAtTheEndsReadBack()
+{
+    QFETCH(quint32, carrier);
+    QFETCH(QByteArray, word);
+    QFETCH(quint32, readBack);
+
+    const auto exported = sampler::formats::exportSignals(Format::pronto, std::vector{raw("Edge", {300000, 300000, 300000}, carrier)});
+    QVERIFY2(QByteArray::fromStdString(exported.text).contains("\n0000 " + word + " "), exported.text.c_str());
+    const Imported imported = sampler::formats::importSignals(exported.text, "f");
+    QCOMPARE(errorLines(imported), QStringList());
+    QCOMPARE(imported.signalList.size(), 1u);
+    QCOMPARE(std::get<sampler::Signal>(imported.signalList[0].content).carrier, std::optional<std::uint32_t>(readBack));
 }
 
 // Alike names get a number, also among thousands, and a number already taken is skipped.
