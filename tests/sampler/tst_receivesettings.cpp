@@ -57,6 +57,7 @@ private slots:
     void healing_data();
     void healing();
     void secondReceivingRunRefused();
+    void aHealedStateFileIsRemovedAtOnce();
     void aSharedStateFolderIsRefused_data();
     void aSharedStateFolderIsRefused();
 
@@ -210,6 +211,23 @@ void TestReceiveSettings::secondReceivingRunRefused()
     first = sampler::Failure{};
     auto third = sampler::claimDevice(device, "a recording", 100000, "C1: /dev/lirc0");
     QVERIFY(std::holds_alternative<std::unique_ptr<sampler::DeviceClaim>>(third));
+}
+
+// A state file whose settings were put back is gone at once, also when this run changes nothing itself:
+// left there, it would put back settings that are no longer anyone's.
+void TestReceiveSettings::aHealedStateFileIsRemovedAtOnce()
+{
+    FakeClock clock;
+    FakeIrDevice device(clock, LIRC_CAN_REC_MODE2);
+    QVERIFY(QDir().mkpath(m_runtime->filePath("quorvane")));
+    QFile::setPermissions(m_runtime->filePath("quorvane"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QVERIFY(!sampler::writeFileAtomically(stateFile().toStdString(),
+                                          sampler::formatSavedSettings({goneProcess(), 28375u, false, false})));
+
+    auto claim = sampler::claimDevice(device, "a recording", 100000, "C1: /dev/lirc0");
+    QVERIFY(std::holds_alternative<std::unique_ptr<sampler::DeviceClaim>>(claim));
+    QCOMPARE(callsOf(device), QStringList{"SET_REC_TIMEOUT 28375"});
+    QVERIFY(!QFile::exists(stateFile()));
 }
 
 // The lock and the state file of a device live in a folder of the user's alone: in one that others may

@@ -271,6 +271,8 @@ void TestTextFile::readsNoMoreThanItsLimit()
     const QString path = m_folder.filePath("big.but");
     put(path, QByteArray(200000, 'x'));
     QCOMPARE(std::get<std::string>(sampler::readWholeFile(path.toStdString(), 70000)).size(), std::size_t(70001));
+    // A limit that one read fills exactly: one byte more still shows that the file is longer.
+    QCOMPARE(std::get<std::string>(sampler::readWholeFile(path.toStdString(), 65536)).size(), std::size_t(65537));
     QCOMPARE(std::get<std::string>(sampler::readWholeFile(path.toStdString(), 200000)).size(), std::size_t(200000));
 }
 
