@@ -41,12 +41,12 @@ void importFlipperLibrary(benchmark::State &state)
 {
     const std::string library = flipperLibrary();
     const sampler::formats::Imported imported = sampler::formats::importSignals(library, "library.ir");
-    if (!imported.errors.empty() || imported.signalList.size() < 1000)
+    if (!imported.errors.empty() || imported.entries.size() < 1000)
         state.SkipWithError("the library does not import whole");
     for (auto _ : state)
         benchmark::DoNotOptimize(sampler::formats::importSignals(library, "library.ir"));
     state.SetBytesProcessed(std::int64_t(state.iterations() * library.size()));
-    state.counters["entries"] = double(imported.signalList.size());
+    state.counters["entries"] = double(imported.entries.size());
 }
 BENCHMARK(importFlipperLibrary)->Unit(benchmark::kMillisecond);
 

@@ -68,7 +68,7 @@ Result<void> importButtons(const ImportCommand &command, std::FILE *out, std::ve
         for (const formats::EntryError &error : imported.errors)
             notices.push_back(printable(error.file) + " line " + std::to_string(error.line) + ": "
                               + printable(error.message) + "; skipped");
-        for (formats::Entry &entry : imported.signalList)
+        for (formats::Entry &entry : imported.entries)
             entries.push_back(std::move(entry));
     }
 

@@ -5,7 +5,6 @@
 #include "textfile.h"
 #include "writeplan.h"
 
-
 #include <linux/lirc.h>
 
 namespace sampler {

@@ -93,19 +93,19 @@ Imported readBroadlink(std::string_view text, std::string_view file)
     return imported;
 }
 
-std::string writeBroadlink(std::span<const Entry> signalList, std::vector<EntryError> &skipped)
+std::string writeBroadlink(std::span<const Entry> entries, std::vector<EntryError> &skipped)
 {
     std::string out;
-    const std::vector<std::string> names = uniqueNames(signalList, codeLineName);
-    for (std::size_t index = 0; index < signalList.size(); ++index) {
+    const std::vector<std::string> names = uniqueNames(entries, codeLineName);
+    for (std::size_t index = 0; index < entries.size(); ++index) {
         std::vector<std::uint8_t> bytes{infrared, 0, 0, 0};
-        for (const std::uint32_t value : timingsOf(signalList[index]).value_or(Durations{}))
+        for (const std::uint32_t value : timingsOf(entries[index]).value_or(Durations{}))
             appendTicks(bytes, value);
         appendTicks(bytes, trailingGap);
         bytes.insert(bytes.end(), {0x0d, 0x05});
         const std::size_t length = bytes.size() - 4;
         if (length > 0xffff) {
-            skipped.push_back({signalList[index].file, signalList[index].line,
+            skipped.push_back({entries[index].file, entries[index].line,
                                "\"" + names[index] + "\": too long for a Broadlink code (" + std::to_string(length) + " bytes)"});
             continue;
         }

@@ -20,6 +20,6 @@ Imported readBroadlink(std::string_view text, std::string_view file);
 
 // "name: code" lines, timings only (the device sends its own carrier). A signal whose code would pass
 // the 2-byte length is left out and named in `skipped`.
-std::string writeBroadlink(std::span<const Entry> signalList, std::vector<EntryError> &skipped);
+std::string writeBroadlink(std::span<const Entry> entries, std::vector<EntryError> &skipped);
 
 } // namespace sampler::formats

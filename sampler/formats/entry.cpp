@@ -6,13 +6,13 @@ namespace sampler::formats {
 
 bool Imported::add(Entry entry)
 {
-    if (signalList.size() >= maxSignals) {
+    if (entries.size() >= maxSignals) {
         if (!full)
             fail(entry.file, entry.line, "more than " + std::to_string(maxSignals) + " signals; the rest is not read");
         full = true;
         return false;
     }
-    signalList.push_back(std::move(entry));
+    entries.push_back(std::move(entry));
     return true;
 }
 

@@ -45,7 +45,7 @@ struct EntryError
 
 struct Imported
 {
-    std::vector<Entry> signalList;
+    std::vector<Entry> entries;
     std::vector<EntryError> errors;
     bool full = false; // a signal was refused for want of room: a reader stops
 

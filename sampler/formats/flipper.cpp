@@ -274,12 +274,12 @@ std::optional<FlipperCode> toFlipper(const Scancode &scancode)
     return found;
 }
 
-std::string writeFlipper(std::span<const Entry> signalList)
+std::string writeFlipper(std::span<const Entry> entries)
 {
     std::string out = std::string(signalsFile) + "\nVersion: 1\n";
-    const std::vector<std::string> names = uniqueNames(signalList, oneWord);
-    for (std::size_t index = 0; index < signalList.size(); ++index) {
-        const Entry &entry = signalList[index];
+    const std::vector<std::string> names = uniqueNames(entries, oneWord);
+    for (std::size_t index = 0; index < entries.size(); ++index) {
+        const Entry &entry = entries[index];
         out += "# \nname: " + names[index] + '\n';
         if (const auto *scancode = std::get_if<Scancode>(&entry.content)) {
             if (const std::optional<FlipperCode> code = toFlipper(*scancode)) {

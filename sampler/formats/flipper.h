@@ -16,7 +16,7 @@ bool looksLikeFlipper(std::string_view text);
 Imported readFlipper(std::string_view text, std::string_view file);
 
 // An IR signals file: a scancode as its Flipper protocol where Flipper has one, raw otherwise.
-std::string writeFlipper(std::span<const Entry> signalList);
+std::string writeFlipper(std::span<const Entry> entries);
 
 // The protocol of a Flipper "parsed" entry as one of ours, or why we cannot send it.
 struct FlipperCode

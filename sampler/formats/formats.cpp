@@ -107,11 +107,11 @@ Imported importSignals(std::string_view text, std::string_view file)
     return read(*format, text, file);
 }
 
-Exported exportSignals(Format format, std::span<const Entry> signalList)
+Exported exportSignals(Format format, std::span<const Entry> entries)
 {
     Exported exported;
     std::vector<Entry> writable;
-    for (const Entry &entry : signalList) {
+    for (const Entry &entry : entries) {
         if (timingsOf(entry))
             writable.push_back(entry);
         else

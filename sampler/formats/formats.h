@@ -41,6 +41,6 @@ struct Exported
     std::string text;
     std::vector<EntryError> skipped;
 };
-Exported exportSignals(Format format, std::span<const Entry> signalList);
+Exported exportSignals(Format format, std::span<const Entry> entries);
 
 } // namespace sampler::formats

@@ -339,12 +339,12 @@ Imported readLircd(std::string_view text, std::string_view file)
     return imported;
 }
 
-std::string writeLircd(std::span<const Entry> signalList)
+std::string writeLircd(std::span<const Entry> entries)
 {
     std::map<std::uint32_t, std::vector<std::size_t>> byCarrier;
-    for (std::size_t index = 0; index < signalList.size(); ++index)
-        byCarrier[carrierOf(signalList[index])].push_back(index);
-    const std::vector<std::string> names = uniqueNames(signalList, lircdName);
+    for (std::size_t index = 0; index < entries.size(); ++index)
+        byCarrier[carrierOf(entries[index])].push_back(index);
+    const std::vector<std::string> names = uniqueNames(entries, lircdName);
     std::string out;
     for (const auto &[carrier, indices] : byCarrier) {
         const std::string name = byCarrier.size() == 1 ? "quorvane" : "quorvane_" + std::to_string(carrier);
@@ -352,7 +352,7 @@ std::string writeLircd(std::span<const Entry> signalList)
              + "\n  gap " + std::to_string(trailingGap) + "\n  begin raw_codes\n";
         for (const std::size_t index : indices) {
             out += "    name " + names[index] + '\n';
-            const Durations timings = timingsOf(signalList[index]).value_or(Durations{});
+            const Durations timings = timingsOf(entries[index]).value_or(Durations{});
             for (std::size_t at = 0; at < timings.size(); ++at)
                 out += (at % 8 == 0 ? "      " : " ") + std::to_string(timings[at]) + (at % 8 == 7 || at + 1 == timings.size() ? "\n" : "");
         }

@@ -20,6 +20,6 @@ bool isLircdLine(std::string_view line);
 Imported readLircd(std::string_view text, std::string_view file);
 
 // RAW_CODES remotes, one for each carrier among the signals: "quorvane", then "quorvane_<carrier>".
-std::string writeLircd(std::span<const Entry> signalList);
+std::string writeLircd(std::span<const Entry> entries);
 
 } // namespace sampler::formats

@@ -181,12 +181,12 @@ Imported readPronto(std::string_view text, std::string_view file)
     return imported;
 }
 
-std::string writePronto(std::span<const Entry> signalList)
+std::string writePronto(std::span<const Entry> entries)
 {
     std::string out;
-    const std::vector<std::string> names = uniqueNames(signalList, prontoName);
-    for (std::size_t index = 0; index < signalList.size(); ++index) {
-        const Entry &entry = signalList[index];
+    const std::vector<std::string> names = uniqueNames(entries, prontoName);
+    for (std::size_t index = 0; index < entries.size(); ++index) {
+        const Entry &entry = entries[index];
         std::vector<std::uint32_t> words;
         if (const auto *scancode = std::get_if<Scancode>(&entry.content))
             words = shortFormWords(*scancode);

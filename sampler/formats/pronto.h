@@ -20,6 +20,6 @@ bool isProntoLine(std::string_view line);
 Imported readPronto(std::string_view text, std::string_view file);
 
 // A short form where the scancode has one, the learned 0000 form otherwise; a name line before each.
-std::string writePronto(std::span<const Entry> signalList);
+std::string writePronto(std::span<const Entry> entries);
 
 } // namespace sampler::formats

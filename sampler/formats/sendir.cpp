@@ -85,12 +85,12 @@ Imported readSendir(std::string_view text, std::string_view file)
     return imported;
 }
 
-std::string writeSendir(std::span<const Entry> signalList)
+std::string writeSendir(std::span<const Entry> entries)
 {
     std::string out;
-    const std::vector<std::string> names = uniqueNames(signalList, codeLineName);
-    for (std::size_t index = 0; index < signalList.size(); ++index) {
-        const Entry &entry = signalList[index];
+    const std::vector<std::string> names = uniqueNames(entries, codeLineName);
+    for (std::size_t index = 0; index < entries.size(); ++index) {
+        const Entry &entry = entries[index];
         const std::uint32_t carrier = carrierOf(entry);
         Durations timings = timingsOf(entry).value_or(Durations{});
         timings.push_back(trailingGap);

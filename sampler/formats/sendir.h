@@ -15,6 +15,6 @@ bool isSendirLine(std::string_view line);
 Imported readSendir(std::string_view text, std::string_view file);
 
 // A name line, then "sendir,1:1,1,..." sending once.
-std::string writeSendir(std::span<const Entry> signalList);
+std::string writeSendir(std::span<const Entry> entries);
 
 } // namespace sampler::formats

@@ -130,13 +130,13 @@ std::uint64_t roundedMicroseconds(double count, double unit)
     return std::uint64_t(std::llround(count * unit));
 }
 
-std::vector<std::string> uniqueNames(std::span<const Entry> signalList, std::string (*clean)(std::string_view))
+std::vector<std::string> uniqueNames(std::span<const Entry> entries, std::string (*clean)(std::string_view))
 {
     std::vector<std::string> names;
     std::unordered_set<std::string> taken;
     // Where to go on counting for a name, so that thousands of alike names cost no more than others.
     std::unordered_map<std::string, std::size_t> nextSuffix;
-    for (const Entry &entry : signalList) {
+    for (const Entry &entry : entries) {
         std::string name = clean(entry.name);
         if (name.empty())
             name = "signal";

@@ -75,7 +75,7 @@ std::uint64_t roundedMicroseconds(double count, double unit);
 
 // Each signal's name made fit for a format by `clean`, then unique: a name that an earlier signal
 // already has gets "_2", "_3", ...; an empty one becomes "signal".
-std::vector<std::string> uniqueNames(std::span<const Entry> signalList, std::string (*clean)(std::string_view));
+std::vector<std::string> uniqueNames(std::span<const Entry> entries, std::string (*clean)(std::string_view));
 
 // A name as one word: every blank, tab or control character becomes "_", and so does a leading "#",
 // which every line format takes for a comment, and a leading byte-order mark, which a reader skips.

@@ -38,8 +38,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         require(error.file == "remote.ir" && error.line >= 1 && error.line <= lines && !error.message.empty());
         require(error.message.find_first_of("\r\n") == std::string::npos);
     }
-    require(imported.signalList.size() <= formats::maxSignals);
-    for (const formats::Entry &entry : imported.signalList) {
+    require(imported.entries.size() <= formats::maxSignals);
+    for (const formats::Entry &entry : imported.entries) {
         require(entry.file == "remote.ir" && entry.line >= 1 && entry.line <= lines);
         const auto *signal = std::get_if<sampler::Signal>(&entry.content);
         require(!signal || !signal->carrier || (*signal->carrier >= 1 && *signal->carrier <= sampler::maxCarrier));
@@ -53,14 +53,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     }
 
     // One export format per input, chosen by its length, so that each run stays quick.
-    if (imported.signalList.empty())
+    if (imported.entries.empty())
         return 0;
     constexpr const char *exportNames[] = {"flipper", "pronto", "lircd", "broadlink", "sendir"};
     const formats::Format format = *formats::exportFormat(exportNames[size % 5]);
-    const formats::Exported exported = formats::exportSignals(format, imported.signalList);
+    const formats::Exported exported = formats::exportSignals(format, imported.entries);
     require(formats::detectFormat(exported.text) == format);
     const formats::Imported again = formats::importSignals(exported.text, "exported");
     require(again.errors.empty());
-    require(again.signalList.size() + exported.skipped.size() == imported.signalList.size());
+    require(again.entries.size() + exported.skipped.size() == imported.entries.size());
     return 0;
 }

@@ -97,10 +97,10 @@ QString summary(const Entry &entry)
     return text;
 }
 
-QStringList summaries(const std::vector<Entry> &signalList)
+QStringList summaries(const std::vector<Entry> &entries)
 {
     QStringList lines;
-    for (const Entry &entry : signalList)
+    for (const Entry &entry : entries)
         lines << summary(entry);
     return lines;
 }
@@ -319,8 +319,8 @@ void TestFormats::workedExampleImports()
     QCOMPARE(QString::fromLatin1(sampler::formats::formatName(*detected)), format);
     const Imported imported = sampler::formats::importSignals(text.toStdString(), "example");
     QCOMPARE(errorLines(imported), QStringList());
-    QCOMPARE(summaries(imported.signalList), expected);
-    for (const Entry &entry : imported.signalList) {
+    QCOMPARE(summaries(imported.entries), expected);
+    for (const Entry &entry : imported.entries) {
         QCOMPARE(entry.file, std::string("example"));
         if (const auto *signal = std::get_if<sampler::Signal>(&entry.content))
             QCOMPARE(sampler::decode(signal->durations)->scancode, (Scancode{"nec", 0x408}));
@@ -396,7 +396,7 @@ void TestFormats::roundTrips()
     QFETCH(QStringList, keptAsScancodes);
     QFETCH(QString, rounding);
 
-    const std::vector<Entry> signalList{
+    const std::vector<Entry> entries{
         // A byte-order mark for a name, at the start of a file, where a reader skips it.
         raw("\xef\xbb\xbf", {300, 300, 300}, 38000),
         named("Power", {"nec", 0x408}),
@@ -418,7 +418,7 @@ void TestFormats::roundTrips()
     const QStringList names{"_", "Power", "Power_2", "Vol_up", "Mute", "Two_addresses", "One", "RC5X", "RC6", "Sony",
                             "Sony_15", "Sony_20", "JVC", "Recorded", "No_carrier", "_hash"};
     const Format chosen = *sampler::formats::exportFormat(format.toStdString());
-    const auto exported = sampler::formats::exportSignals(chosen, signalList);
+    const auto exported = sampler::formats::exportSignals(chosen, entries);
     QVERIFY(exported.skipped.empty());
     QCOMPARE(sampler::formats::detectFormat(exported.text), chosen);
     const Imported imported = sampler::formats::importSignals(exported.text, "exported");
@@ -426,13 +426,13 @@ void TestFormats::roundTrips()
 
     // lircd.conf holds a remote for each carrier, so the order may change; the names say which is which.
     std::map<QString, const Entry *> byName;
-    for (const Entry &entry : imported.signalList)
+    for (const Entry &entry : imported.entries)
         byName[QString::fromStdString(entry.name)] = &entry;
-    QCOMPARE(byName.size(), signalList.size());
-    for (std::size_t index = 0; index < signalList.size(); ++index) {
+    QCOMPARE(byName.size(), entries.size());
+    for (std::size_t index = 0; index < entries.size(); ++index) {
         const QString &name = names[int(index)];
         QVERIFY2(byName.contains(name), qPrintable(name));
-        const Entry &sent = signalList[index];
+        const Entry &sent = entries[index];
         const Entry &back = *byName[name];
         const std::uint32_t carrier = sampler::formats::carrierOf(sent);
         if (keptAsScancodes.contains(name)) {
@@ -610,7 +610,7 @@ void TestFormats::malformedEntriesAreNamedAndTheRestKept()
 
     const Imported imported = sampler::formats::importSignals(text.toStdString(), "f");
     QCOMPARE(errorLines(imported), errors);
-    QCOMPARE(int(imported.signalList.size()), kept);
+    QCOMPARE(int(imported.entries.size()), kept);
 }
 
 // Flipper's protocols and fields become ours where we can send them, and ours become Flipper's again.
@@ -647,15 +647,15 @@ void TestFormats::flipperProtocolsMapToOurs()
                                               address >> 8, command & 0xff, command >> 8).toLatin1();
     const Imported imported = sampler::formats::importSignals(text.toStdString(), "f");
     if (scancode.isEmpty()) {
-        QCOMPARE(imported.signalList.size(), 0u);
+        QCOMPARE(imported.entries.size(), 0u);
         QCOMPARE(imported.errors.size(), 1u);
         return;
     }
     QCOMPARE(errorLines(imported), QStringList());
-    QCOMPARE(QString::fromStdString(sampler::scancodeText(std::get<Scancode>(imported.signalList.at(0).content))), scancode);
-    const auto exported = sampler::formats::exportSignals(Format::flipper, imported.signalList);
+    QCOMPARE(QString::fromStdString(sampler::scancodeText(std::get<Scancode>(imported.entries.at(0).content))), scancode);
+    const auto exported = sampler::formats::exportSignals(Format::flipper, imported.entries);
     QVERIFY2(exported.text.find("protocol: " + protocol.toStdString() + "\n") != std::string::npos, exported.text.c_str());
-    QCOMPARE(sampler::formats::importSignals(exported.text, "f").signalList, imported.signalList);
+    QCOMPARE(sampler::formats::importSignals(exported.text, "f").entries, imported.entries);
 }
 
 // A carrier is written as the frequency word nearest to it that a reader takes back: above 829 kHz (word
@@ -682,22 +682,22 @@ void TestFormats::prontoCarriersAtTheEndsReadBack()
     QVERIFY2(QByteArray::fromStdString(exported.text).contains("\n0000 " + word + " "), exported.text.c_str());
     const Imported imported = sampler::formats::importSignals(exported.text, "f");
     QCOMPARE(errorLines(imported), QStringList());
-    QCOMPARE(imported.signalList.size(), 1u);
-    QCOMPARE(std::get<sampler::Signal>(imported.signalList[0].content).carrier, std::optional<std::uint32_t>(readBack));
+    QCOMPARE(imported.entries.size(), 1u);
+    QCOMPARE(std::get<sampler::Signal>(imported.entries[0].content).carrier, std::optional<std::uint32_t>(readBack));
 }
 
 // Alike names get a number, also among thousands, and a number already taken is skipped.
 void TestFormats::namesAreMadeUnique()
 {
-    std::vector<Entry> signalList{named("Power_2", {"nec", 1})};
+    std::vector<Entry> entries{named("Power_2", {"nec", 1})};
     for (int index = 0; index < 3000; ++index)
-        signalList.push_back(named("Power", {"nec", 1}));
-    const auto exported = sampler::formats::exportSignals(Format::pronto, signalList);
+        entries.push_back(named("Power", {"nec", 1}));
+    const auto exported = sampler::formats::exportSignals(Format::pronto, entries);
     const Imported imported = sampler::formats::importSignals(exported.text, "f");
-    QCOMPARE(imported.signalList.size(), signalList.size());
-    QCOMPARE(imported.signalList[1].name, std::string("Power"));
-    QCOMPARE(imported.signalList[2].name, std::string("Power_3"));
-    QCOMPARE(imported.signalList.back().name, std::string("Power_3001"));
+    QCOMPARE(imported.entries.size(), entries.size());
+    QCOMPARE(imported.entries[1].name, std::string("Power"));
+    QCOMPARE(imported.entries[2].name, std::string("Power_3"));
+    QCOMPARE(imported.entries.back().name, std::string("Power_3001"));
 }
 
 // More signals than a file may give: the first maxSignals are read and one line says the rest is not. A
@@ -706,7 +706,7 @@ void TestFormats::oversizedFilesAreBounded()
 {
     const QByteArray text = repeated("900A 006D 0000 0001 04FB 08F7\n", int(sampler::formats::maxSignals) + 5);
     const Imported imported = sampler::formats::importSignals(text.toStdString(), "big");
-    QCOMPARE(imported.signalList.size(), sampler::formats::maxSignals);
+    QCOMPARE(imported.entries.size(), sampler::formats::maxSignals);
     QCOMPARE(errorLines(imported), QStringList{QStringLiteral("big line 100001: more than 100000 signals; the rest is not read")});
 
     const std::string tooLarge(sampler::formats::maxImportBytes + 1, '\n');
@@ -775,10 +775,10 @@ std::vector<Durations> sentSignals(const QByteArray &sent, std::uint32_t gap)
 {
     QByteArray text = sent;
     text.replace("space " + QByteArray::number(gap) + "\n", "\n");
-    std::vector<Durations> signalList;
-    for (const Entry &entry : sampler::formats::importSignals(text.toStdString(), "sent").signalList)
-        signalList.push_back(durationsOf(entry));
-    return signalList;
+    std::vector<Durations> entries;
+    for (const Entry &entry : sampler::formats::importSignals(text.toStdString(), "sent").entries)
+        entries.push_back(durationsOf(entry));
+    return entries;
 }
 
 } // namespace
@@ -786,14 +786,14 @@ std::vector<Durations> sentSignals(const QByteArray &sent, std::uint32_t gap)
 // LIRC's daemon loads what we export without an error or a warning, and sends each code as we wrote it.
 void TestFormats::lircdLoadsAndSendsOurExport()
 {
-    const std::vector<Entry> signalList{named("Power", {"nec", 0x408}), named("Power", {"rc5", 0x1401}),
+    const std::vector<Entry> entries{named("Power", {"nec", 0x408}), named("Power", {"rc5", 0x1401}),
                                      raw("Long sample", Durations(4001, 500), 38000), named("Sony", {"sony12", 0x10015})};
-    const auto exported = sampler::formats::exportSignals(Format::lircd, signalList);
+    const auto exported = sampler::formats::exportSignals(Format::lircd, entries);
     // One remote for each carrier: 36 kHz (RC-5), 38 kHz (NEC and the sample) and 40 kHz (Sony).
     const std::vector<std::pair<QString, QStringList>> remotes{
         {"quorvane_36000", {"Power_2"}}, {"quorvane_38000", {"Power", "Long_sample"}}, {"quorvane_40000", {"Sony"}}};
-    std::vector<Durations> expected{*sampler::formats::timingsOf(signalList[1]), *sampler::formats::timingsOf(signalList[0]),
-                                    *sampler::formats::timingsOf(signalList[2]), *sampler::formats::timingsOf(signalList[3])};
+    std::vector<Durations> expected{*sampler::formats::timingsOf(entries[1]), *sampler::formats::timingsOf(entries[0]),
+                                    *sampler::formats::timingsOf(entries[2]), *sampler::formats::timingsOf(entries[3])};
     std::vector<Durations> sent;
     for (const auto &[remote, codes] : remotes) {
         const std::optional<LircdRun> run = runLircd(QByteArray::fromStdString(exported.text), remote, codes);
@@ -812,14 +812,14 @@ void TestFormats::lircdSendsSpaceEncodedRemotesAsWeRead()
     const std::pair<const char *, QString> remotes[]{{lircdSpaceEncoded, "example"}, {lircdReversed, "reversed"}};
     for (const auto &[configuration, remote] : remotes) {
         const Imported imported = sampler::formats::importSignals(configuration, "f");
-        QCOMPARE(imported.signalList.size(), 1u);
+        QCOMPARE(imported.entries.size(), 1u);
         const std::optional<LircdRun> run = runLircd(configuration, remote, {"KEY_POWER"});
         if (!run)
             QSKIP("LIRC's lircd and irsend are not installed (Debian package lirc)");
         QCOMPARE(run->complaints, QStringList());
         const Imported sent = sampler::formats::importSignals(run->sent.toStdString(), "sent");
-        QCOMPARE(sent.signalList.size(), 1u);
-        QCOMPARE(durationsOf(sent.signalList[0]), durationsOf(imported.signalList[0]));
+        QCOMPARE(sent.entries.size(), 1u);
+        QCOMPARE(durationsOf(sent.entries[0]), durationsOf(imported.entries[0]));
     }
 }
 
