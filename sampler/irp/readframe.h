@@ -1,0 +1,27 @@
+#pragma once
+
+#include "render.h"
+
+#include <cstdint>
+#include <optional>
+#include <span>
+
+namespace sampler::irp {
+
+// What a frame said: every parameter's value, as read or at its default.
+struct FrameReading
+{
+    Scope values;
+    bool saysValues = true; // false for a part that says none, such as NEC's repeat code
+    std::size_t end = 0;    // the first value behind the frame: the silence after it, or the end
+};
+
+// The part's frame whose first pulse is at `at` in `durations` (microseconds, alternating pulse and space
+// from a pulse), read by synthesis: each value matched to the symbols of the bit spec, each field read
+// into its parameter's bits, then the frame written again from what was read, accepted only where every
+// value lies within `tolerance` (a fraction) of the one written. A space before the frame's first pulse
+// falls into the silence before it; the silence after it must outlast anything within it.
+std::optional<FrameReading> readFrame(const Description &description, Part part,
+                                      std::span<const std::uint32_t> durations, std::size_t at, double tolerance);
+
+} // namespace sampler::irp

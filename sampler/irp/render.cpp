@@ -1,0 +1,133 @@
+#include "render.h"
+
+#include "walk.h"
+
+namespace sampler::irp {
+namespace {
+
+struct Writer
+{
+    Rendered rendered;
+    double sinceExtent = 0;
+
+    void startFrame() { sinceExtent = 0; }
+    static bool failed() { return false; }
+
+    void duration(double signedLength)
+    {
+        std::vector<double> &out = rendered.durations;
+        if (signedLength == 0)
+            return;
+        if (!out.empty() && (out.back() < 0) == (signedLength < 0))
+            out.back() += signedLength;
+        else
+            out.push_back(signedLength);
+        sinceExtent += std::abs(signedLength);
+        rendered.extentGap = 0;
+    }
+
+    void extent(double length)
+    {
+        const double gap = length - sinceExtent;
+        if (gap <= 0)
+            throw walk::Stop{"an extent of " + std::to_string(length) + " us, shorter than its frame"};
+        duration(-gap);
+        rendered.extentGap = gap;
+        sinceExtent = 0;
+    }
+
+    void assign(walk::Walker<Writer> &walker, const Assignment &assignment)
+    {
+        walker.scope().set(assignment.name, walker.value(assignment.value));
+    }
+
+    void field(walk::Walker<Writer> &walker, const Expression &field, int width, int shift, const BitSpec &bits,
+               const BitSpec *outer, unsigned perSymbol, bool msbFirst)
+    {
+        const std::uint64_t value = std::uint64_t(walker.value(field.operands[0]));
+        const std::uint64_t sent = bitField(value, field.complement, width, shift);
+        const unsigned count = unsigned(width < 0 ? -width : width);
+        for (const unsigned chunkShift : walk::chunkShifts(count, perSymbol, msbFirst)) {
+            const std::size_t symbol = (sent >> chunkShift) & (bits.symbols.size() - 1);
+            walker.symbol(bits.symbols[symbol], outer);
+        }
+    }
+};
+
+bool hasFields(const Item *begin, const Item *end)
+{
+    for (const Item *item = begin; item != end; ++item) {
+        if (std::holds_alternative<Expression>(item->content))
+            return true;
+        const Stream *stream = std::get_if<Stream>(&item->content);
+        if (stream && hasFields(stream->items.data(), stream->items.data() + stream->items.size()))
+            return true;
+        if (const Variation *variation = std::get_if<Variation>(&item->content)) {
+            for (const std::vector<Item> &part : variation->parts) {
+                if (hasFields(part.data(), part.data() + part.size()))
+                    return true;
+            }
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+Result<Scope> parameterScope(const Description &description,
+                             const std::vector<std::pair<std::string, std::int64_t>> &given)
+{
+    Scope scope;
+    scope.definitions = &description.definitions;
+    for (const auto &[name, value] : given) {
+        const ParameterSpec *spec = description.parameter(name);
+        if (!spec)
+            return Failure{EX_DATAERR, "no parameter " + name};
+        if (value < 0 || std::uint64_t(value) < spec->least || std::uint64_t(value) > spec->most)
+            return Failure{EX_DATAERR, name + "=" + std::to_string(value) + " is out of its range "
+                                           + std::to_string(spec->least) + ".." + std::to_string(spec->most)};
+        scope.set(name, value);
+    }
+    for (const ParameterSpec &spec : description.parameters) {
+        if (scope.find(spec.name))
+            continue;
+        if (!spec.initial)
+            return Failure{EX_DATAERR, "no value for parameter " + spec.name};
+        Result<std::int64_t> initial = evaluate(*spec.initial, scope);
+        if (const Failure *failure = std::get_if<Failure>(&initial))
+            return *failure;
+        scope.set(spec.name, std::get<std::int64_t>(initial));
+    }
+    return scope;
+}
+
+Result<Rendered> render(const Description &description, Part part, Scope &scope)
+{
+    Writer writer;
+    try {
+        walk::Walker<Writer>(description, part, scope, writer).run();
+    } catch (const walk::Stop &stop) {
+        return Failure{EX_DATAERR, stop.why};
+    }
+    return writer.rendered;
+}
+
+bool partIsEmpty(const Description &description, Part part)
+{
+    for (const walk::Slice &slice : walk::slicesOf(description, part)) {
+        if (slice.times > 0 && slice.begin != slice.end)
+            return false;
+    }
+    return true;
+}
+
+bool partHasFields(const Description &description, Part part)
+{
+    for (const walk::Slice &slice : walk::slicesOf(description, part)) {
+        if (slice.times > 0 && hasFields(slice.begin, slice.end))
+            return true;
+    }
+    return false;
+}
+
+} // namespace sampler::irp

@@ -1,0 +1,175 @@
+#pragma once
+
+// How a part of a press runs through a description's items, for writing frames and for reading them alike:
+// the sink decides what a duration and a bit field do.
+
+#include "render.h"
+
+#include <bit>
+#include <cmath>
+
+namespace sampler::irp::walk {
+
+struct Slice
+{
+    const Item *begin;
+    const Item *end;
+    unsigned times;
+};
+
+// The items that the part sends, in order: of `(A)*` or `(A)+`, A in each part; of `(X,(R)*,Y)`, X (and
+// R once where R is sent at least once) in the intro, R in the repeat part, Y in the ending.
+inline std::vector<Slice> slicesOf(const Description &d, Part part)
+{
+    const std::vector<Item> &items = d.stream.items;
+    const Item *first = items.data(), *last = items.data() + items.size();
+    const Repetition whole = d.stream.repetition;
+    if (whole.endless) {
+        if (part == Part::Intro)
+            return {{first, last, whole.least}};
+        return {{first, last, 1}};
+    }
+    for (const Item &item : items) {
+        const Stream *inner = std::get_if<Stream>(&item.content);
+        if (!inner || !inner->repetition.endless || inner->bitSpec)
+            continue;
+        const Item *innerFirst = inner->items.data(), *innerLast = innerFirst + inner->items.size();
+        if (part == Part::Intro)
+            return {{first, &item, whole.least}, {innerFirst, innerLast, inner->repetition.least}};
+        if (part == Part::Repeat)
+            return {{innerFirst, innerLast, 1}};
+        return {{&item + 1, last, 1}};
+    }
+    if (part == Part::Intro)
+        return {{first, last, whole.least}};
+    return {};
+}
+
+inline double microseconds(const Description &d, double length, char unit)
+{
+    switch (unit) {
+    case 'u':
+        return length;
+    case 'm':
+        return length * 1000;
+    case 'p':
+        return d.carrier > 0 ? length * 1e6 / d.carrier : 0;
+    default:
+        return length * d.unit;
+    }
+}
+
+// Why a walk stopped: a frame that does not read, or a description that cannot be worked out.
+struct Stop
+{
+    std::string why;
+};
+
+// A description may repeat streams inside each other without end in sight: a walk stops after this many
+// items, far beyond any real frame.
+constexpr std::size_t mostSteps = 1'000'000;
+
+template <typename Sink>
+class Walker
+{
+public:
+    Walker(const Description &d, Part part, Scope &scope, Sink &sink) : m_d(d), m_part(part), m_scope(scope), m_sink(sink)
+    {
+    }
+
+    void run()
+    {
+        for (const Slice &slice : slicesOf(m_d, m_part)) {
+            for (unsigned time = 0; time < slice.times && !m_sink.failed(); ++time) {
+                m_sink.startFrame();
+                items(slice.begin, slice.end, &m_d.bitSpec, nullptr);
+            }
+        }
+    }
+
+    // A symbol's items, which run under the bit spec around the one that the symbol belongs to.
+    // A symbol of the description's own bit spec has no bit spec around it to send bit fields with.
+    void symbol(const std::vector<Item> &symbol, const BitSpec *outer)
+    {
+        items(symbol.data(), symbol.data() + symbol.size(), outer, nullptr);
+    }
+
+    std::int64_t value(const Expression &e)
+    {
+        Result<std::int64_t> result = evaluate(e, m_scope);
+        if (const Failure *failure = std::get_if<Failure>(&result))
+            throw Stop{failure->message};
+        return std::get<std::int64_t>(result);
+    }
+
+    Scope &scope() { return m_scope; }
+
+private:
+    void items(const Item *begin, const Item *end, const BitSpec *bits, const BitSpec *outer)
+    {
+        for (const Item *item = begin; item != end && !m_sink.failed(); ++item) {
+            if (++m_steps > mostSteps)
+                throw Stop{"a frame of more than " + std::to_string(mostSteps) + " items"};
+            if (const Duration *duration = std::get_if<Duration>(&item->content)) {
+                const double length = duration->expression ? double(value(*duration->expression)) : duration->length;
+                const double us = microseconds(m_d, length, duration->unit);
+                if (!(us >= 0) || us > 1e9)
+                    throw Stop{"a duration of " + std::to_string(us) + " us"};
+                if (duration->extent)
+                    m_sink.extent(us);
+                else
+                    m_sink.duration(duration->gap ? -us : us);
+            } else if (const Expression *field = std::get_if<Expression>(&item->content)) {
+                bitField(*field, bits, outer);
+            } else if (const Stream *stream = std::get_if<Stream>(&item->content)) {
+                const BitSpec *inner = stream->bitSpec ? &*stream->bitSpec : bits;
+                const BitSpec *around = stream->bitSpec ? bits : outer;
+                for (unsigned time = 0; time < stream->repetition.least; ++time)
+                    items(stream->items.data(), stream->items.data() + stream->items.size(), inner, around);
+            } else if (const Assignment *assignment = std::get_if<Assignment>(&item->content)) {
+                m_sink.assign(*this, *assignment);
+            } else if (const Variation *variation = std::get_if<Variation>(&item->content)) {
+                const std::size_t index = std::size_t(m_part);
+                if (index < variation->parts.size()) {
+                    const std::vector<Item> &chosen = variation->parts[index];
+                    items(chosen.data(), chosen.data() + chosen.size(), bits, outer);
+                }
+            }
+        }
+    }
+
+    void bitField(const Expression &field, const BitSpec *spec, const BitSpec *outer)
+    {
+        if (!spec)
+            throw Stop{"a bit field in a symbol of the description's own bit spec"};
+        const BitSpec &bits = *spec;
+        if (field.toTheEnd)
+            throw Stop{"a bit field without a width in a stream"};
+        const std::int64_t width = value(field.operands[1]);
+        const std::int64_t shift = field.operands.size() > 2 ? value(field.operands[2]) : 0;
+        if (width < -64 || width > 64 || shift < 0 || shift > 63)
+            throw Stop{"a bit field of " + std::to_string(width) + " bits from bit " + std::to_string(shift)};
+        const unsigned perSymbol = unsigned(std::countr_zero(bits.symbols.size()));
+        const unsigned count = unsigned(width < 0 ? -width : width);
+        if (count % perSymbol != 0)
+            throw Stop{"a bit field of " + std::to_string(count) + " bits in symbols of " + std::to_string(perSymbol)};
+        m_sink.field(*this, field, int(width), int(shift), bits, outer, perSymbol, m_d.msbFirst);
+    }
+
+    const Description &m_d;
+    Part m_part;
+    Scope &m_scope;
+    Sink &m_sink;
+    std::size_t m_steps = 0;
+};
+
+// The order of a field's symbols: the chunks of `perSymbol` bits, first sent first.
+inline std::vector<unsigned> chunkShifts(unsigned count, unsigned perSymbol, bool msbFirst)
+{
+    std::vector<unsigned> shifts;
+    for (unsigned i = 0; i < count / perSymbol; ++i)
+        shifts.push_back(perSymbol * (msbFirst ? count / perSymbol - 1 - i : i));
+    return shifts;
+}
+
+} // namespace sampler::irp::walk

@@ -1,0 +1,26 @@
+#pragma once
+
+// The protocols the sampler knows: one row each, its frames described in IRP notation.
+
+#include <span>
+#include <string_view>
+
+namespace sampler {
+
+// One protocol. Rows are tried in order when a signal is read: where a frame reads as two protocols,
+// the one above wins (NEC with its address check before NEC extended before NEC 32-bit; RC-6, whose
+// mode bits and trailer are fixed, before Sony, whose header is much like RC-6's leader; Sony before
+// RC-5, which has no header at all; RC-5X, whose first 8 bits read as RC-5's, before RC-5).
+struct ProtocolRow
+{
+    std::string_view name;         // ours, Linux's where Linux has the protocol
+    std::string_view irp;          // the description; a parameter kept from press to press is the toggle
+    std::string_view scancode;     // Linux's scancode layout (or ours) from the parameters
+    std::string_view fromScancode; // the parameters from `scancode`
+    std::string_view caption;      // a button's caption: words, and {expression;digits} in hexadecimal
+    std::string_view fields;       // the description of a code, as the caption
+};
+
+std::span<const ProtocolRow> protocolRows();
+
+} // namespace sampler

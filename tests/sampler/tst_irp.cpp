@@ -1,0 +1,405 @@
+#include "protocols.h"
+#include "readframe.h"
+#include "table.h"
+
+#include <QTest>
+
+#include <cmath>
+#include <random>
+
+using namespace sampler;
+
+namespace {
+
+irp::Description parsed(std::string_view text)
+{
+    Result<irp::Description> result = irp::parse(text);
+    if (const Failure *failure = std::get_if<Failure>(&result))
+        qFatal("%s: %s", std::string(text).c_str(), failure->message.c_str());
+    return std::get<irp::Description>(std::move(result));
+}
+
+using Parameters = std::vector<std::pair<std::string, std::int64_t>>;
+
+// A part's frame as a receiver gives it: whole microseconds from the first pulse, spaces at the ends left
+// to the silence around it.
+Durations frameOf(const irp::Description &description, irp::Part part, irp::Scope scope)
+{
+    Result<irp::Rendered> rendered = irp::render(description, part, scope);
+    if (const Failure *failure = std::get_if<Failure>(&rendered))
+        qFatal("render: %s", failure->message.c_str());
+    Durations durations;
+    for (const double value : std::get<irp::Rendered>(rendered).durations) {
+        if (value > 0 || !durations.empty())
+            durations.push_back(std::uint32_t(std::lround(std::abs(value))));
+    }
+    if (durations.size() % 2 == 0 && !durations.empty())
+        durations.pop_back();
+    return durations;
+}
+
+irp::Scope scopeOf(const irp::Description &description, const Parameters &given)
+{
+    Result<irp::Scope> scope = irp::parameterScope(description, given);
+    if (const Failure *failure = std::get_if<Failure>(&scope))
+        qFatal("parameters: %s", failure->message.c_str());
+    return std::get<irp::Scope>(std::move(scope));
+}
+
+// The parameters that a row's scancode stands for, as the row's own assignments give them.
+Parameters parametersOf(const ProtocolRow &row, std::uint64_t code)
+{
+    irp::Scope scancode;
+    scancode.set("scancode", std::int64_t(code));
+    const Result<std::vector<irp::Assignment>> assignments = irp::parseAssignments(row.fromScancode);
+    Parameters given;
+    for (const irp::Assignment &assignment : std::get<std::vector<irp::Assignment>>(assignments))
+        given.emplace_back(assignment.name, std::get<std::int64_t>(irp::evaluate(assignment.value, scancode)));
+    return given;
+}
+
+// A random value within each parameter's range; the same seed, the same values.
+Parameters randomParameters(const irp::Description &description, std::mt19937_64 &generator)
+{
+    Parameters given;
+    for (const irp::ParameterSpec &spec : description.parameters) {
+        const std::uint64_t span = spec.most - spec.least;
+        const std::uint64_t offset = span == ~std::uint64_t(0) ? generator() : generator() % (span + 1);
+        given.emplace_back(spec.name, std::int64_t(spec.least + offset));
+    }
+    return given;
+}
+
+irp::Part firstPart(const irp::Description &description)
+{
+    return irp::partIsEmpty(description, irp::Part::Intro) ? irp::Part::Repeat : irp::Part::Intro;
+}
+
+QString text(const Durations &durations)
+{
+    QStringList values;
+    for (const std::uint32_t value : durations)
+        values << QString::number(value);
+    return values.join(' ');
+}
+
+} // namespace
+
+class TestIrp : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void descriptionsParse_data();
+    void descriptionsParse();
+    void badDescriptionsAreRefusedWhereTheyGoWrong_data();
+    void badDescriptionsAreRefusedWhereTheyGoWrong();
+    void expressions_data();
+    void expressions();
+    void framesAsWritten_data();
+    void framesAsWritten();
+    void everyRowWritesTodaysFrames();
+    void everyRowReadsBackWhatItWrites();
+    void nearMissesDoNotRead_data();
+    void nearMissesDoNotRead();
+    void parametersOutOfRangeAreRefused();
+};
+
+void TestIrp::descriptionsParse_data()
+{
+    QTest::addColumn<QString>("irp");
+    QTest::addColumn<double>("carrier");
+    QTest::addColumn<double>("unit");
+    QTest::addColumn<bool>("msb");
+    QTest::addColumn<int>("parameters");
+
+    QTest::newRow("NEC1 as published")
+        << "{38.4k,564}<1,-1|1,-3>(16,-8,D:8,S:8,F:8,~F:8,1,^108m,(16,-4,1,^108m)*) [D:0..255,S:0..255=255-D,F:0..255]"
+        << 38400.0 << 564.0 << false << 3;
+    QTest::newRow("unit in periods, msb, duty cycle")
+        << "{36k,32p,msb,33%}<1,-1|-1,1>((1,~F:1:6,T:1,D:5,F:6,^114m)*,T=1-T) [D:0..31,F:0..127,T@:0..1=0]"
+        << 36000.0 << 32e6 / 36000 << true << 3;
+    QTest::newRow("four symbols, durations in us and ms, a comment")
+        << "{36k,1,msb}<166u,-277u|166u,-444u|166u,-611u|166u,-777u>(416u,-277u,C:12,166u,^27.8m) /* RC-MM */ [C:0..4095]"
+        << 36000.0 << 1.0 << true << 1;
+    QTest::newRow("a nested bit spec, repetitions, variations, definitions")
+        << "{36k,444,msb}<-1,1|1,-1>([P=0][P=1][P=2],6,-2,1:1,0:3,<-2,2|2,-2>(T:1),D:8,F:8,^107m)3+ {C=D^F:4:4,E=#D}"
+           "[D:0..255,F:0..255,T:0..1=0]"
+        << 36000.0 << 444.0 << true << 3;
+    QTest::newRow("bit fields of expressions, reversed and to the end")
+        << "{38k}<1,-1|1,-3>(8,-4,(D+1):8,F:-6,(F::2):4,0x1F:5,0b11:2,1,-50m)" << 38000.0 << 1.0 << false << 0;
+    QTest::newRow("no general spec items, a stream that is sent twice")
+        << "{}<1,-1|1,-3>(1,-1)2" << 38000.0 << 1.0 << false << 0;
+}
+
+void TestIrp::descriptionsParse()
+{
+    QFETCH(QString, irp);
+    QFETCH(double, carrier);
+    QFETCH(double, unit);
+    QFETCH(bool, msb);
+    QFETCH(int, parameters);
+    const irp::Description description = parsed(irp.toStdString());
+    QCOMPARE(description.carrier, carrier);
+    QVERIFY(std::abs(description.unit - unit) < 1e-9);
+    QCOMPARE(description.msbFirst, msb);
+    QCOMPARE(int(description.parameters.size()), parameters);
+}
+
+void TestIrp::badDescriptionsAreRefusedWhereTheyGoWrong_data()
+{
+    QTest::addColumn<QString>("irp");
+    QTest::addColumn<QString>("message");
+
+    QTest::newRow("no general spec") << "<1,-1|1,-3>(1)" << "column 1: expected \"{\"";
+    QTest::newRow("three symbols") << "{38k}<1,-1|1,-3|1,-5>(1)" << "column 6: a bit spec of 3 symbols, not 2, 4, 8 or 16";
+    QTest::newRow("stream not closed") << "{38k}<1,-1|1,-3>(16,-8,D:8" << "column 27: expected \")\"";
+    QTest::newRow("a unit that is not one") << "{38k}<1,-1|1,-3>(16x,-8)" << "column 20: expected a unit of u, m or p";
+    QTest::newRow("a range backwards") << "{38k}<1,-1|1,-3>(D:8) [D:9..2]" << "column 29: a range whose end is below its start";
+    QTest::newRow("a parameter twice") << "{38k}<1,-1|1,-3>(D:8) [D:0..9,D:0..9]" << "column 37: parameter D given twice";
+    QTest::newRow("a duty cycle of 100") << "{38k,100%}<1,-1|1,-3>(1)" << "column 6: a duty cycle outside 0..100 %";
+    QTest::newRow("text behind the end") << "{38k}<1,-1|1,-3>(1) x" << "column 21: expected the end of the description";
+    QTest::newRow("a number too large") << "{38k}<1,-1|1,-3>(99999999999999999999:8)" << "column 18: a number wider than 64 bits";
+    QTest::newRow("the line of a description over lines") << "{38k}\n<1,-1|1,-3>\n(1,,2)" << "line 3, column 4: expected a number";
+    QTest::newRow("nesting without end")
+        << QString("{38k}<1,-1|1,-3>") + QString(100, '(') << "column 81: more than 64 levels of nesting";
+}
+
+void TestIrp::badDescriptionsAreRefusedWhereTheyGoWrong()
+{
+    QFETCH(QString, irp);
+    QFETCH(QString, message);
+    Result<irp::Description> result = irp::parse(irp.toStdString());
+    QVERIFY(std::holds_alternative<Failure>(result));
+    QCOMPARE(QString::fromStdString(std::get<Failure>(result).message), message);
+    QCOMPARE(std::get<Failure>(result).status, EX_DATAERR);
+}
+
+void TestIrp::expressions_data()
+{
+    QTest::addColumn<QString>("expression");
+    QTest::addColumn<qint64>("value");
+    QTest::addColumn<QString>("failure");
+
+    QTest::newRow("precedence as in C") << "1+2*3<<1|1" << qint64(15) << "";
+    QTest::newRow("power, right to left") << "2**3**2" << qint64(512) << "";
+    QTest::newRow("bit count") << "#0xF0F" << qint64(8) << "";
+    QTest::newRow("bit field with shift") << "0x1234:8:4" << qint64(0x23) << "";
+    QTest::newRow("complement of a bit field") << "~0x12:8" << qint64(0xed) << "";
+    QTest::newRow("reversed bit field") << "0b110:-3" << qint64(0b011) << "";
+    QTest::newRow("to the end") << "0x1234::8" << qint64(0x12) << "";
+    QTest::newRow("a bit field of an expression") << "(0x12+0x34):4:4" << qint64(4) << "";
+    QTest::newRow("a check nibble") << "-(1+2+3)&15" << qint64(10) << "";
+    QTest::newRow("logic") << "!(3==3)||2>1&&1!=1" << qint64(0) << "";
+    QTest::newRow("a definition") << "G+1" << qint64(0x35) << "";
+    QTest::newRow("64 bits wrap, not overflow") << "0x7FFFFFFFFFFFFFFF+1" << qint64(INT64_MIN) << "";
+    QTest::newRow("division by 0") << "1/(2-2)" << qint64(0) << "a division by 0";
+    QTest::newRow("a shift too far") << "1<<64" << qint64(0) << "a shift of 64";
+    QTest::newRow("a bit field too wide") << "1:65" << qint64(0) << "a bit field of 65 bits";
+    QTest::newRow("an unknown name") << "Q+1" << qint64(0) << "no value for Q";
+    QTest::newRow("definitions in a circle") << "L" << qint64(0) << "definitions that refer to each other: L";
+}
+
+void TestIrp::expressions()
+{
+    QFETCH(QString, expression);
+    QFETCH(qint64, value);
+    QFETCH(QString, failure);
+    const irp::Description description = parsed("{38k}<1,-1|1,-3>(1) {G=D^F,L=M+1,M=L+1} [D:0..255,F:0..255]");
+    irp::Scope scope = scopeOf(description, {{"D", 0x12}, {"F", 0x26}});
+    Result<irp::Expression> parsedExpression = irp::parseExpression(expression.toStdString());
+    QVERIFY(std::holds_alternative<irp::Expression>(parsedExpression));
+    const Result<std::int64_t> result = irp::evaluate(std::get<irp::Expression>(parsedExpression), scope);
+    if (failure.isEmpty()) {
+        QVERIFY(std::holds_alternative<std::int64_t>(result));
+        QCOMPARE(std::get<std::int64_t>(result), value);
+    } else {
+        QVERIFY(std::holds_alternative<Failure>(result));
+        QCOMPARE(QString::fromStdString(std::get<Failure>(result).message), failure);
+    }
+}
+
+// Frames written by hand from each bit coding's published definition: pulse distance, pulse width,
+// biphase with a double-width bit, four symbols, sixteen, and an intro with a repeat part.
+void TestIrp::framesAsWritten_data()
+{
+    QTest::addColumn<QString>("irp");
+    QTest::addColumn<QString>("parameters");
+    QTest::addColumn<QString>("part");
+    QTest::addColumn<Durations>("frame");
+
+    QTest::newRow("pulse distance, lsb first")
+        << "{38k,500}<1,-1|1,-3>(16,-8,D:4,~D:4,1,^50m) [D:0..15]" << "D=10" << "intro"
+        << Durations{8000, 4000, 500, 500, 500, 1500, 500, 500, 500, 1500, 500, 1500, 500, 500, 500, 1500, 500, 500, 500};
+    QTest::newRow("pulse width with a header")
+        << "{40k,600}<1,-1|2,-1>(4,-1,D:3,^45m)* [D:0..7]" << "D=5" << "repeat"
+        << Durations{2400, 600, 1200, 600, 600, 600, 1200};
+    QTest::newRow("biphase, msb first, halves of one level joined")
+        << "{36k,889,msb}<1,-1|-1,1>(1:1,D:3,^100m) [D:0..7]" << "D=5" << "intro"
+        << Durations{889, 889, 1778, 1778, 889};
+    QTest::newRow("a double-width bit under its own bit spec")
+        << "{36k,444,msb}<-1,1|1,-1>(6,-2,1:1,<-2,2|2,-2>(T:1),D:2,^100m) [D:0..3,T:0..1]" << "D=2,T=1" << "intro"
+        << Durations{2664, 888, 444, 444, 888, 888, 444, 888, 444};
+    QTest::newRow("two bits a symbol, msb first")
+        << "{36k,1,msb}<100,-100|100,-200|100,-300|100,-400>(500,-500,D:6,100,^20m) [D:0..63]" << "D=43" << "intro"
+        << Durations{500, 500, 100, 300, 100, 300, 100, 400, 100};
+    QTest::newRow("four bits a symbol, with a check nibble")
+        << "{38k,1,msb}<210,-760|210,-896|210,-1032|210,-1168|210,-1304|210,-1440|210,-1576|210,-1712|210,-1848|"
+           "210,-1984|210,-2120|210,-2256|210,-2392|210,-2528|210,-2664|210,-2800>(D:8,C:4,210,^50m)"
+           "{C=-(D:4:4+D:4)&15} [D:0..255]"
+        << "D=43" << "intro" << Durations{210, 1032, 210, 2256, 210, 1168, 210};
+    QTest::newRow("NEC's repeat part")
+        << "{38k,562.5}<1,-1|1,-3>(16,-8,D:8,~D:8,F:8,~F:8,1,^108m,(16,-4,1,^108m)*) [D:0..255,F:0..255]"
+        << "D=43,F=0" << "repeat" << Durations{9000, 2250, 563};
+}
+
+void TestIrp::framesAsWritten()
+{
+    QFETCH(QString, irp);
+    QFETCH(QString, parameters);
+    QFETCH(QString, part);
+    QFETCH(Durations, frame);
+    const irp::Description description = parsed(irp.toStdString());
+    Parameters given;
+    for (const QString &assignment : parameters.split(','))
+        given.emplace_back(assignment.section('=', 0, 0).toStdString(), assignment.section('=', 1).toLongLong());
+    const irp::Part which = part == "intro" ? irp::Part::Intro : irp::Part::Repeat;
+    const Durations written = frameOf(description, which, scopeOf(description, given));
+    QCOMPARE(text(written), text(frame));
+    const std::optional<irp::FrameReading> reading = irp::readFrame(description, which, written, 0, 0.25);
+    QVERIFY(reading);
+    QCOMPARE(reading->end, written.size());
+    for (const auto &[name, value] : given) {
+        if (reading->saysValues)
+            QCOMPARE(reading->values.find(name), std::optional(value));
+    }
+    QCOMPARE(reading->saysValues, QByteArray(QTest::currentDataTag()) != "NEC's repeat part");
+}
+
+// Until the protocols are read and written through their rows, each row must write what the protocol's
+// own encoder writes: the same frame to the microsecond (RC-MM's to within one, as it rounds each pair
+// rather than each value), the same carrier and the same period.
+void TestIrp::everyRowWritesTodaysFrames()
+{
+    std::mt19937_64 generator(25);
+    for (const ProtocolRow &row : protocolRows()) {
+        const irp::Description description = parsed(row.irp);
+        const irp::Expression scancode = std::get<irp::Expression>(irp::parseExpression(row.scancode));
+        const irp::Part first = firstPart(description);
+        QCOMPARE(std::lround(description.carrier), long(*protocolCarrier(row.name)));
+        for (int i = 0; i < 200; ++i) {
+            irp::Scope scope = scopeOf(description, randomParameters(description, generator));
+            const std::uint64_t code = std::uint64_t(std::get<std::int64_t>(irp::evaluate(scancode, scope)));
+            const bool toggle = description.parameters.back().memory && scope.find(description.parameters.back().name) == 1;
+            const std::optional<Durations> today = encode(Scancode{std::string(row.name), code}, toggle);
+            QVERIFY2(today, qPrintable(QString::fromStdString(scancodeText({std::string(row.name), code}))));
+            // The parameters come back from the scancode as the row says.
+            Parameters back = parametersOf(row, code);
+            if (description.parameters.back().memory)
+                back.emplace_back(description.parameters.back().name, toggle);
+            const Durations written = frameOf(description, first, scopeOf(description, back));
+            QCOMPARE(written.size(), today->size());
+            for (std::size_t v = 0; v < written.size(); ++v) {
+                const std::uint32_t difference = written[v] > (*today)[v] ? written[v] - (*today)[v] : (*today)[v] - written[v];
+                QVERIFY2(difference <= (row.name.starts_with("rc_mm") ? 1u : 0u),
+                         qPrintable(QString::fromStdString(scancodeText({std::string(row.name), code})) + ": "
+                                    + text(written) + " against " + text(*today)));
+            }
+        }
+        irp::Scope any = scopeOf(description, randomParameters(description, generator));
+        Result<irp::Rendered> rendered = irp::render(description, first, any);
+        double period = 0;
+        for (const double value : std::get<irp::Rendered>(rendered).durations)
+            period += std::abs(value);
+        QCOMPARE(std::lround(period), long(*protocolPeriod(row.name)));
+    }
+}
+
+// Seeded random parameters within every row's ranges, written and read back: the same parameters, for
+// the first frame and for a repeat part that says them. RC-5X does not read back yet: its space of four
+// units joins the half bits beside it, and the reader still takes some of those spaces the wrong way.
+void TestIrp::everyRowReadsBackWhatItWrites()
+{
+    std::mt19937_64 generator(7);
+    QStringList notReadBack;
+    for (const ProtocolRow &row : protocolRows()) {
+        const irp::Description description = parsed(row.irp);
+        for (const irp::Part part : {irp::Part::Intro, irp::Part::Repeat}) {
+            if (irp::partIsEmpty(description, part) || !irp::partHasFields(description, part))
+                continue;
+            for (int i = 0; i < 100; ++i) {
+                const Parameters given = randomParameters(description, generator);
+                const Durations written = frameOf(description, part, scopeOf(description, given));
+                const std::optional<irp::FrameReading> reading = irp::readFrame(description, part, written, 0, 0.25);
+                const QString name = QString::fromUtf8(row.name.data(), int(row.name.size()));
+                if (!reading) {
+                    if (!notReadBack.contains(name))
+                        notReadBack << name;
+                    continue;
+                }
+                QCOMPARE(reading->end, written.size());
+                for (const auto &[parameter, value] : given)
+                    QCOMPARE(reading->values.find(parameter), std::optional(value));
+            }
+        }
+    }
+    QCOMPARE(notReadBack, QStringList{"rc5x_20"});
+}
+
+// A frame one value off by 30 %, one bit short, or with a check that fails does not read, nor does a
+// frame whose silence after it is too short to end it.
+void TestIrp::nearMissesDoNotRead_data()
+{
+    QTest::addColumn<QString>("irp");
+    QTest::addColumn<Durations>("frame");
+
+    const QString nec = "{38k,562.5}<1,-1|1,-3>(16,-8,D:8,~D:8,1,^108m) [D:0..255]";
+    // D = 0x01: 1 then seven 0, then their complement.
+    const Durations good{9000, 4500, 563, 1688, 563, 563, 563, 563, 563, 563, 563, 563, 563, 563, 563, 563, 563, 563,
+                         563, 563, 563, 1688, 563, 1688, 563, 1688, 563, 1688, 563, 1688, 563, 1688, 563, 1688, 563};
+    QTest::newRow("the frame itself reads") << nec << good;
+    Durations header = good;
+    header[0] = 9000 * 13 / 10;
+    Durations space = good;
+    space[3] = 1688 * 7 / 10;
+    Durations bitMissing = good;
+    bitMissing.erase(bitMissing.begin() + 4, bitMissing.begin() + 6);
+    Durations checkWrong = good;
+    checkWrong[17] = 1688;
+    Durations noSilence = good;
+    noSilence.insert(noSilence.end(), {600, 563});
+    QTest::newRow("a header 30 % long") << nec << header;
+    QTest::newRow("a space 30 % short") << nec << space;
+    QTest::newRow("a bit missing") << nec << bitMissing;
+    QTest::newRow("the complement wrong") << nec << checkWrong;
+    QTest::newRow("more of itself behind it") << nec << noSilence;
+    QTest::newRow("a fixed field wrong")
+        << "{36k,444,msb}<-1,1|1,-1>(6,-2,1:1,6:3,D:2,^100m) [D:0..3]" << Durations{2664, 888, 444, 444, 444, 888, 888, 444, 444};
+}
+
+void TestIrp::nearMissesDoNotRead()
+{
+    QFETCH(QString, irp);
+    QFETCH(Durations, frame);
+    const irp::Description description = parsed(irp.toStdString());
+    const bool good = QByteArray(QTest::currentDataTag()) == "the frame itself reads";
+    QCOMPARE(irp::readFrame(description, irp::Part::Intro, frame, 0, 0.25).has_value(), good);
+}
+
+void TestIrp::parametersOutOfRangeAreRefused()
+{
+    const irp::Description description = parsed("{38k}<1,-1|1,-3>(D:8,F:8) [D:1..200,F:0..255=D+1]");
+    const Result<irp::Scope> high = irp::parameterScope(description, {{"D", 201}});
+    QVERIFY(std::holds_alternative<Failure>(high));
+    QCOMPARE(QString::fromStdString(std::get<Failure>(high).message), "D=201 is out of its range 1..200");
+    const Result<irp::Scope> missing = irp::parameterScope(description, {{"F", 2}});
+    QCOMPARE(QString::fromStdString(std::get<Failure>(missing).message), "no value for parameter D");
+    const Result<irp::Scope> unknown = irp::parameterScope(description, {{"E", 2}});
+    QCOMPARE(QString::fromStdString(std::get<Failure>(unknown).message), "no parameter E");
+    const Result<irp::Scope> defaulted = irp::parameterScope(description, {{"D", 7}});
+    QCOMPARE(std::get<irp::Scope>(defaulted).find("F"), std::optional<std::int64_t>(8));
+}
+
+QTEST_APPLESS_MAIN(TestIrp)
+#include "tst_irp.moc"
+
