@@ -107,7 +107,7 @@ public:
     // Whether what follows the frame's last value is a silence; the frame's end.
     std::optional<std::size_t> finish(const Rendered &written) const
     {
-        std::vector<double> expected = written.durations;
+        const std::vector<double> &expected = written.durations;
         std::size_t first = 0;
         while (first < expected.size() && expected[first] < 0)
             ++first;
