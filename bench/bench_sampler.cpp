@@ -1,5 +1,5 @@
 // The sampler's logic on a long recording: decoding 5000 values, and reading a 5000-value button file
-// and planning its writes to the device. A held key is the common long recording; noise that decodes to
+// and planning its writes to the device; and writing one frame of each protocol from its description. A held key is the common long recording; noise that decodes to
 // nothing makes every decoder try and give up.
 
 #include "protocols.h"
@@ -115,6 +115,27 @@ void parseAndPlan(benchmark::State &state, bool raw)
     state.SetItemsProcessed(std::int64_t(state.iterations() * recording.size()));
     state.SetBytesProcessed(std::int64_t(state.iterations() * file.size()));
 }
+
+// One frame of a code of the protocol: the first of a few codes that fits it.
+void encodeOneFrame(benchmark::State &state, std::string protocol)
+{
+    std::optional<sampler::Scancode> code;
+    for (const std::uint64_t candidate : {0x408ull, 0x800f0408ull, 0x20020000408ull >> 8})
+        code = code ? code : sampler::encode({protocol, candidate}) ? std::optional(sampler::Scancode{protocol, candidate}) : std::nullopt;
+    if (!code) {
+        state.SkipWithError("no code of the few tried fits the protocol");
+        return;
+    }
+    for (auto _ : state)
+        benchmark::DoNotOptimize(sampler::encode(*code));
+}
+
+const bool encodersRegistered = [] {
+    for (const std::string_view protocol : sampler::protocolNames())
+        benchmark::RegisterBenchmark(("encode/" + std::string(protocol)).c_str(), encodeOneFrame, std::string(protocol))
+            ->Unit(benchmark::kMicrosecond);
+    return true;
+}();
 
 } // namespace
 

@@ -2,6 +2,7 @@
 
 #include "walk.h"
 
+#include <cmath>
 #include <limits>
 
 namespace sampler::irp {
@@ -11,13 +12,17 @@ using Timings = std::span<const std::uint32_t>;
 
 // A silence after a frame outlasts this many of its longest symbol's values, unless its extent asks less.
 constexpr double gapSymbols = 4;
+// Two symbols that explain the values ahead within this much of each other (as fractions of a value's
+// length) are too close to choose between.
+constexpr double clearMargin = 0.02;
 
 // Where reading stands: the value under way and how much of it the frame has explained so far.
 struct Cursor
 {
     std::size_t index = 0;
     double explained = 0; // of the value at `index`
-    double error = 0;     // the values' relative errors so far, added up
+    double worst = 0;     // how far the furthest value closed in the symbol under way lay from its length
+    double pulseExcess = 0; // how much longer the last pulse was than written
     bool started = false;
     bool failed = false;
     double sinceExtent = 0;              // time since the frame's start or its last extent
@@ -35,7 +40,7 @@ struct Known
 class Reader
 {
 public:
-    Reader(const Description &d, Timings timings, std::size_t at, double tolerance)
+    Reader(const Description &d, Timings timings, std::size_t at, Tolerance tolerance)
         : m_d(d), m_timings(timings), m_at(at), m_tolerance(tolerance)
     {
         m_cursor.index = at;
@@ -88,18 +93,18 @@ public:
         // (the first symbol of a biphase frame, whose leading space hides in the silence before it).
         if (field.operands[0].kind == Expression::Kind::Number) {
             const std::uint64_t sent = bitField(std::uint64_t(field.operands[0].number), field.complement, width, shift);
-            for (const unsigned chunkShift : walk::chunkShifts(count, perSymbol, msbFirst))
-                walker.symbol(bits.symbols[(sent >> chunkShift) & (bits.symbols.size() - 1)], outer);
+            for (unsigned index = 0; index < count / perSymbol; ++index)
+                walker.symbol(bits.symbols[(sent >> walk::chunkShift(index, count, perSymbol, msbFirst)) & (bits.symbols.size() - 1)], outer);
             return;
         }
         std::uint64_t sent = 0;
-        for (const unsigned chunkShift : walk::chunkShifts(count, perSymbol, msbFirst)) {
+        for (unsigned index = 0; index < count / perSymbol; ++index) {
             const std::optional<std::size_t> symbol = bestSymbol(walker, bits, outer);
             if (!symbol) {
                 m_cursor.failed = true;
                 return;
             }
-            sent |= std::uint64_t(*symbol) << chunkShift;
+            sent |= std::uint64_t(*symbol) << walk::chunkShift(index, count, perSymbol, msbFirst);
         }
         learn(field, width, shift, sent);
     }
@@ -115,15 +120,18 @@ public:
         const std::size_t matched = expected.size() - first - (endsInSpace ? 1 : 0);
         if (matched == 0 || m_at + matched > m_timings.size())
             return std::nullopt;
+        double pulseExcess = 0;
         for (std::size_t i = 0; i < matched; ++i) {
-            if (!near(m_timings[m_at + i], std::abs(expected[first + i])))
+            const double value = m_timings[m_at + i], length = std::abs(expected[first + i]);
+            if (!misfit(value, length, i % 2 == 0, pulseExcess))
                 return std::nullopt;
+            pulseExcess = value - length;
         }
         const std::size_t gap = m_at + matched;
         if (gap < m_timings.size()) {
             const double within = endsInSpace ? -expected.back() - written.extentGap : 0;
             const double extent = endsInSpace ? written.extentGap : std::numeric_limits<double>::infinity();
-            const double least = (within + std::min(extent, gapSymbols * longestSymbolValue())) * (1 - m_tolerance);
+            const double least = (within + std::min(extent, gapSymbols * longestSymbolValue())) * (1 - m_tolerance.fraction);
             if (m_timings[gap] < least)
                 return std::nullopt;
         }
@@ -131,9 +139,32 @@ public:
     }
 
 private:
-    bool near(double value, double expected) const
+    // Whether a symbol's pulse and space are judged by their sum.
+    bool inPairs(double length) const { return m_tolerance.pairSlack > 0 && length <= longestSymbolValue(); }
+
+    // How far `value` lies from `length`, as a fraction of the length; nothing when it lies beyond the
+    // tolerance. A space judged in its pair takes back what its pulse had too much.
+    std::optional<double> misfit(double value, double length, bool pulse, double pulseExcess) const
     {
-        return std::abs(value - expected) <= m_tolerance * expected;
+        if (inPairs(length)) {
+            if (pulse)
+                return value >= length / 2 && value <= 2 * length ? std::optional(0.0) : std::nullopt;
+            value += pulseExcess;
+            if (std::abs(value - length) > m_tolerance.pairSlack)
+                return std::nullopt;
+        } else if (std::abs(value - length) > m_tolerance.fraction * length) {
+            return std::nullopt;
+        }
+        return std::abs(value - length) / length;
+    }
+
+    // Whether the frame has already explained more of the value under way than it can hold.
+    bool overrun(double explained) const
+    {
+        const bool pulse = actualIsPulse();
+        if (!inPairs(explained))
+            return explained * (1 - m_tolerance.fraction) > actual();
+        return pulse ? explained > 2 * actual() : explained > actual() + m_cursor.pulseExcess + m_tolerance.pairSlack;
     }
 
     double actual() const { return m_timings[m_cursor.index]; }
@@ -155,11 +186,14 @@ private:
             c.failed = pulse; // the signal ended in the frame's last space
             return;
         } else if (pulse != actualIsPulse()) {
-            if (!near(actual(), c.explained)) {
+            const std::optional<double> off = misfit(actual(), c.explained, !pulse, c.pulseExcess);
+            if (!off) {
                 c.failed = true;
                 return;
             }
-            c.error += std::abs(actual() - c.explained) / c.explained;
+            c.worst = std::max(c.worst, *off);
+            if (!pulse)
+                c.pulseExcess = actual() - c.explained;
             c.explained = 0;
             if (++c.index >= m_timings.size()) {
                 c.failed = pulse;
@@ -171,34 +205,58 @@ private:
             return;
         }
         c.explained += length;
-        if (c.explained * (1 - m_tolerance) > actual())
+        if (overrun(c.explained))
             c.failed = true;
     }
 
-    // The symbol that explains the values ahead best: of those that fit, the one whose values lie nearest,
-    // a value left partly unexplained counting as far as it falls short.
+    // The symbol that explains the values ahead best: of those that fit, the one whose furthest value lies
+    // nearest, the value left under way counting as far as it lies from what is explained of it; nothing
+    // where the best is not clearly better than the next.
     std::optional<std::size_t> bestSymbol(walk::Walker<Reader> &walker, const BitSpec &bits, const BitSpec *outer)
     {
         const Cursor before = m_cursor;
         std::optional<std::size_t> best;
         Cursor bestCursor;
-        double bestScore = 0;
+        double bestScore = 0, secondScore = std::numeric_limits<double>::infinity();
         for (std::size_t symbol = 0; symbol < bits.symbols.size(); ++symbol) {
             m_cursor = before;
+            m_cursor.worst = 0;
             walker.symbol(bits.symbols[symbol], outer);
             if (m_cursor.failed)
                 continue;
-            double score = m_cursor.error;
-            if (m_cursor.index < m_timings.size() && m_cursor.explained < actual())
-                score += (actual() - m_cursor.explained) / actual();
+            double score = m_cursor.worst;
+            if (m_cursor.index < m_timings.size() && m_cursor.explained > 0)
+                score = std::max(score, pendingMisfit(bits));
             if (!best || score < bestScore) {
+                secondScore = best ? bestScore : secondScore;
                 best = symbol;
                 bestScore = score;
                 bestCursor = m_cursor;
+            } else {
+                secondScore = std::min(secondScore, score);
             }
         }
         m_cursor = best ? bestCursor : before;
+        // Symbols judged in pairs lie clearly apart already: no sum lies within the slack of two.
+        if (best && m_tolerance.pairSlack == 0 && secondScore - bestScore < clearMargin)
+            return std::nullopt;
         return best;
+    }
+
+    // How far the value under way lies from what is explained of it, or from what the next symbol may
+    // still add to it: a biphase code's half bits of one level join, a pulse-distance code's never do.
+    double pendingMisfit(const BitSpec &bits) const
+    {
+        const bool pulse = actualIsPulse();
+        const double under = actual() + (!pulse && inPairs(m_cursor.explained) ? m_cursor.pulseExcess : 0);
+        const auto misfitOf = [under](double explained) { return std::abs(under - explained) / explained; };
+        double least = misfitOf(m_cursor.explained);
+        for (const std::vector<Item> &symbol : bits.symbols) {
+            const Duration *first = symbol.empty() ? nullptr : std::get_if<Duration>(&symbol.front().content);
+            if (first && !first->expression && !first->extent && first->gap != pulse)
+                least = std::min(least, misfitOf(m_cursor.explained + walk::microseconds(m_d, first->length, first->unit)));
+        }
+        return least;
     }
 
     // What a field's bits say: a parameter's bits, or a constant that must be met.
@@ -232,8 +290,11 @@ private:
         }
     }
 
+    // Worked out when first asked for: most frames tried do not get that far.
     double longestSymbolValue() const
     {
+        if (m_longestSymbolValue)
+            return *m_longestSymbolValue;
         double longest = 0;
         for (const std::vector<Item> &symbol : m_d.bitSpec.symbols) {
             for (const Item &item : symbol) {
@@ -242,13 +303,15 @@ private:
                     longest = std::max(longest, walk::microseconds(m_d, duration->length, duration->unit));
             }
         }
+        m_longestSymbolValue = longest;
         return longest;
     }
 
     const Description &m_d;
     Timings m_timings;
     std::size_t m_at;
-    double m_tolerance;
+    Tolerance m_tolerance;
+    mutable std::optional<double> m_longestSymbolValue;
     Cursor m_cursor;
     std::vector<Known> m_known;
 };
@@ -264,7 +327,7 @@ std::uint64_t maskOf(std::uint64_t most)
 } // namespace
 
 std::optional<FrameReading> readFrame(const Description &description, Part part, Timings durations, std::size_t at,
-                                      double tolerance)
+                                      Tolerance tolerance)
 {
     if (at >= durations.size() || partIsEmpty(description, part))
         return std::nullopt;

@@ -47,8 +47,8 @@ struct Writer
         const std::uint64_t value = std::uint64_t(walker.value(field.operands[0]));
         const std::uint64_t sent = bitField(value, field.complement, width, shift);
         const unsigned count = unsigned(width < 0 ? -width : width);
-        for (const unsigned chunkShift : walk::chunkShifts(count, perSymbol, msbFirst)) {
-            const std::size_t symbol = (sent >> chunkShift) & (bits.symbols.size() - 1);
+        for (unsigned index = 0; index < count / perSymbol; ++index) {
+            const std::size_t symbol = (sent >> walk::chunkShift(index, count, perSymbol, msbFirst)) & (bits.symbols.size() - 1);
             walker.symbol(bits.symbols[symbol], outer);
         }
     }

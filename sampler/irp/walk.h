@@ -5,6 +5,7 @@
 
 #include "render.h"
 
+#include <array>
 #include <bit>
 #include <cmath>
 
@@ -12,14 +13,29 @@ namespace sampler::irp::walk {
 
 struct Slice
 {
-    const Item *begin;
-    const Item *end;
-    unsigned times;
+    const Item *begin = nullptr;
+    const Item *end = nullptr;
+    unsigned times = 0;
+};
+
+// At most two slices, without an allocation: frames are read at every place of a signal.
+struct Slices
+{
+    std::array<Slice, 2> slices;
+    std::size_t count = 0;
+
+    Slices() = default;
+    Slices(std::initializer_list<Slice> given) : count(given.size())
+    {
+        std::copy(given.begin(), given.end(), slices.begin());
+    }
+    const Slice *begin() const { return slices.data(); }
+    const Slice *end() const { return slices.data() + count; }
 };
 
 // The items that the part sends, in order: of `(A)*` or `(A)+`, A in each part; of `(X,(R)*,Y)`, X (and
 // R once where R is sent at least once) in the intro, R in the repeat part, Y in the ending.
-inline std::vector<Slice> slicesOf(const Description &d, Part part)
+inline Slices slicesOf(const Description &d, Part part)
 {
     const std::vector<Item> &items = d.stream.items;
     const Item *first = items.data(), *last = items.data() + items.size();
@@ -96,6 +112,8 @@ public:
 
     std::int64_t value(const Expression &e)
     {
+        if (e.kind == Expression::Kind::Number)
+            return e.number;
         Result<std::int64_t> result = evaluate(e, m_scope);
         if (const Failure *failure = std::get_if<Failure>(&result))
             throw Stop{failure->message};
@@ -163,13 +181,10 @@ private:
     std::size_t m_steps = 0;
 };
 
-// The order of a field's symbols: the chunks of `perSymbol` bits, first sent first.
-inline std::vector<unsigned> chunkShifts(unsigned count, unsigned perSymbol, bool msbFirst)
+// Where the `index`th symbol of a field of `count` bits takes its bits from, `perSymbol` at a time.
+inline unsigned chunkShift(unsigned index, unsigned count, unsigned perSymbol, bool msbFirst)
 {
-    std::vector<unsigned> shifts;
-    for (unsigned i = 0; i < count / perSymbol; ++i)
-        shifts.push_back(perSymbol * (msbFirst ? count / perSymbol - 1 - i : i));
-    return shifts;
+    return perSymbol * (msbFirst ? count / perSymbol - 1 - index : index);
 }
 
 } // namespace sampler::irp::walk

@@ -1,143 +1,127 @@
 #include "protocols.h"
 
-#include "frames.h"
 #include "hex.h"
+#include "readframe.h"
+#include "table.h"
 
 #include <algorithm>
-#include <array>
+#include <bit>
+#include <cmath>
 
 namespace sampler {
 namespace {
 
-using FrameDecoder = std::optional<Frame> (*)(Timings timings, std::size_t at, bool follows);
+using Timings = std::span<const std::uint32_t>;
 
-// How a scancode's fields read in its description.
-enum class Fields {
-    AddressAndCommand, // address << 8 | command
-    Code32,            // one 32-bit code
-    Sony,              // device << 16 | command
-    SonyExtended,      // device << 16 | extended << 8 | command
-    Customer,          // customer << 16 | address << 8 | command
-    Rc5x,              // address << 16 | command << 8 | extended
-    Code,              // one code as a whole
-    Kaseikyo,          // vendor << 24 | device << 16 | subdevice << 8 | function
-    Xmp,               // device << 24 | subaddress << 16 | command (16 bits)
-};
-
-// Everything about one protocol. A family's frame reader serves each of its rows (NEC's gives nec, necx
-// and nec32); `decodeRank` orders the readers: where a frame of one could pass for another, the stricter
-// comes first: RC-6, with its fixed mode bits and trailer, before Sony, whose header is much like
-// RC-6's leader, and Sony before RC-5, which has no header at all; RC-5X, whose first 14 bits are an
-// RC-5 frame, before RC-5.
+// A row of the table, its description parsed.
 struct Protocol
 {
-    std::string_view name;     // as Linux's IR tools spell it
-    std::uint32_t carrier;     // Hz
-    std::uint32_t period;      // microseconds from the start of one frame to the start of the next
-    std::uint64_t mask;        // the scancode's bits: a code with any other bit set does not fit
-    std::string_view label;    // a button caption's first word
-    std::string_view longName; // the description's first words
-    Fields fields;
-    FrameDecoder decode;
-    unsigned decodeRank;
-    std::optional<Durations> (*encode)(std::uint64_t code, bool toggle); // `toggle` where it has one
-    bool toggles;              // the frame carries a toggle bit that a remote flips at every press
+    const ProtocolRow *row;
+    irp::Description description;
+    irp::Expression scancode;
+    std::vector<irp::Assignment> fromScancode;
+    std::string toggle; // the parameter kept from press to press, where the protocol has one
+    irp::Part first;    // the intro, or the repeat part where the intro sends nothing
+    bool repeats;       // a repeat part of its own, which may differ from the first frame
+    std::uint32_t period = 0;
+    unsigned scancodeDigits = 8;
 };
 
-// The table's masks keep every code but Kaseikyo's within 32 bits.
-template <std::optional<Durations> (*encoder)(std::uint32_t)>
-std::optional<Durations> withoutToggle(std::uint64_t code, bool)
+template <typename T>
+std::optional<T> valueOf(Result<T> result)
 {
-    return encoder(std::uint32_t(code));
+    if (T *value = std::get_if<T>(&result))
+        return std::move(*value);
+    return std::nullopt;
 }
 
-template <std::optional<Durations> (*encoder)(std::uint32_t, bool)>
-std::optional<Durations> withToggle(std::uint64_t code, bool toggle)
+std::optional<Protocol> protocolOf(const ProtocolRow &row)
 {
-    return encoder(std::uint32_t(code), toggle);
+    std::optional<irp::Description> description = valueOf(irp::parse(row.irp));
+    std::optional<irp::Expression> scancode = valueOf(irp::parseExpression(row.scancode));
+    std::optional<std::vector<irp::Assignment>> fromScancode = valueOf(irp::parseAssignments(row.fromScancode));
+    if (!description || !scancode || !fromScancode)
+        return std::nullopt;
+    Protocol protocol{&row, std::move(*description), std::move(*scancode), std::move(*fromScancode), {},
+                      irp::Part::Intro, false};
+    for (const irp::ParameterSpec &spec : protocol.description.parameters) {
+        if (spec.memory)
+            protocol.toggle = spec.name;
+    }
+    const irp::Description &d = protocol.description;
+    protocol.first = irp::partIsEmpty(d, irp::Part::Intro) ? irp::Part::Repeat : irp::Part::Intro;
+    protocol.repeats = protocol.first == irp::Part::Intro && !irp::partIsEmpty(d, irp::Part::Repeat);
+    // The period and the widest scancode, from the parameters at their largest.
+    irp::Scope largest;
+    for (const irp::ParameterSpec &spec : d.parameters)
+        largest.set(spec.name, std::int64_t(spec.most));
+    largest.definitions = &d.definitions;
+    if (const std::optional<irp::Rendered> frame = valueOf(irp::render(d, protocol.first, largest))) {
+        double length = 0;
+        for (const double value : frame->durations)
+            length += std::abs(value);
+        protocol.period = std::uint32_t(std::lround(length));
+    }
+    if (const std::optional<std::int64_t> widest = valueOf(irp::evaluate(protocol.scancode, largest)))
+        protocol.scancodeDigits = std::max(8u, unsigned(std::bit_width(std::uint64_t(*widest)) + 3) / 4);
+    return protocol;
 }
 
-std::optional<Durations> kaseikyo(std::uint64_t code, bool)
+const std::vector<Protocol> &protocols()
 {
-    return encodeKaseikyo(code);
+    static const std::vector<Protocol> table = [] {
+        std::vector<Protocol> parsed;
+        for (const ProtocolRow &row : protocolRows()) {
+            if (std::optional<Protocol> protocol = protocolOf(row))
+                parsed.push_back(std::move(*protocol));
+        }
+        return parsed;
+    }();
+    return table;
 }
-
-constexpr std::array protocols{
-    Protocol{"nec", 38000, 108000, 0xffff, "NEC", "NEC", Fields::AddressAndCommand, decodeNecFrame, 0,
-             withoutToggle<encodeNec>, false},
-    Protocol{"necx", 38000, 108000, 0xffffff, "NECX", "NEC extended", Fields::AddressAndCommand, decodeNecFrame, 0,
-             withoutToggle<encodeNecx>, false},
-    Protocol{"nec32", 38000, 108000, 0xffffffff, "NEC32", "NEC 32-bit", Fields::Code32, decodeNecFrame, 0,
-             withoutToggle<encodeNec32>, false},
-    Protocol{"samsung32", 38000, 108000, 0xffffff, "SAM32", "Samsung32", Fields::AddressAndCommand,
-             decodeSamsung32Frame, 1, withoutToggle<encodeSamsung32>, false},
-    Protocol{"jvc", 38000, 55000, 0xffff, "JVC", "JVC", Fields::AddressAndCommand, decodeJvcFrame, 2,
-             withoutToggle<encodeJvc>, false},
-    Protocol{"sony12", 40000, 45000, 0x1f007f, "SONY", "Sony 12-bit", Fields::Sony, decodeSonyFrame, 4,
-             withoutToggle<encodeSony12>, false},
-    Protocol{"sony15", 40000, 45000, 0xff007f, "SONY", "Sony 15-bit", Fields::Sony, decodeSonyFrame, 4,
-             withoutToggle<encodeSony15>, false},
-    Protocol{"sony20", 40000, 45000, 0x1fff7f, "SONY", "Sony 20-bit", Fields::SonyExtended, decodeSonyFrame, 4,
-             withoutToggle<encodeSony20>, false},
-    Protocol{"rc5", 36000, 113778, 0x1f7f, "RC5", "RC-5", Fields::AddressAndCommand, decodeRc5Frame, 7,
-             withToggle<encodeRc5>, true},
-    Protocol{"rc6_0", 36000, 106667, 0xffff, "RC6", "RC-6 mode 0", Fields::AddressAndCommand, decodeRc6Mode0Frame, 3,
-             withToggle<encodeRc6Mode0>, true},
-    Protocol{"rc6_6a_20", 36000, 106667, 0xfffff, "RC6A", "RC-6 mode 6A 20-bit", Fields::Code, decodeRc6Mode6aFrame,
-             3, withoutToggle<encodeRc6Mode6a20>, false},
-    Protocol{"rc6_6a_24", 36000, 106667, 0xffffff, "RC6A", "RC-6 mode 6A 24-bit", Fields::Code, decodeRc6Mode6aFrame,
-             3, withoutToggle<encodeRc6Mode6a24>, false},
-    Protocol{"rc6_6a_32", 36000, 106667, 0xffffffff, "RC6A", "RC-6 mode 6A 32-bit", Fields::Customer,
-             decodeRc6Mode6aFrame, 3, withoutToggle<encodeRc6Mode6a32>, false},
-    Protocol{"rc6_mce", 36000, 106667, 0xffff7fff, "MCE", "RC-6 Media Center", Fields::Customer, decodeRc6Mode6aFrame,
-             3, withToggle<encodeRc6Mce>, true},
-    Protocol{"rc5x_20", 36000, 113778, 0x1f7f3f, "RC5X", "RC-5X", Fields::Rc5x, decodeRc5xFrame, 5,
-             withToggle<encodeRc5x>, true},
-    Protocol{"rc5_sz", 36000, 113778, 0x2fff, "RC5SZ", "RC-5 Streamzap", Fields::Code, decodeRc5SzFrame, 6,
-             withToggle<encodeRc5Sz>, true},
-    Protocol{"sanyo", 38000, 108000, 0x1fffff, "SANYO", "Sanyo", Fields::AddressAndCommand, decodeSanyoFrame, 0,
-             withoutToggle<encodeSanyo>, false},
-    Protocol{"sharp", 38000, 150000, 0x1fff, "SHARP", "Sharp", Fields::AddressAndCommand, decodeSharpFrame, 2,
-             withoutToggle<encodeSharp>, false},
-    Protocol{"kaseikyo", 37000, 130000, 0xffff0fffff, "KASEI", "Kaseikyo", Fields::Kaseikyo, decodeKaseikyoFrame, 0,
-             kaseikyo, false},
-    Protocol{"rc_mm_12", 36000, 28000, 0xfff, "RCMM", "RC-MM 12-bit", Fields::Code, decodeRcMmFrame, 8,
-             withoutToggle<encodeRcMm12>, false},
-    Protocol{"rc_mm_24", 36000, 28000, 0xffffff, "RCMM", "RC-MM 24-bit", Fields::Code, decodeRcMmFrame, 8,
-             withoutToggle<encodeRcMm24>, false},
-    Protocol{"rc_mm_32", 36000, 28000, 0xffffffff, "RCMM", "RC-MM 32-bit", Fields::Code, decodeRcMmFrame, 8,
-             withoutToggle<encodeRcMm32>, false},
-    Protocol{"xmp", 38000, 143000, 0xffffffff, "XMP", "XMP", Fields::Xmp, decodeXmpFrame, 2, withoutToggle<encodeXmp>,
-             false},
-};
 
 const Protocol *find(std::string_view name)
 {
-    const auto found = std::find_if(protocols.begin(), protocols.end(),
-                                    [name](const Protocol &protocol) { return protocol.name == name; });
-    return found == protocols.end() ? nullptr : &*found;
+    const std::vector<Protocol> &table = protocols();
+    const auto found = std::find_if(table.begin(), table.end(),
+                                    [name](const Protocol &protocol) { return protocol.row->name == name; });
+    return found == table.end() ? nullptr : &*found;
 }
 
-// Each family's frame reader once, in the order of their ranks.
-std::vector<FrameDecoder> frameDecoders()
+struct Frame
 {
-    std::vector<const Protocol *> ranked;
-    for (const Protocol &protocol : protocols)
-        ranked.push_back(&protocol);
-    std::stable_sort(ranked.begin(), ranked.end(),
-                     [](const Protocol *a, const Protocol *b) { return a->decodeRank < b->decodeRank; });
-    std::vector<FrameDecoder> decoders;
-    for (const Protocol *protocol : ranked) {
-        if (std::find(decoders.begin(), decoders.end(), protocol->decode) == decoders.end())
-            decoders.push_back(protocol->decode);
+    std::optional<Scancode> scancode; // none for a repeat code, which only says "the same again"
+    std::size_t end = 0;              // the first value behind the frame: the silence after it, or the end
+    std::optional<bool> toggle;       // the toggle bit, which a remote flips at every press
+};
+
+// A frame of a repeat part of its own only says "the same again" (NEC's repeat code; XMP's frames of a held
+// key, whatever their code).
+std::optional<Frame> frameOf(const Protocol &protocol, const irp::FrameReading &reading, bool repeatPart)
+{
+    if (!reading.saysValues || repeatPart)
+        return Frame{std::nullopt, reading.end, std::nullopt};
+    const std::optional<std::int64_t> code = valueOf(irp::evaluate(protocol.scancode, reading.values));
+    if (!code)
+        return std::nullopt;
+    std::optional<bool> toggle;
+    if (!protocol.toggle.empty())
+        toggle = reading.values.find(protocol.toggle).value_or(0) != 0;
+    return Frame{Scancode{std::string(protocol.row->name), std::uint64_t(*code)}, reading.end, toggle};
+}
+
+// One frame of the protocol whose first pulse is at `at`. With `follows` set, the frame comes after
+// another, and the repeat part may stand there too: NEC's repeat code, JVC's frame without a header.
+std::optional<Frame> readFrameOf(const Protocol *protocol, Timings timings, std::size_t at, bool follows)
+{
+    const irp::Tolerance within(protocol->row->tolerance, protocol->row->pairSlack);
+    if (follows && protocol->repeats) {
+        if (auto reading = irp::readFrame(protocol->description, irp::Part::Repeat, timings, at, within))
+            return frameOf(*protocol, *reading, true);
     }
-    return decoders;
-}
-
-const std::vector<FrameDecoder> &decoders()
-{
-    static const std::vector<FrameDecoder> ordered = frameDecoders();
-    return ordered;
+    if (auto reading = irp::readFrame(protocol->description, protocol->first, timings, at, within))
+        return frameOf(*protocol, *reading, false);
+    return std::nullopt;
 }
 
 // The silence before a frame that follows values passed over: longer than any space inside a frame but
@@ -155,27 +139,27 @@ bool isGlitch(Timings timings, std::size_t from)
     return timings.size() - from < fewestFrameValues || length < shortestFrameMicroseconds;
 }
 
-// The frame that `decodeFrame` reads at `at` behind another, or, when it reads none, the first whole
-// frame that another reader finds there, which becomes the reader.
-std::optional<Frame> nextFrame(Timings timings, std::size_t at, FrameDecoder &decodeFrame)
+// The frame that `protocol` reads at `at` behind another, or, when it reads none, the first whole frame
+// that another protocol reads there, which becomes the protocol.
+std::optional<Frame> nextFrame(Timings timings, std::size_t at, const Protocol *&protocol)
 {
-    if (std::optional<Frame> frame = decodeFrame(timings, at, true))
+    if (std::optional<Frame> frame = readFrameOf(protocol, timings, at, true))
         return frame;
-    for (const FrameDecoder other : decoders()) {
-        std::optional<Frame> frame = other(timings, at, false);
+    for (const Protocol &other : protocols()) {
+        std::optional<Frame> frame = readFrameOf(&other, timings, at, false);
         if (frame && frame->scancode) {
-            decodeFrame = other;
+            protocol = &other;
             return frame;
         }
     }
     return std::nullopt;
 }
 
-// The frames from a first frame that `decodeFrame` reads at `at`, as one signal; nothing when something
+// The frames from a first frame that `protocol` reads at `at`, as one signal; nothing when something
 // other than frames or a glitch at the end follows it.
-std::optional<Decoded> framesFrom(Timings timings, std::size_t at, FrameDecoder decodeFrame)
+std::optional<Decoded> framesFrom(Timings timings, std::size_t at, const Protocol *protocol)
 {
-    const std::optional<Frame> first = decodeFrame(timings, at, false);
+    const std::optional<Frame> first = readFrameOf(protocol, timings, at, false);
     if (!first || !first->scancode)
         return std::nullopt;
     Decoded decoded;
@@ -183,7 +167,7 @@ std::optional<Decoded> framesFrom(Timings timings, std::size_t at, FrameDecoder 
     std::optional<bool> toggle = first->toggle;
     std::size_t gap = first->end;
     while (gap + 1 < timings.size()) {
-        const std::optional<Frame> next = nextFrame(timings, gap + 1, decodeFrame);
+        const std::optional<Frame> next = nextFrame(timings, gap + 1, protocol);
         if (!next)
             break;
         DecodedCode &last = decoded.codes.back();
@@ -210,13 +194,13 @@ std::optional<Decoded> framesFrom(Timings timings, std::size_t at, FrameDecoder 
     return decoded;
 }
 
-// The signal from `at`: of the readings whose first frames the ranked readers find there, the first that
-// explains every value behind it, else the first that leaves only a glitch at the end.
+// The signal from `at`: of the readings whose first frames the protocols read there, in the table's order,
+// the first that explains every value behind it, else the first that leaves only a glitch at the end.
 std::optional<Decoded> bestReadingAt(Timings timings, std::size_t at)
 {
     std::optional<Decoded> withGlitch;
-    for (const FrameDecoder decodeFrame : decoders()) {
-        std::optional<Decoded> decoded = framesFrom(timings, at, decodeFrame);
+    for (const Protocol &protocol : protocols()) {
+        std::optional<Decoded> decoded = framesFrom(timings, at, &protocol);
         if (decoded && !decoded->glitchAfter)
             return decoded;
         if (decoded && !withGlitch)
@@ -226,7 +210,7 @@ std::optional<Decoded> bestReadingAt(Timings timings, std::size_t at)
 }
 
 // What a receiver adds to every pulse and takes from every space, read from the signal itself: the
-// protocols' shortest pulse and shortest space are one unit alike (but Sharp's, which needs no help), so
+// protocols' shortest pulse and shortest space are one unit alike (but those judged in pairs), so
 // half the difference between the short values of each kind. The lower quartile stands for them, to pass
 // over a glitch; nothing when there is too little to tell, or when the difference is too small to matter.
 std::optional<std::uint32_t> receiverSkew(Timings timings)
@@ -319,9 +303,9 @@ std::string decodedText(const Decoded &decoded, bool withFields)
 
 bool onlyRepeatCodes(std::span<const std::uint32_t> durations)
 {
-    for (const FrameDecoder decodeFrame : decoders()) {
+    for (const Protocol &protocol : protocols()) {
         std::size_t at = 0;
-        for (std::optional<Frame> frame; (frame = decodeFrame(durations, at, true)) && !frame->scancode;
+        for (std::optional<Frame> frame; (frame = readFrameOf(&protocol, durations, at, true)) && !frame->scancode;
              at = frame->end + 1) {
             if (frame->end + 1 >= durations.size())
                 return true;
@@ -330,24 +314,98 @@ bool onlyRepeatCodes(std::span<const std::uint32_t> durations)
     return false;
 }
 
+namespace {
+
+// The parameters that say `code`, and the toggle; nothing when the code does not fit the protocol.
+std::optional<irp::Scope> parametersOf(const Protocol &protocol, std::uint64_t code, bool toggle)
+{
+    if (code > std::uint64_t(INT64_MAX))
+        return std::nullopt;
+    irp::Scope scancode;
+    scancode.set("scancode", std::int64_t(code));
+    std::vector<std::pair<std::string, std::int64_t>> given;
+    for (const irp::Assignment &assignment : protocol.fromScancode) {
+        const std::optional<std::int64_t> value = valueOf(irp::evaluate(assignment.value, scancode));
+        if (!value)
+            return std::nullopt;
+        given.emplace_back(assignment.name, *value);
+    }
+    if (!protocol.toggle.empty())
+        given.emplace_back(protocol.toggle, toggle);
+    std::optional<irp::Scope> parameters = valueOf(irp::parameterScope(protocol.description, given));
+    if (!parameters || valueOf(irp::evaluate(protocol.scancode, *parameters)) != std::int64_t(code))
+        return std::nullopt;
+    return parameters;
+}
+
+// The template with each {expression} in hexadecimal, {expression;N} with at least N digits, in pairs;
+// "0x" before each, but in a caption, where space is short.
+std::string filledIn(std::string_view text, const irp::Scope &scope, bool prefixed)
+{
+    std::string filled;
+    for (std::size_t at = 0; at < text.size();) {
+        const std::size_t open = text.find('{', at), close = text.find('}', open);
+        if (open == std::string_view::npos || close == std::string_view::npos) {
+            filled += text.substr(at);
+            break;
+        }
+        filled += text.substr(at, open - at);
+        const std::string_view inside = text.substr(open + 1, close - open - 1);
+        const std::size_t semicolon = inside.find(';');
+        const std::optional<std::int64_t> value = [&]() -> std::optional<std::int64_t> {
+            std::optional<irp::Expression> expression = valueOf(irp::parseExpression(inside.substr(0, semicolon)));
+            return expression ? valueOf(irp::evaluate(*expression, scope)) : std::nullopt;
+        }();
+        if (!value) {
+            filled += "?";
+        } else {
+            int digits = 1;
+            if (semicolon != std::string_view::npos) {
+                const int least = std::stoi(std::string(inside.substr(semicolon + 1)));
+                digits = std::max(least, std::max(1, int(std::bit_width(std::uint64_t(*value)) + 3) / 4));
+                digits += digits % 2;
+            }
+            filled += hex(std::uint64_t(*value), digits, true).substr(prefixed ? 0 : 2);
+        }
+        at = close + 1;
+    }
+    return filled;
+}
+
+} // namespace
+
 std::optional<Durations> encode(const Scancode &scancode, bool toggle)
 {
     const Protocol *protocol = find(scancode.protocol);
-    if (!protocol || (scancode.code & ~protocol->mask))
+    if (!protocol)
         return std::nullopt;
-    return protocol->encode(scancode.code, toggle);
+    std::optional<irp::Scope> parameters = parametersOf(*protocol, scancode.code, toggle);
+    if (!parameters)
+        return std::nullopt;
+    const std::optional<irp::Rendered> frame = valueOf(irp::render(protocol->description, protocol->first, *parameters));
+    if (!frame)
+        return std::nullopt;
+    // Spaces at either end belong to the silence around the frame.
+    Durations durations;
+    for (const double value : frame->durations) {
+        if (value > 0 || !durations.empty())
+            durations.push_back(std::uint32_t(std::lround(std::abs(value))));
+    }
+    if (durations.size() % 2 == 0 && !durations.empty())
+        durations.pop_back();
+    return durations;
 }
 
 bool protocolToggles(std::string_view protocol)
 {
     const Protocol *found = find(protocol);
-    return found && found->toggles;
+    return found && !found->toggle.empty();
 }
 
 std::optional<std::uint32_t> protocolCarrier(std::string_view protocol)
 {
     const Protocol *found = find(protocol);
-    return found ? std::optional(found->carrier) : std::nullopt;
+    return found ? std::optional(std::uint32_t(std::lround(found->description.carrier))) : std::nullopt;
 }
 
 std::optional<std::uint32_t> protocolPeriod(std::string_view protocol)
@@ -359,53 +417,19 @@ std::optional<std::uint32_t> protocolPeriod(std::string_view protocol)
 std::vector<std::string_view> protocolNames()
 {
     std::vector<std::string_view> names;
-    for (const Protocol &protocol : protocols)
-        names.push_back(protocol.name);
+    for (const Protocol &protocol : protocols())
+        names.push_back(protocol.row->name);
     return names;
 }
 
 Description describe(const Scancode &scancode)
 {
     const Protocol *protocol = find(scancode.protocol);
-    if (!protocol)
+    std::optional<irp::Scope> parameters = protocol ? parametersOf(*protocol, scancode.code, false) : std::nullopt;
+    if (!parameters)
         return {scancode.protocol, scancodeText(scancode)};
-    const std::uint64_t code = scancode.code;
-    const std::uint64_t command = protocol->fields == Fields::Rc5x ? (code >> 8) & 0x7f : code & 0xff;
-    // The caption: the label and the command's two digits, which tell a remote's buttons apart; XMP's
-    // four, as some of its remotes send the command in the high byte and others in the low.
-    const std::string label = protocol->fields == Fields::Xmp
-                                  ? std::string(protocol->label) + ' ' + hex(code & 0xffff, 4, true).substr(2)
-                                  : std::string(protocol->label) + ' ' + hex(command, 2, true).substr(2);
-    const std::string name(protocol->longName);
-    switch (protocol->fields) {
-    case Fields::AddressAndCommand: {
-        const std::uint64_t address = code >> 8;
-        const int digits = address > 0xffff ? 6 : address > 0xff ? 4 : 2;
-        return {label, name + " address " + hex(address, digits, true) + " command " + hex(command, 2, true)};
-    }
-    case Fields::Code32:
-        return {label, name + " code " + hex(code, 8, true)};
-    case Fields::Code:
-        return {label, name + " code " + hex(code, 1, true)};
-    case Fields::Customer:
-        return {label, name + " customer " + hex(code >> 16, 4, true) + " address " + hex((code >> 8) & 0xff, 2, true)
-                           + " command " + hex(command, 2, true)};
-    case Fields::Kaseikyo:
-        return {label, name + " vendor " + hex(code >> 24, 4, true) + " device " + hex((code >> 16) & 0xf, 1, true)
-                           + " subdevice " + hex((code >> 8) & 0xff, 2, true) + " function " + hex(command, 2, true)};
-    case Fields::Xmp:
-        return {label, name + " device " + hex(code >> 24, 2, true) + " subaddress " + hex((code >> 16) & 0xff, 2, true)
-                           + " command " + hex(code & 0xffff, 4, true)};
-    case Fields::Rc5x:
-        return {label, name + " address " + hex(code >> 16, 2, true) + " command " + hex(command, 2, true)
-                           + " extended " + hex(code & 0x3f, 2, true)};
-    case Fields::Sony:
-        return {label, name + " device " + hex(code >> 16, 2, true) + " command " + hex(command, 2, true)};
-    case Fields::SonyExtended:
-        return {label, name + " device " + hex(code >> 16, 2, true) + " extended " + hex((code >> 8) & 0xff, 2, true)
-                           + " command " + hex(command, 2, true)};
-    }
-    return {label, name};
+    parameters->set("scancode", std::int64_t(scancode.code));
+    return {filledIn(protocol->row->caption, *parameters, false), filledIn(protocol->row->fields, *parameters, true)};
 }
 
 std::string scancodeText(const Scancode &scancode)
@@ -416,11 +440,12 @@ std::string scancodeText(const Scancode &scancode)
 std::optional<Scancode> parseScancodeText(std::string_view text)
 {
     const std::size_t colon = text.find(':');
-    if (colon == std::string_view::npos || !find(text.substr(0, colon)))
+    const Protocol *protocol = colon == std::string_view::npos ? nullptr : find(text.substr(0, colon));
+    if (!protocol)
         return std::nullopt;
     const std::string_view digits = text.substr(colon + 1);
-    const std::size_t longest = find(text.substr(0, colon))->mask > 0xffffffff ? 12 : 10;
-    if (digits.size() < 3 || digits.size() > longest || !(digits.starts_with("0x") || digits.starts_with("0X")))
+    if (digits.size() < 3 || digits.size() > 2 + protocol->scancodeDigits
+        || !(digits.starts_with("0x") || digits.starts_with("0X")))
         return std::nullopt;
     std::uint64_t code = 0;
     for (const char digit : digits.substr(2)) {

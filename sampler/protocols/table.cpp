@@ -9,7 +9,9 @@ namespace {
 // NEC's repeat code.
 #define NEC_TIMING "{38k,562.5}<1,-1|1,-3>"
 #define NEC_REPEAT ",(16,-4,1,^108m)*)"
-// RC-5's unit is 32 periods of its 36 kHz carrier, RC-6's 16; RC-6 sends its trailer bit at double width.
+// RC-5's unit is 32 periods of its 36 kHz carrier, RC-6's 16; RC-6 sends its trailer bit at double width,
+// so that values of two units and three stand side by side: a fifth either way is as far as they are
+// told apart.
 #define RC5_TIMING "{36k,32p,msb}<1,-1|-1,1>"
 #define RC6_HEAD "{36k,16p,msb}<-1,1|1,-1>(6,-2,1:1,"
 #define RC6_TRAILER ",<-2,2|2,-2>"
@@ -45,7 +47,7 @@ constexpr std::array rows{
                 "D<<8|F", "D=scancode:8:8,F=scancode:8", "JVC {F;2}", "JVC address {D;2} command {F;2}"},
     // Sharp sends each frame twice, the second with its command, expansion and check bits inverted.
     ProtocolRow{"sharp", "{38k,1}<320,-680|320,-1680>(D:5,F:8,1:1,0:1,320,-40m,D:5,~F:8,0:1,1:1,320,^150m)* [D:0..31,F:0..255]",
-                "D<<8|F", "D=scancode:5:8,F=scancode:8", "SHARP {F;2}", "Sharp address {D;2} command {F;2}"},
+                "D<<8|F", "D=scancode:5:8,F=scancode:8", "SHARP {F;2}", "Sharp address {D;2} command {F;2}", 0.25, 400},
     // XMP: nibbles of 16 lengths, each half of the frame checked by a nibble that makes it add up to a
     // multiple of 16; the OEM byte 0x44; a held key's frames have 8 in the toggle nibble T.
     ProtocolRow{"xmp",
@@ -55,20 +57,20 @@ constexpr std::array rows{
                 "{C1=-(S:4:4+S:4+15+4+4+D:4:4+D:4)&15,C2=-(S:4:4+S:4+T+F:4:12+F:4:8+F:4:4+F:4)&15}"
                 "[D:0..255,S:0..255,F:0..65535]",
                 "D<<24|S<<16|F", "D=scancode:8:24,S=scancode:8:16,F=scancode:16", "XMP {F;4}",
-                "XMP device {D;2} subaddress {S;2} command {F;4}"},
+                "XMP device {D;2} subaddress {S;2} command {F;4}", 0.25, 54},
     ProtocolRow{"rc6_0", RC6_HEAD "0:3" RC6_TRAILER "(T:1),D:8,F:8,^240)* [D:0..255,F:0..255,T@:0..1=0]", "D<<8|F",
-                "D=scancode:8:8,F=scancode:8", "RC6 {F;2}", "RC-6 mode 0 address {D;2} command {F;2}"},
+                "D=scancode:8:8,F=scancode:8", "RC6 {F;2}", "RC-6 mode 0 address {D;2} command {F;2}", 0.2},
     // Media Center remotes send mode 6A with the customer 0x800f and their toggle in bit 15, which Linux
     // leaves out of the scancode.
     ProtocolRow{"rc6_mce", RC6_HEAD "6:3" RC6_TRAILER "(0:1),0x800f:16,T:1,C:15,^240)* [C:0..32767,T@:0..1=0]",
                 "0x800f<<16|C", "C=scancode:15", "MCE {C:8;2}",
-                "RC-6 Media Center customer 0x800F address {C:8:8;2} command {C:8;2}"},
+                "RC-6 Media Center customer 0x800F address {C:8:8;2} command {C:8;2}", 0.2},
     ProtocolRow{"rc6_6a_32", RC6_HEAD "6:3" RC6_TRAILER "(0:1),C:32,^240)* [C:0..4294967295]", "C", "C=scancode",
-                "RC6A {C:8;2}", "RC-6 mode 6A 32-bit customer {C:16:16;4} address {C:8:8;2} command {C:8;2}"},
+                "RC6A {C:8;2}", "RC-6 mode 6A 32-bit customer {C:16:16;4} address {C:8:8;2} command {C:8;2}", 0.2},
     ProtocolRow{"rc6_6a_24", RC6_HEAD "6:3" RC6_TRAILER "(0:1),C:24,^240)* [C:0..16777215]", "C", "C=scancode",
-                "RC6A {C:8;2}", "RC-6 mode 6A 24-bit code {C}"},
+                "RC6A {C:8;2}", "RC-6 mode 6A 24-bit code {C}", 0.2},
     ProtocolRow{"rc6_6a_20", RC6_HEAD "6:3" RC6_TRAILER "(0:1),C:20,^240)* [C:0..1048575]", "C", "C=scancode",
-                "RC6A {C:8;2}", "RC-6 mode 6A 20-bit code {C}"},
+                "RC6A {C:8;2}", "RC-6 mode 6A 20-bit code {C}", 0.2},
     ProtocolRow{"sony12", "{40k,600}<1,-1|2,-1>(4,-1,F:7,D:5,^45m)* [D:0..31,F:0..127]", "D<<16|F",
                 "D=scancode:16:16,F=scancode:16", "SONY {F;2}", "Sony 12-bit device {D;2} command {F;2}"},
     ProtocolRow{"sony15", "{40k,600}<1,-1|2,-1>(4,-1,F:7,D:8,^45m)* [D:0..255,F:0..127]", "D<<16|F",
@@ -88,11 +90,11 @@ constexpr std::array rows{
     ProtocolRow{"rc5", RC5_TIMING "(1:1,~F:1:6,T:1,D:5,F:6,^128)* [D:0..31,F:0..127,T@:0..1=0]", "D<<8|F",
                 "D=scancode:16:8,F=scancode:8", "RC5 {F;2}", "RC-5 address {D;2} command {F;2}"},
     ProtocolRow{"rc_mm_12", RCMM_TIMING "C:12,6,^28m)* [C:0..4095]", "C", "C=scancode", "RCMM {C:8;2}",
-                "RC-MM 12-bit code {C}"},
+                "RC-MM 12-bit code {C}", 0.25, 67},
     ProtocolRow{"rc_mm_24", RCMM_TIMING "C:24,6,^28m)* [C:0..16777215]", "C", "C=scancode", "RCMM {C:8;2}",
-                "RC-MM 24-bit code {C}"},
+                "RC-MM 24-bit code {C}", 0.25, 67},
     ProtocolRow{"rc_mm_32", RCMM_TIMING "C:32,6,^28m)* [C:0..4294967295]", "C", "C=scancode", "RCMM {C:8;2}",
-                "RC-MM 32-bit code {C}"},
+                "RC-MM 32-bit code {C}", 0.25, 67},
 };
 
 } // namespace

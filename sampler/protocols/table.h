@@ -19,6 +19,11 @@ struct ProtocolRow
     std::string_view fromScancode; // the parameters from `scancode`
     std::string_view caption;      // a button's caption: words, and {expression;digits} in hexadecimal
     std::string_view fields;       // the description of a code, as the caption
+    // How far a value read may lie from its length, as a fraction of it.
+    double tolerance = 0.25;
+    // Where the symbols lie a small step apart: a pulse and its space are judged by their sum, within this
+    // many microseconds, and the pulse alone loosely; 0 where each value is judged alone.
+    double pairSlack = 0;
 };
 
 std::span<const ProtocolRow> protocolRows();

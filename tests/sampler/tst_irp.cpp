@@ -46,18 +46,6 @@ irp::Scope scopeOf(const irp::Description &description, const Parameters &given)
     return std::get<irp::Scope>(std::move(scope));
 }
 
-// The parameters that a row's scancode stands for, as the row's own assignments give them.
-Parameters parametersOf(const ProtocolRow &row, std::uint64_t code)
-{
-    irp::Scope scancode;
-    scancode.set("scancode", std::int64_t(code));
-    const Result<std::vector<irp::Assignment>> assignments = irp::parseAssignments(row.fromScancode);
-    Parameters given;
-    for (const irp::Assignment &assignment : std::get<std::vector<irp::Assignment>>(assignments))
-        given.emplace_back(assignment.name, std::get<std::int64_t>(irp::evaluate(assignment.value, scancode)));
-    return given;
-}
-
 // A random value within each parameter's range; the same seed, the same values.
 Parameters randomParameters(const irp::Description &description, std::mt19937_64 &generator)
 {
@@ -70,9 +58,11 @@ Parameters randomParameters(const irp::Description &description, std::mt19937_64
     return given;
 }
 
-irp::Part firstPart(const irp::Description &description)
+std::size_t rowIndex(std::string_view name)
 {
-    return irp::partIsEmpty(description, irp::Part::Intro) ? irp::Part::Repeat : irp::Part::Intro;
+    const std::span<const ProtocolRow> rows = protocolRows();
+    return std::size_t(std::find_if(rows.begin(), rows.end(), [name](const ProtocolRow &row) { return row.name == name; })
+                       - rows.begin());
 }
 
 QString text(const Durations &durations)
@@ -98,7 +88,7 @@ private slots:
     void expressions();
     void framesAsWritten_data();
     void framesAsWritten();
-    void everyRowWritesTodaysFrames();
+    void everyRowsCodesRoundTrip();
     void everyRowReadsBackWhatItWrites();
     void nearMissesDoNotRead_data();
     void nearMissesDoNotRead();
@@ -276,52 +266,39 @@ void TestIrp::framesAsWritten()
     QCOMPARE(reading->saysValues, QByteArray(QTest::currentDataTag()) != "NEC's repeat part");
 }
 
-// Until the protocols are read and written through their rows, each row must write what the protocol's
-// own encoder writes: the same frame to the microsecond (RC-MM's to within one, as it rounds each pair
-// rather than each value), the same carrier and the same period.
-void TestIrp::everyRowWritesTodaysFrames()
+// Seeded random parameters within every row's ranges, as the scancode that the row makes of them,
+// encoded and decoded: the same frame and toggle, at the row's carrier.
+void TestIrp::everyRowsCodesRoundTrip()
 {
     std::mt19937_64 generator(25);
     for (const ProtocolRow &row : protocolRows()) {
         const irp::Description description = parsed(row.irp);
         const irp::Expression scancode = std::get<irp::Expression>(irp::parseExpression(row.scancode));
-        const irp::Part first = firstPart(description);
         QCOMPARE(std::lround(description.carrier), long(*protocolCarrier(row.name)));
         for (int i = 0; i < 200; ++i) {
-            irp::Scope scope = scopeOf(description, randomParameters(description, generator));
-            const std::uint64_t code = std::uint64_t(std::get<std::int64_t>(irp::evaluate(scancode, scope)));
-            const bool toggle = description.parameters.back().memory && scope.find(description.parameters.back().name) == 1;
-            const std::optional<Durations> today = encode(Scancode{std::string(row.name), code}, toggle);
-            QVERIFY2(today, qPrintable(QString::fromStdString(scancodeText({std::string(row.name), code}))));
-            // The parameters come back from the scancode as the row says.
-            Parameters back = parametersOf(row, code);
-            if (description.parameters.back().memory)
-                back.emplace_back(description.parameters.back().name, toggle);
-            const Durations written = frameOf(description, first, scopeOf(description, back));
-            QCOMPARE(written.size(), today->size());
-            for (std::size_t v = 0; v < written.size(); ++v) {
-                const std::uint32_t difference = written[v] > (*today)[v] ? written[v] - (*today)[v] : (*today)[v] - written[v];
-                QVERIFY2(difference <= (row.name.starts_with("rc_mm") ? 1u : 0u),
-                         qPrintable(QString::fromStdString(scancodeText({std::string(row.name), code})) + ": "
-                                    + text(written) + " against " + text(*today)));
-            }
+            const irp::Scope scope = scopeOf(description, randomParameters(description, generator));
+            const Scancode code{std::string(row.name), std::uint64_t(std::get<std::int64_t>(irp::evaluate(scancode, scope)))};
+            const bool toggle = protocolToggles(row.name) && scope.find(description.parameters.back().name) == 1;
+            const std::optional<Durations> frame = encode(code, toggle);
+            QVERIFY2(frame, qPrintable(QString::fromStdString(scancodeText(code))));
+            // A frame that a row above also sends (NEC extended with an address and its complement: NEC)
+            // takes that row's name.
+            const std::optional<Decoded> decoded = decode(*frame);
+            const std::string readAs = decoded ? scancodeText(decoded->scancode) : "nothing";
+            QVERIFY2(decoded && encode(decoded->scancode, toggle) == frame
+                         && rowIndex(decoded->scancode.protocol) <= rowIndex(row.name),
+                     qPrintable(QString::fromStdString(scancodeText(code) + " read as " + readAs)));
+            if (protocolToggles(row.name))
+                QCOMPARE(decoded->toggle, std::optional(toggle));
         }
-        irp::Scope any = scopeOf(description, randomParameters(description, generator));
-        Result<irp::Rendered> rendered = irp::render(description, first, any);
-        double period = 0;
-        for (const double value : std::get<irp::Rendered>(rendered).durations)
-            period += std::abs(value);
-        QCOMPARE(std::lround(period), long(*protocolPeriod(row.name)));
     }
 }
 
 // Seeded random parameters within every row's ranges, written and read back: the same parameters, for
-// the first frame and for a repeat part that says them. RC-5X does not read back yet: its space of four
-// units joins the half bits beside it, and the reader still takes some of those spaces the wrong way.
+// the first frame and for a repeat part that says them.
 void TestIrp::everyRowReadsBackWhatItWrites()
 {
     std::mt19937_64 generator(7);
-    QStringList notReadBack;
     for (const ProtocolRow &row : protocolRows()) {
         const irp::Description description = parsed(row.irp);
         for (const irp::Part part : {irp::Part::Intro, irp::Part::Repeat}) {
@@ -331,19 +308,13 @@ void TestIrp::everyRowReadsBackWhatItWrites()
                 const Parameters given = randomParameters(description, generator);
                 const Durations written = frameOf(description, part, scopeOf(description, given));
                 const std::optional<irp::FrameReading> reading = irp::readFrame(description, part, written, 0, 0.25);
-                const QString name = QString::fromUtf8(row.name.data(), int(row.name.size()));
-                if (!reading) {
-                    if (!notReadBack.contains(name))
-                        notReadBack << name;
-                    continue;
-                }
+                QVERIFY2(reading, qPrintable(QString::fromUtf8(row.name.data(), int(row.name.size())) + ": " + text(written)));
                 QCOMPARE(reading->end, written.size());
                 for (const auto &[parameter, value] : given)
                     QCOMPARE(reading->values.find(parameter), std::optional(value));
             }
         }
     }
-    QCOMPARE(notReadBack, QStringList{"rc5x_20"});
 }
 
 // A frame one value off by 30 %, one bit short, or with a check that fails does not read, nor does a

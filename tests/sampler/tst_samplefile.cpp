@@ -198,9 +198,9 @@ void TestSampleFile::malformedBody_data()
                                   << "butt7.but line 4: carrier 36000 differs from carrier 38000 on line 2";
     QTest::newRow("unknown protocol") << QByteArray("TV on\nscancode rc7:0x1\n")
                                       << "butt7.but line 2: \"rc7:0x1\" is not a scancode such as nec:0x408 "
-                                         "(protocols: nec, necx, nec32, samsung32, jvc, sony12, sony15, sony20, rc5, "
-                                         "rc6_0, rc6_6a_20, rc6_6a_24, rc6_6a_32, rc6_mce, rc5x_20, rc5_sz, sanyo, "
-                                         "sharp, kaseikyo, rc_mm_12, rc_mm_24, rc_mm_32, xmp)";
+                                         "(protocols: nec, necx, nec32, sanyo, kaseikyo, samsung32, jvc, sharp, xmp, "
+                                         "rc6_0, rc6_mce, rc6_6a_32, rc6_6a_24, rc6_6a_20, sony12, sony15, sony20, "
+                                         "rc5x_20, rc5_sz, rc5, rc_mm_12, rc_mm_24, rc_mm_32)";
     QTest::newRow("scancode without a code") << QByteArray("TV on\nscancode\n")
                                              << "butt7.but line 2: \"\" is not a scancode";
     QTest::newRow("scancode with more words") << QByteArray("TV on\nscancode nec:0x408 x\n")
