@@ -1,10 +1,13 @@
 #include "commandwords.h"
+#include "protocols.h"
 #include "notification.h"
 #include "quoted.h"
 #include "run.h"
 #include "stopsignals.h"
+#include "textfile.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -67,6 +70,25 @@ std::string printableLines(std::string_view message)
     return lines;
 }
 
+// The user's own protocols, where there are any; a line that cannot be used is said and passed over.
+void addUserProtocols(std::string_view name)
+{
+    constexpr std::size_t largest = 1 << 20;
+    const std::string path = sampler::userProtocolsPath();
+    const auto text = sampler::readWholeFile(path, largest, "your protocols");
+    std::vector<sampler::Failure> refused;
+    if (const auto *failure = std::get_if<sampler::Failure>(&text)) {
+        if (failure->systemError != ENOENT)
+            refused.push_back(*failure);
+    } else if (std::get<std::string>(text).size() > largest) {
+        refused.push_back({EX_DATAERR, path + ": more than 1 MB, not read"});
+    } else {
+        refused = sampler::addUserProtocols(std::get<std::string>(text), path);
+    }
+    for (const sampler::Failure &failure : refused)
+        std::fprintf(stderr, "%s: warning: %s\n", sampler::printable(name).c_str(), printableLines(failure.message).c_str());
+}
+
 } // namespace
 
 // The one place that tells the user how a run failed and ends the process with its status: on standard
@@ -80,8 +102,10 @@ int main(int argc, char **argv)
     const auto *command = std::get_if<sampler::Command>(&parsed);
 
     std::optional<sampler::Failure> failure;
-    if (command)
+    if (command) {
+        addUserProtocols(name);
         failure = sampler::runCommand(*command, sampler::installStopHandlers());
+    }
     else
         failure = std::get<sampler::Failure>(parsed);
     if (failure && failure->suggestRecording && command) {

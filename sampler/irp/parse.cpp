@@ -206,7 +206,7 @@ private:
         expect(">");
         const std::size_t count = spec.symbols.size();
         if (count < 2 || count > 16 || (count & (count - 1)) != 0)
-            throw Refusal{start, "a bit spec of " + std::to_string(count) + " symbols, not 2, 4, 8 or 16"};
+            throw Refusal{start, "a bit spec of " + std::to_string(count) + (count == 1 ? " symbol" : " symbols") + ", not 2, 4, 8 or 16"};
         return spec;
     }
 

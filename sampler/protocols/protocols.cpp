@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <deque>
 
 namespace sampler {
 namespace {
@@ -67,10 +68,12 @@ std::optional<Protocol> protocolOf(const ProtocolRow &row)
     return protocol;
 }
 
-const std::vector<Protocol> &protocols()
+// The table's rows parsed, then the rows added at run time; a deque, so that a row added leaves the
+// others where they are.
+std::deque<Protocol> &protocols()
 {
-    static const std::vector<Protocol> table = [] {
-        std::vector<Protocol> parsed;
+    static std::deque<Protocol> table = [] {
+        std::deque<Protocol> parsed;
         for (const ProtocolRow &row : protocolRows()) {
             if (std::optional<Protocol> protocol = protocolOf(row))
                 parsed.push_back(std::move(*protocol));
@@ -82,7 +85,7 @@ const std::vector<Protocol> &protocols()
 
 const Protocol *find(std::string_view name)
 {
-    const std::vector<Protocol> &table = protocols();
+    const std::deque<Protocol> &table = protocols();
     const auto found = std::find_if(table.begin(), table.end(),
                                     [name](const Protocol &protocol) { return protocol.row->name == name; });
     return found == table.end() ? nullptr : &*found;
@@ -373,6 +376,17 @@ std::string filledIn(std::string_view text, const irp::Scope &scope, bool prefix
 }
 
 } // namespace
+
+Result<void> addProtocolRow(const ProtocolRow &row)
+{
+    if (find(row.name))
+        return Failure{EX_DATAERR, "protocol " + std::string(row.name) + " is known already"};
+    std::optional<Protocol> protocol = protocolOf(row);
+    if (!protocol || protocol->period == 0)
+        return Failure{EX_DATAERR, "protocol " + std::string(row.name) + " cannot be written"};
+    protocols().push_back(std::move(*protocol));
+    return {};
+}
 
 std::optional<Durations> encode(const Scancode &scancode, bool toggle)
 {

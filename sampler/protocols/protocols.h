@@ -2,6 +2,7 @@
 
 // protocols/: the IR protocols, one table row each: names, carriers, frames decoded and encoded.
 
+#include "failure.h"
 #include "irsignal.h"
 
 #include <cstdint>
@@ -93,6 +94,17 @@ std::optional<std::uint32_t> protocolPeriod(std::string_view protocol);
 
 // The protocols above, by name.
 std::vector<std::string_view> protocolNames();
+
+// The user's own protocols, `$XDG_CONFIG_HOME/quorvane/protocols`: one a line, a name of lowercase letters,
+// digits and _, then its description in IRP notation, such as
+//   mitsubishi {32.6k,300}<1,-3|1,-7>(D:8,F:8,1,-80)* [D:0..255,F:0..255]
+// Blank lines and lines that start with # are passed over. Each protocol's scancode holds its parameters
+// in their order, the first in the highest bits, each as wide as its range (mitsubishi:0x230c is D=0x23,
+// F=0x0c); a parameter kept from press to press is its toggle. They come after the sampler's own
+// protocols and serve play, recording, describe and import alike. Each line that cannot be used is a
+// failure that names the file, the line and the column; the other lines are added all the same.
+std::string userProtocolsPath();
+std::vector<Failure> addUserProtocols(std::string_view text, std::string_view fileName);
 
 // "nec:0x408", as Linux's IR tools write a scancode, and back; reading accepts only a known protocol
 // and a hexadecimal code with "0x" that fits in 32 bits, or in 40 for Kaseikyo (whether it fits the

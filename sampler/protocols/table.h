@@ -2,6 +2,8 @@
 
 // The protocols the sampler knows: one row each, its frames described in IRP notation.
 
+#include "failure.h"
+
 #include <span>
 #include <string_view>
 
@@ -26,6 +28,11 @@ struct ProtocolRow
     double pairSlack = 0;
 };
 
+// The sampler's own rows.
 std::span<const ProtocolRow> protocolRows();
+
+// Adds a row behind all others, as the user's own protocols are; the row's text must last as long as the
+// program. A failure (EX_DATAERR) names a protocol that is known already or cannot be written.
+Result<void> addProtocolRow(const ProtocolRow &row);
 
 } // namespace sampler
