@@ -2,6 +2,7 @@
 #include "readframe.h"
 #include "table.h"
 
+#include <QFile>
 #include <QTest>
 
 #include <cmath>
@@ -93,6 +94,7 @@ private slots:
     void nearMissesDoNotRead_data();
     void nearMissesDoNotRead();
     void parametersOutOfRangeAreRefused();
+    void readmeTableNamesEveryRow();
 };
 
 void TestIrp::descriptionsParse_data()
@@ -369,6 +371,41 @@ void TestIrp::parametersOutOfRangeAreRefused()
     QCOMPARE(QString::fromStdString(std::get<Failure>(unknown).message), "no parameter E");
     const Result<irp::Scope> defaulted = irp::parameterScope(description, {{"D", 7}});
     QCOMPARE(std::get<irp::Scope>(defaulted).find("F"), std::optional<std::int64_t>(8));
+}
+
+// The README's table of protocols names each row once, at the row's carrier, and nothing else.
+void TestIrp::readmeTableNamesEveryRow()
+{
+    QFile readme(README_PATH);
+    QVERIFY(readme.open(QIODevice::ReadOnly | QIODevice::Text));
+    QMap<QString, QString> carriers;
+    bool inTable = false;
+    for (const QString &line : QString::fromUtf8(readme.readAll()).split('\n')) {
+        if (line.startsWith("| protocol | carrier |")) {
+            inTable = true;
+            continue;
+        }
+        if (!inTable || line.startsWith("|---"))
+            continue;
+        if (!line.startsWith('|'))
+            break;
+        const QStringList cells = line.split(" | ");
+        for (const QString &name : cells[0].mid(2).split(", ")) {
+            QVERIFY2(!carriers.contains(name), qPrintable(name));
+            carriers[name] = cells[1];
+        }
+    }
+    QStringList rows;
+    for (const ProtocolRow &row : protocolRows()) {
+        const QString name = QString::fromUtf8(row.name.data(), int(row.name.size()));
+        rows << name;
+        const long kHz = std::lround(parsed(row.irp).carrier / 1000);
+        QCOMPARE(carriers.value(name), QString("%1 kHz").arg(kHz));
+    }
+    rows.sort();
+    QStringList listed = carriers.keys();
+    listed.sort();
+    QCOMPARE(listed, rows);
 }
 
 QTEST_APPLESS_MAIN(TestIrp)
