@@ -11,62 +11,6 @@ namespace {
 constexpr std::string_view signalsFile = "Filetype: IR signals file";
 constexpr std::string_view libraryFile = "Filetype: IR library file";
 
-// Flipper's address and command fields for a protocol, and how they make our scancode. A row whose
-// protocol we do not encode (yet) is tried all the same: encode() decides, so that a protocol added to
-// ours works here at once.
-struct Mapping
-{
-    std::string_view flipper;
-    std::uint32_t maxAddress;
-    std::uint32_t maxCommand;
-    Scancode (*scancode)(std::uint32_t address, std::uint32_t command);
-};
-
-std::uint32_t byteOf(std::uint32_t value, unsigned index)
-{
-    return (value >> (8 * index)) & 0xff;
-}
-
-Scancode addressThenCommand(std::string_view protocol, std::uint32_t address, std::uint32_t command)
-{
-    return {std::string(protocol), address << 8 | command};
-}
-
-// NECext sends two address bytes and two command bytes as they stand: Linux's NEC-X when the second
-// command byte is the first one inverted, its 32-bit NEC otherwise.
-Scancode necExtended(std::uint32_t address, std::uint32_t command)
-{
-    const std::uint32_t a0 = byteOf(address, 0), a1 = byteOf(address, 1);
-    const std::uint32_t c0 = byteOf(command, 0), c1 = byteOf(command, 1);
-    if ((c0 ^ c1) == 0xff)
-        return {"necx", a0 << 16 | a1 << 8 | c0};
-    return {"nec32", a1 << 24 | a0 << 16 | c1 << 8 | c0};
-}
-
-// Sony sends the command, then the address; Linux keeps SIRC20's 13 address bits as a 5-bit device and
-// an 8-bit extension.
-Scancode sony(std::string_view protocol, std::uint32_t address, std::uint32_t command)
-{
-    if (protocol == "sony20")
-        return {"sony20", (address & 0x1f) << 16 | (address >> 5) << 8 | command};
-    return {std::string(protocol), address << 16 | command};
-}
-
-const std::array mappings{
-    Mapping{"NEC", 0xff, 0xff, [](std::uint32_t a, std::uint32_t c) { return addressThenCommand("nec", a, c); }},
-    Mapping{"NECext", 0xffff, 0xffff, necExtended},
-    Mapping{"NEC42", 0x1fff, 0xff, [](std::uint32_t a, std::uint32_t c) { return addressThenCommand("nec42", a, c); }},
-    Mapping{"Samsung32", 0xff, 0xff, [](std::uint32_t a, std::uint32_t c) { return addressThenCommand("samsung32", a, c); }},
-    Mapping{"RC5", 0x1f, 0x3f, [](std::uint32_t a, std::uint32_t c) { return addressThenCommand("rc5", a, c); }},
-    // RC5X is RC-5 with a seventh command bit in place of the second start bit, which Linux's RC-5
-    // scancode already holds.
-    Mapping{"RC5X", 0x1f, 0x7f, [](std::uint32_t a, std::uint32_t c) { return addressThenCommand("rc5", a, c); }},
-    Mapping{"RC6", 0xff, 0xff, [](std::uint32_t a, std::uint32_t c) { return addressThenCommand("rc6_0", a, c); }},
-    Mapping{"SIRC", 0x1f, 0x7f, [](std::uint32_t a, std::uint32_t c) { return sony("sony12", a, c); }},
-    Mapping{"SIRC15", 0xff, 0x7f, [](std::uint32_t a, std::uint32_t c) { return sony("sony15", a, c); }},
-    Mapping{"SIRC20", 0x1fff, 0x7f, [](std::uint32_t a, std::uint32_t c) { return sony("sony20", a, c); }},
-};
-
 // "04 00 00 00": four bytes, least significant first.
 std::optional<std::uint32_t> fourBytes(std::string_view text)
 {
@@ -87,7 +31,7 @@ std::string fourBytesText(std::uint32_t value)
 {
     std::string text;
     for (unsigned index = 0; index < 4; ++index)
-        text += hexDigits(byteOf(value, index), 2) + (index < 3 ? " " : "");
+        text += hexDigits((value >> (8 * index)) & 0xff, 2) + (index < 3 ? " " : "");
     return text;
 }
 
@@ -221,57 +165,32 @@ Imported readFlipper(std::string_view text, std::string_view file)
     return imported;
 }
 
+// The protocols' table holds what Flipper's names and fields mean.
 Result<Scancode> fromFlipper(const FlipperCode &code)
 {
-    for (const Mapping &mapping : mappings) {
-        if (mapping.flipper != code.protocol)
-            continue;
-        if (code.address > mapping.maxAddress || code.command > mapping.maxCommand)
-            return unreadable("address or command too large for " + code.protocol);
-        Scancode scancode = mapping.scancode(code.address, code.command);
-        if (!encode(scancode))
-            return unreadable("protocol \"" + code.protocol + "\" cannot be sent here");
-        return scancode;
+    if (!foreignNameKnown("flipper", code.protocol)) {
+        // We send Kaseikyo, but the format does not say how its address and command fields hold the
+        // vendor, device and function: a guess could send another key.
+        if (code.protocol == "Kaseikyo")
+            return unreadable("protocol \"Kaseikyo\": how the fields hold vendor, device and function is not documented");
+        return unreadable("protocol \"" + code.protocol.substr(0, 20) + "\" cannot be sent here");
     }
-    // We send Kaseikyo, but the format does not say how its address and command fields hold the vendor,
-    // device and function: a guess could send another key.
-    if (code.protocol == "Kaseikyo")
-        return unreadable("protocol \"Kaseikyo\": how the fields hold vendor, device and function is not documented");
-    return unreadable("protocol \"" + code.protocol.substr(0, 20) + "\" cannot be sent here");
+    const std::optional<Scancode> scancode =
+        fromForeign("flipper", {code.protocol, {{"address", code.address}, {"command", code.command}}});
+    if (!scancode)
+        return unreadable("address or command too large for " + code.protocol);
+    return *scancode;
 }
 
 std::optional<FlipperCode> toFlipper(const Scancode &scancode)
 {
-    const std::uint32_t code = scancode.code;
-    std::optional<FlipperCode> found;
-    const std::string_view protocol = scancode.protocol;
-    if (protocol == "nec")
-        found = FlipperCode{"NEC", code >> 8, code & 0xff};
-    else if (protocol == "necx")
-        found = FlipperCode{"NECext", byteOf(code, 2) | byteOf(code, 1) << 8, byteOf(code, 0) | (byteOf(code, 0) ^ 0xff) << 8};
-    else if (protocol == "nec32")
-        found = FlipperCode{"NECext", byteOf(code, 2) | byteOf(code, 3) << 8, code & 0xffff};
-    else if (protocol == "nec42")
-        found = FlipperCode{"NEC42", code >> 8, code & 0xff};
-    else if (protocol == "samsung32")
-        found = FlipperCode{"Samsung32", code >> 8, code & 0xff};
-    else if (protocol == "rc5")
-        found = FlipperCode{(code & 0x40) ? "RC5X" : "RC5", code >> 8, code & 0x7f};
-    else if (protocol == "rc6_0")
-        found = FlipperCode{"RC6", code >> 8, code & 0xff};
-    else if (protocol == "sony12")
-        found = FlipperCode{"SIRC", code >> 16, code & 0x7f};
-    else if (protocol == "sony15")
-        found = FlipperCode{"SIRC15", code >> 16, code & 0x7f};
-    else if (protocol == "sony20")
-        found = FlipperCode{"SIRC20", (code >> 16 & 0x1f) | byteOf(code, 1) << 5, code & 0x7f};
-    // Only what reads back as the same scancode: a code that does not fit Flipper's fields goes raw.
-    if (!found)
+    const std::optional<ForeignCode> code = toForeign("flipper", scancode);
+    if (!code)
         return std::nullopt;
-    const auto back = fromFlipper(*found);
-    if (const auto *same = std::get_if<Scancode>(&back); !same || *same != scancode)
-        return std::nullopt;
-    return found;
+    FlipperCode flipper{code->name, 0, 0};
+    for (const auto &[name, value] : code->fields)
+        (name == "address" ? flipper.address : flipper.command) = std::uint32_t(value);
+    return flipper;
 }
 
 std::string writeFlipper(std::span<const Entry> entries)

@@ -20,25 +20,15 @@ bool isWord(std::string_view word)
 
 Result<Scancode> shortForm(std::uint32_t form, std::span<const std::uint32_t> data)
 {
-    const std::uint32_t first = data[0], second = data.size() > 1 ? data[1] : 0;
-    std::optional<Scancode> scancode;
-    if (form == 0x5000 && first <= 0x1f && second <= 0x7f)
-        scancode = Scancode{"rc5", first << 8 | second};
-    else if (form == 0x5001 && data.size() >= 3 && first <= 0x1f && second <= 0x7f && data[2] <= 0x3f)
-        scancode = Scancode{"rc5x_20", first << 16 | second << 8 | data[2]};
-    else if (form == 0x6000 && first <= 0xff && second <= 0xff)
-        scancode = Scancode{"rc6_0", first << 8 | second};
-    else if (form == 0x900a) {
-        const std::uint32_t device = first >> 8, subdevice = first & 0xff, command = second >> 8;
-        if ((second & 0xff) != (command ^ 0xff))
-            return unreadable("NEC command " + hexDigits(second, 4) + ": the second byte is not the first one's complement");
-        scancode = subdevice == (device ^ 0xff) ? Scancode{"nec", device << 8 | command}
-                                                : Scancode{"necx", device << 16 | subdevice << 8 | command};
-    } else {
+    if (form == 0x900a && data.size() > 1 && (data[1] & 0xff) != ((data[1] >> 8) ^ 0xff))
+        return unreadable("NEC command " + hexDigits(data[1], 4) + ": the second byte is not the first one's complement");
+    // A short form's name is its form word; its data words are its fields, as the protocols' table has them.
+    ForeignCode code{hexDigits(form, 4), {}};
+    for (std::size_t index = 0; index < data.size(); ++index)
+        code.fields.emplace_back("w" + std::to_string(index), data[index]);
+    const std::optional<Scancode> scancode = fromForeign("pronto", code);
+    if (!scancode)
         return unreadable("the values of short form " + hexDigits(form, 4) + " are out of range");
-    }
-    if (!encode(*scancode))
-        return unreadable("short form " + hexDigits(form, 4) + " (" + scancode->protocol + ") cannot be sent here");
     return *scancode;
 }
 
@@ -86,26 +76,23 @@ Result<Entry> readCode(std::span<const std::string_view> words)
     return entry;
 }
 
+// The short form's words: the form, the frequency word of its protocol's carrier, the pair counts, and its
+// data words, padded to whole pairs.
 std::vector<std::uint32_t> shortFormWords(const Scancode &scancode)
 {
-    const std::uint32_t code = scancode.code;
-    if (scancode.protocol == "rc5" && code <= 0x1f7f && (code & 0x80) == 0)
-        return {0x5000, 0x0073, 0, 1, code >> 8, code & 0x7f};
-    if (scancode.protocol == "rc5x_20" && code <= 0x1f7f3f && (code & 0xe080c0) == 0)
-        return {0x5001, 0x0073, 0, 2, code >> 16, (code >> 8) & 0x7f, code & 0x3f, 0};
-    if (scancode.protocol == "rc6_0" && code <= 0xffff)
-        return {0x6000, 0x0073, 0, 1, code >> 8, code & 0xff};
-    if (scancode.protocol == "nec" && code <= 0xffff) {
-        const std::uint32_t device = code >> 8, command = code & 0xff;
-        return {0x900a, 0x006d, 0, 1, device << 8 | (device ^ 0xff), command << 8 | (command ^ 0xff)};
-    }
-    if (scancode.protocol == "necx" && code <= 0xffffff) {
-        const std::uint32_t command = code & 0xff;
-        // A subdevice that is the device's complement would read back as plain NEC.
-        if (((code >> 16) ^ 0xff) != ((code >> 8) & 0xff))
-            return {0x900a, 0x006d, 0, 1, code >> 8, command << 8 | (command ^ 0xff)};
-    }
-    return {};
+    const std::optional<ForeignCode> code = toForeign("pronto", scancode);
+    if (!code)
+        return {};
+    std::vector<std::uint32_t> data;
+    for (const auto &field : code->fields)
+        data.push_back(std::uint32_t(field.second));
+    if (data.size() % 2)
+        data.push_back(0);
+    const std::uint32_t frequency = std::uint32_t(std::lround(1e6 / (*protocolCarrier(scancode.protocol) * prontoUnit)));
+    std::vector<std::uint32_t> words{std::uint32_t(std::stoul(code->name, nullptr, 16)), frequency, 0,
+                                     std::uint32_t(data.size() / 2)};
+    words.insert(words.end(), data.begin(), data.end());
+    return words;
 }
 
 std::vector<std::uint32_t> learnedWords(const Entry &entry)

@@ -95,6 +95,23 @@ std::optional<std::uint32_t> protocolPeriod(std::string_view protocol);
 // The protocols above, by name.
 std::vector<std::string_view> protocolNames();
 
+// A code as another tool's format writes it: the format's name for the protocol ("NECext") and its
+// fields by name ("address", "command"; a Pronto short form's "w0", "w1", "w2").
+struct ForeignCode
+{
+    std::string name;
+    std::vector<std::pair<std::string, std::uint64_t>> fields;
+
+    friend bool operator==(const ForeignCode &, const ForeignCode &) = default;
+};
+
+// Whether the format ("flipper", "pronto") has a protocol of that name that we send.
+bool foreignNameKnown(std::string_view format, std::string_view name);
+// The scancode of a foreign code; nothing when no form of its name holds its fields.
+std::optional<Scancode> fromForeign(std::string_view format, const ForeignCode &code);
+// The scancode as the format writes it, where it reads back as the same scancode.
+std::optional<ForeignCode> toForeign(std::string_view format, const Scancode &scancode);
+
 // The user's own protocols, `$XDG_CONFIG_HOME/quorvane/protocols`: one a line, a name of lowercase letters,
 // digits and _, then its description in IRP notation, such as
 //   mitsubishi {32.6k,300}<1,-3|1,-7>(D:8,F:8,1,-80)* [D:0..255,F:0..255]

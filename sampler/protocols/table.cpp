@@ -97,11 +97,45 @@ constexpr std::array rows{
                 "RC-MM 32-bit code {C}", 0.25, 67},
 };
 
+// Flipper's parsed codes, whose NECext is NEC, NEC extended or NEC 32-bit as its bytes are; Flipper's
+// RC5X is RC-5 with the command's seventh bit in the second start bit, which RC-5's scancode holds. And
+// the Pronto short forms, each a few data words.
+constexpr std::array forms{
+    ForeignForm{"flipper", "NEC", "nec", "address<256&&command<256", "D=address,F=command", "address=D,command=F"},
+    ForeignForm{"flipper", "NECext", "nec", "address<65536&&command<65536&&address:8==~address:8:8&&command:8==~command:8:8",
+                "D=address:8,F=command:8", "address=D|(~D&255)<<8,command=F|(~F&255)<<8"},
+    ForeignForm{"flipper", "NECext", "necx", "address<65536&&command<65536&&command:8==~command:8:8",
+                "D=address:8,S=address:8:8,F=command:8", "address=D|S<<8,command=F|(~F&255)<<8"},
+    ForeignForm{"flipper", "NECext", "nec32", "address<65536&&command<65536", "D=address:8,S=address:8:8,F=command:8,E=command:8:8",
+                "address=D|S<<8,command=F|E<<8"},
+    ForeignForm{"flipper", "Samsung32", "samsung32", "address<256&&command<256", "D=address,S=address,F=command",
+                "address=D,command=F"},
+    ForeignForm{"flipper", "RC5", "rc5", "address<32&&command<64", "D=address,F=command", "address=D,command=F"},
+    ForeignForm{"flipper", "RC5X", "rc5", "address<32&&command<128", "D=address,F=command", "address=D,command=F"},
+    ForeignForm{"flipper", "RC6", "rc6_0", "address<256&&command<256", "D=address,F=command", "address=D,command=F"},
+    ForeignForm{"flipper", "SIRC", "sony12", "address<32&&command<128", "D=address,F=command", "address=D,command=F"},
+    ForeignForm{"flipper", "SIRC15", "sony15", "address<256&&command<128", "D=address,F=command", "address=D,command=F"},
+    ForeignForm{"flipper", "SIRC20", "sony20", "address<8192&&command<128", "D=address:5,S=address:8:5,F=command",
+                "address=D|S<<5,command=F"},
+    ForeignForm{"pronto", "5000", "rc5", "w0<32&&w1<128", "D=w0,F=w1", "w0=D,w1=F"},
+    ForeignForm{"pronto", "5001", "rc5x_20", "w0<32&&w1<128&&w2<64", "D=w0,F=w1,E=w2", "w0=D,w1=F,w2=E"},
+    ForeignForm{"pronto", "6000", "rc6_0", "w0<256&&w1<256", "D=w0,F=w1", "w0=D,w1=F"},
+    ForeignForm{"pronto", "900A", "nec", "w0<65536&&w1<65536&&w0:8==~w0:8:8&&w1:8==~w1:8:8", "D=w0:8:8,F=w1:8:8",
+                "w0=D<<8|(~D&255),w1=F<<8|(~F&255)"},
+    ForeignForm{"pronto", "900A", "necx", "w0<65536&&w1<65536&&w1:8==~w1:8:8", "D=w0:8:8,S=w0:8,F=w1:8:8",
+                "w0=D<<8|S,w1=F<<8|(~F&255)"},
+};
+
 } // namespace
 
 std::span<const ProtocolRow> protocolRows()
 {
     return rows;
+}
+
+std::span<const ForeignForm> foreignForms()
+{
+    return forms;
 }
 
 } // namespace sampler

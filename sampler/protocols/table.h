@@ -28,6 +28,22 @@ struct ProtocolRow
     double pairSlack = 0;
 };
 
+// A protocol as another tool's format writes it: the format's own name for it and its fields (Flipper's
+// address and command, a Pronto short form's data words w0, w1, w2), turned into the row's parameters and
+// back. `fits` is an expression of the fields that holds where the form covers them; a format's names are
+// tried in the table's order.
+struct ForeignForm
+{
+    std::string_view format;         // "flipper", "pronto"
+    std::string_view name;           // the format's name for the protocol: "NECext", "900A"
+    std::string_view protocol;       // our row
+    std::string_view fits;
+    std::string_view toParameters;   // "D=address:8,S=address:8:8,F=command:8"
+    std::string_view fromParameters; // "address=D|S<<8,command=F|(~F&255)<<8"
+};
+
+std::span<const ForeignForm> foreignForms();
+
 // The sampler's own rows.
 std::span<const ProtocolRow> protocolRows();
 

@@ -223,6 +223,7 @@ private slots:
     void malformedEntriesAreNamedAndTheRestKept();
     void flipperProtocolsMapToOurs_data();
     void flipperProtocolsMapToOurs();
+    void flipperNecExtThatIsPlainNecIsNec();
     void prontoCarriersAtTheEndsReadBack_data();
     void prontoCarriersAtTheEndsReadBack();
     void namesAreMadeUnique();
@@ -656,6 +657,20 @@ void TestFormats::flipperProtocolsMapToOurs()
     const auto exported = sampler::formats::exportSignals(Format::flipper, imported.entries);
     QVERIFY2(exported.text.find("protocol: " + protocol.toStdString() + "\n") != std::string::npos, exported.text.c_str());
     QCOMPARE(sampler::formats::importSignals(exported.text, "f").entries, imported.entries);
+}
+
+// NECext whose address bytes are a byte and its complement is plain NEC on the air, and is named so, as a
+// recording of it is; it goes out again as NEC.
+void TestFormats::flipperNecExtThatIsPlainNecIsNec()
+{
+    const std::string text = "Filetype: IR signals file\nVersion: 1\n#\nname: Key\ntype: parsed\nprotocol: NECext\n"
+                             "address: 04 FB 00 00\ncommand: 08 F7 00 00\n";
+    const Imported imported = sampler::formats::importSignals(text, "f");
+    QCOMPARE(errorLines(imported), QStringList());
+    QCOMPARE(std::get<Scancode>(imported.entries.at(0).content), (Scancode{"nec", 0x408}));
+    const auto exported = sampler::formats::exportSignals(Format::flipper, imported.entries);
+    QVERIFY2(exported.text.find("protocol: NEC\naddress: 04 00 00 00\ncommand: 08 00 00 00\n") != std::string::npos,
+             exported.text.c_str());
 }
 
 // A carrier is written as the frequency word nearest to it that a reader takes back: above 829 kHz (word
