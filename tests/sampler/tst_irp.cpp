@@ -95,6 +95,8 @@ private slots:
     void nearMissesDoNotRead();
     void parametersOutOfRangeAreRefused();
     void readmeTableNamesEveryRow();
+    void frameIdenticalProtocolsAsTheTablePrefers_data();
+    void frameIdenticalProtocolsAsTheTablePrefers();
 };
 
 void TestIrp::descriptionsParse_data()
@@ -406,6 +408,32 @@ void TestIrp::readmeTableNamesEveryRow()
     QStringList listed = carriers.keys();
     listed.sort();
     QCOMPARE(listed, rows);
+}
+
+// A frame that two rows send alike is named by the row higher in the table.
+void TestIrp::frameIdenticalProtocolsAsTheTablePrefers_data()
+{
+    QTest::addColumn<QString>("sent");
+    QTest::addColumn<QString>("named");
+
+    QTest::newRow("NEC extended with an address and its complement") << "necx:0x4fb08" << "nec:0x408";
+    QTest::newRow("NEC 32-bit with a command and its complement") << "nec32:0x1204f708" << "necx:0x41208";
+    QTest::newRow("NEC 32-bit with both complements") << "nec32:0xfb04f708" << "nec:0x408";
+    QTest::newRow("RC-6 mode 6A under Media Center's customer") << "rc6_6a_32:0x800f040c" << "rc6_mce:0x800f040c";
+    QTest::newRow("Samsung32 written with its address twice") << "samsung32:0x707" << "samsung32:0x707";
+}
+
+void TestIrp::frameIdenticalProtocolsAsTheTablePrefers()
+{
+    QFETCH(QString, sent);
+    QFETCH(QString, named);
+    const std::optional<Scancode> code = parseScancodeText(sent.toStdString());
+    QVERIFY(code);
+    const std::optional<Durations> frame = encode(*code);
+    QVERIFY(frame);
+    const std::optional<Decoded> decoded = decode(*frame);
+    QVERIFY(decoded);
+    QCOMPARE(QString::fromStdString(scancodeText(decoded->scancode)), named);
 }
 
 QTEST_APPLESS_MAIN(TestIrp)
