@@ -1,95 +1,18 @@
 #include "protocols.h"
 
+#include "expression.h"
 #include "hex.h"
+#include "parsedrows.h"
 #include "readframe.h"
-#include "table.h"
 
 #include <algorithm>
 #include <bit>
 #include <cmath>
-#include <deque>
 
 namespace sampler {
 namespace {
 
 using Timings = std::span<const std::uint32_t>;
-
-// A row of the table, its description parsed.
-struct Protocol
-{
-    const ProtocolRow *row;
-    irp::Description description;
-    irp::Expression scancode;
-    std::vector<irp::Assignment> fromScancode;
-    std::string toggle; // the parameter kept from press to press, where the protocol has one
-    irp::Part first;    // the intro, or the repeat part where the intro sends nothing
-    bool repeats;       // a repeat part of its own, which may differ from the first frame
-    std::uint32_t period = 0;
-    unsigned scancodeDigits = 8;
-};
-
-template <typename T>
-std::optional<T> valueOf(Result<T> result)
-{
-    if (T *value = std::get_if<T>(&result))
-        return std::move(*value);
-    return std::nullopt;
-}
-
-std::optional<Protocol> protocolOf(const ProtocolRow &row)
-{
-    std::optional<irp::Description> description = valueOf(irp::parse(row.irp));
-    std::optional<irp::Expression> scancode = valueOf(irp::parseExpression(row.scancode));
-    std::optional<std::vector<irp::Assignment>> fromScancode = valueOf(irp::parseAssignments(row.fromScancode));
-    if (!description || !scancode || !fromScancode)
-        return std::nullopt;
-    Protocol protocol{&row, std::move(*description), std::move(*scancode), std::move(*fromScancode), {},
-                      irp::Part::Intro, false};
-    for (const irp::ParameterSpec &spec : protocol.description.parameters) {
-        if (spec.memory)
-            protocol.toggle = spec.name;
-    }
-    const irp::Description &d = protocol.description;
-    protocol.first = irp::partIsEmpty(d, irp::Part::Intro) ? irp::Part::Repeat : irp::Part::Intro;
-    protocol.repeats = protocol.first == irp::Part::Intro && !irp::partIsEmpty(d, irp::Part::Repeat);
-    // The period and the widest scancode, from the parameters at their largest.
-    irp::Scope largest;
-    for (const irp::ParameterSpec &spec : d.parameters)
-        largest.set(spec.name, std::int64_t(spec.most));
-    largest.definitions = &d.definitions;
-    if (const std::optional<irp::Rendered> frame = valueOf(irp::render(d, protocol.first, largest))) {
-        double length = 0;
-        for (const double value : frame->durations)
-            length += std::abs(value);
-        protocol.period = std::uint32_t(std::lround(length));
-    }
-    if (const std::optional<std::int64_t> widest = valueOf(irp::evaluate(protocol.scancode, largest)))
-        protocol.scancodeDigits = std::max(8u, unsigned(std::bit_width(std::uint64_t(*widest)) + 3) / 4);
-    return protocol;
-}
-
-// The table's rows parsed, then the rows added at run time; a deque, so that a row added leaves the
-// others where they are.
-std::deque<Protocol> &protocols()
-{
-    static std::deque<Protocol> table = [] {
-        std::deque<Protocol> parsed;
-        for (const ProtocolRow &row : protocolRows()) {
-            if (std::optional<Protocol> protocol = protocolOf(row))
-                parsed.push_back(std::move(*protocol));
-        }
-        return parsed;
-    }();
-    return table;
-}
-
-const Protocol *find(std::string_view name)
-{
-    const std::deque<Protocol> &table = protocols();
-    const auto found = std::find_if(table.begin(), table.end(),
-                                    [name](const Protocol &protocol) { return protocol.row->name == name; });
-    return found == table.end() ? nullptr : &*found;
-}
 
 struct Frame
 {
@@ -319,28 +242,6 @@ bool onlyRepeatCodes(std::span<const std::uint32_t> durations)
 
 namespace {
 
-// The parameters that say `code`, and the toggle; nothing when the code does not fit the protocol.
-std::optional<irp::Scope> parametersOf(const Protocol &protocol, std::uint64_t code, bool toggle)
-{
-    if (code > std::uint64_t(INT64_MAX))
-        return std::nullopt;
-    irp::Scope scancode;
-    scancode.set("scancode", std::int64_t(code));
-    std::vector<std::pair<std::string, std::int64_t>> given;
-    for (const irp::Assignment &assignment : protocol.fromScancode) {
-        const std::optional<std::int64_t> value = valueOf(irp::evaluate(assignment.value, scancode));
-        if (!value)
-            return std::nullopt;
-        given.emplace_back(assignment.name, *value);
-    }
-    if (!protocol.toggle.empty())
-        given.emplace_back(protocol.toggle, toggle);
-    std::optional<irp::Scope> parameters = valueOf(irp::parameterScope(protocol.description, given));
-    if (!parameters || valueOf(irp::evaluate(protocol.scancode, *parameters)) != std::int64_t(code))
-        return std::nullopt;
-    return parameters;
-}
-
 // The template with each {expression} in hexadecimal, {expression;N} with at least N digits, in pairs;
 // "0x" before each, but in a caption, where space is short.
 std::string filledIn(std::string_view text, const irp::Scope &scope, bool prefixed)
@@ -376,116 +277,6 @@ std::string filledIn(std::string_view text, const irp::Scope &scope, bool prefix
 }
 
 } // namespace
-
-Result<void> addProtocolRow(const ProtocolRow &row)
-{
-    if (find(row.name))
-        return Failure{EX_DATAERR, "protocol " + std::string(row.name) + " is known already"};
-    std::optional<Protocol> protocol = protocolOf(row);
-    if (!protocol || protocol->period == 0)
-        return Failure{EX_DATAERR, "protocol " + std::string(row.name) + " cannot be written"};
-    protocols().push_back(std::move(*protocol));
-    return {};
-}
-
-namespace {
-
-// A form of another tool's format, its expressions parsed.
-struct ParsedForm
-{
-    const ForeignForm *form;
-    irp::Expression fits;
-    std::vector<irp::Assignment> toParameters;
-    std::vector<irp::Assignment> fromParameters;
-};
-
-const std::vector<ParsedForm> &parsedForms()
-{
-    static const std::vector<ParsedForm> parsed = [] {
-        std::vector<ParsedForm> forms;
-        for (const ForeignForm &form : foreignForms()) {
-            std::optional<irp::Expression> fits = valueOf(irp::parseExpression(form.fits));
-            std::optional<std::vector<irp::Assignment>> to = valueOf(irp::parseAssignments(form.toParameters));
-            std::optional<std::vector<irp::Assignment>> from = valueOf(irp::parseAssignments(form.fromParameters));
-            if (fits && to && from)
-                forms.push_back({&form, std::move(*fits), std::move(*to), std::move(*from)});
-        }
-        return forms;
-    }();
-    return parsed;
-}
-
-// The scancode that the form makes of the code's fields, where it holds them.
-std::optional<Scancode> scancodeOfForm(const ParsedForm &form, const ForeignCode &code)
-{
-    const Protocol *protocol = find(form.form->protocol);
-    if (!protocol)
-        return std::nullopt;
-    irp::Scope fields;
-    for (const auto &[name, value] : code.fields) {
-        if (value > std::uint64_t(INT64_MAX))
-            return std::nullopt;
-        fields.set(name, std::int64_t(value));
-    }
-    if (valueOf(irp::evaluate(form.fits, fields)).value_or(0) == 0)
-        return std::nullopt;
-    std::vector<std::pair<std::string, std::int64_t>> given;
-    for (const irp::Assignment &assignment : form.toParameters) {
-        const std::optional<std::int64_t> value = valueOf(irp::evaluate(assignment.value, fields));
-        if (!value)
-            return std::nullopt;
-        given.emplace_back(assignment.name, *value);
-    }
-    const std::optional<irp::Scope> parameters = valueOf(irp::parameterScope(protocol->description, given));
-    const std::optional<std::int64_t> scancode =
-        parameters ? valueOf(irp::evaluate(protocol->scancode, *parameters)) : std::nullopt;
-    if (!scancode)
-        return std::nullopt;
-    return Scancode{std::string(protocol->row->name), std::uint64_t(*scancode)};
-}
-
-} // namespace
-
-bool foreignNameKnown(std::string_view format, std::string_view name)
-{
-    return std::any_of(parsedForms().begin(), parsedForms().end(), [&](const ParsedForm &form) {
-        return form.form->format == format && form.form->name == name;
-    });
-}
-
-std::optional<Scancode> fromForeign(std::string_view format, const ForeignCode &code)
-{
-    for (const ParsedForm &form : parsedForms()) {
-        if (form.form->format != format || form.form->name != code.name)
-            continue;
-        if (std::optional<Scancode> scancode = scancodeOfForm(form, code))
-            return scancode;
-    }
-    return std::nullopt;
-}
-
-std::optional<ForeignCode> toForeign(std::string_view format, const Scancode &scancode)
-{
-    const Protocol *protocol = find(scancode.protocol);
-    const std::optional<irp::Scope> parameters =
-        protocol ? parametersOf(*protocol, scancode.code, false) : std::nullopt;
-    if (!parameters)
-        return std::nullopt;
-    for (const ParsedForm &form : parsedForms()) {
-        if (form.form->format != format || form.form->protocol != scancode.protocol)
-            continue;
-        ForeignCode code{std::string(form.form->name), {}};
-        for (const irp::Assignment &assignment : form.fromParameters) {
-            const std::optional<std::int64_t> value = valueOf(irp::evaluate(assignment.value, *parameters));
-            if (value && *value >= 0)
-                code.fields.emplace_back(assignment.name, std::uint64_t(*value));
-        }
-        // Only what reads back as the same scancode.
-        if (code.fields.size() == form.fromParameters.size() && fromForeign(format, code) == scancode)
-            return code;
-    }
-    return std::nullopt;
-}
 
 std::optional<Durations> encode(const Scancode &scancode, bool toggle)
 {

@@ -1,0 +1,48 @@
+#pragma once
+
+// The table's rows parsed, within protocols/: what encoding, decoding, describing and other tools' names
+// all read.
+
+#include "protocols.h"
+#include "render.h"
+#include "table.h"
+
+#include <deque>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace sampler {
+
+// A row of the table, its description parsed.
+struct Protocol
+{
+    const ProtocolRow *row;
+    irp::Description description;
+    irp::Expression scancode;
+    std::vector<irp::Assignment> fromScancode;
+    std::string toggle; // the parameter kept from press to press, where the protocol has one
+    irp::Part first;    // the intro, or the repeat part where the intro sends nothing
+    bool repeats;       // a repeat part of its own, which may differ from the first frame
+    std::uint32_t period = 0;
+    unsigned scancodeDigits = 8;
+};
+
+// Every protocol: the table's rows in order, then those added at run time.
+std::deque<Protocol> &protocols();
+const Protocol *find(std::string_view name);
+
+// The parameters that say `code` in the protocol's scancode layout, and the toggle; nothing when the code
+// does not fit the protocol.
+std::optional<irp::Scope> parametersOf(const Protocol &protocol, std::uint64_t code, bool toggle);
+
+// A result's value, where the failure itself does not matter.
+template <typename T>
+std::optional<T> valueOf(Result<T> result)
+{
+    if (T *value = std::get_if<T>(&result))
+        return std::move(*value);
+    return std::nullopt;
+}
+
+} // namespace sampler
