@@ -182,6 +182,8 @@ void TestIrp::expressions_data()
     QTest::newRow("complement of a bit field") << "~0x12:8" << qint64(0xed) << "";
     QTest::newRow("reversed bit field") << "0b110:-3" << qint64(0b011) << "";
     QTest::newRow("to the end") << "0x1234::8" << qint64(0x12) << "";
+    QTest::newRow("a bit field from the last bit") << "(1<<63):1:63" << qint64(1) << "";
+    QTest::newRow("a bit field past the last bit") << "1:1:64" << qint64(0) << "a shift of 64";
     QTest::newRow("a bit field of an expression") << "(0x12+0x34):4:4" << qint64(4) << "";
     QTest::newRow("a check nibble") << "-(1+2+3)&15" << qint64(10) << "";
     QTest::newRow("logic") << "!(3==3)||2>1&&1!=1" << qint64(0) << "";
