@@ -120,7 +120,7 @@ void parseAndPlan(benchmark::State &state, bool raw)
 void encodeOneFrame(benchmark::State &state, std::string protocol)
 {
     std::optional<sampler::Scancode> code;
-    for (const std::uint64_t candidate : {0x408ull, 0x800f0408ull, 0x20020000408ull >> 8})
+    for (const std::uint64_t candidate : {0x408ull, 0x10008ull, 0x800f0408ull})
         code = code ? code : sampler::encode({protocol, candidate}) ? std::optional(sampler::Scancode{protocol, candidate}) : std::nullopt;
     if (!code) {
         state.SkipWithError("no code of the few tried fits the protocol");
