@@ -169,6 +169,18 @@ Result<std::int64_t> evaluate(const Expression &expression, const Scope &scope)
     }
 }
 
+Result<Values> evaluate(const std::vector<Assignment> &assignments, const Scope &scope)
+{
+    Values values;
+    for (const Assignment &assignment : assignments) {
+        Result<std::int64_t> value = evaluate(assignment.value, scope);
+        if (Failure *failure = std::get_if<Failure>(&value))
+            return std::move(*failure);
+        values.emplace_back(assignment.name, std::get<std::int64_t>(value));
+    }
+    return values;
+}
+
 std::uint64_t bitField(std::uint64_t value, bool complement, int width, int shift)
 {
     const unsigned count = unsigned(width < 0 ? -width : width);

@@ -26,6 +26,10 @@ struct Scope
 // division by 0, or a shift or bit field wider than 64 bits.
 Result<std::int64_t> evaluate(const Expression &expression, const Scope &scope);
 
+// Each assignment's value in order, as the names they give; the failure of the first that fails.
+using Values = std::vector<std::pair<std::string, std::int64_t>>;
+Result<Values> evaluate(const std::vector<Assignment> &assignments, const Scope &scope);
+
 // `width` bits of `value` (of its complement) from bit `shift`, in reverse order for a negative width;
 // the caller has checked that |width| <= 64 and 0 <= shift < 64.
 std::uint64_t bitField(std::uint64_t value, bool complement, int width, int shift);

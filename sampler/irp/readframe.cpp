@@ -344,7 +344,7 @@ std::optional<FrameReading> readFrame(const Description &description, Part part,
 
     FrameReading reading;
     reading.saysValues = partHasFields(description, part);
-    std::vector<std::pair<std::string, std::int64_t>> given;
+    Values given;
     for (const Known &known : reader.known()) {
         const ParameterSpec &spec = *description.parameter(known.name);
         const std::uint64_t needed = maskOf(spec.most);

@@ -74,8 +74,7 @@ bool hasFields(const Item *begin, const Item *end)
 
 } // namespace
 
-Result<Scope> parameterScope(const Description &description,
-                             const std::vector<std::pair<std::string, std::int64_t>> &given)
+Result<Scope> parameterScope(const Description &description, const Values &given)
 {
     Scope scope;
     scope.definitions = &description.definitions;

@@ -21,8 +21,7 @@ struct Rendered
 
 // The parameters as given, each checked against its range, and those not given at their defaults; a
 // failure (EX_DATAERR) names a missing parameter, an unknown one or one out of range.
-Result<Scope> parameterScope(const Description &description,
-                             const std::vector<std::pair<std::string, std::int64_t>> &given);
+Result<Scope> parameterScope(const Description &description, const Values &given);
 
 // The part's durations with the parameters of `scope`, whose assignments it keeps (a toggle flipped).
 // A failure (EX_DATAERR) names what cannot be worked out, or an extent shorter than its frame.

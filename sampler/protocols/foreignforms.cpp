@@ -48,14 +48,9 @@ std::optional<Scancode> scancodeOfForm(const ParsedForm &form, const ForeignCode
     }
     if (valueOf(irp::evaluate(form.fits, fields)).value_or(0) == 0)
         return std::nullopt;
-    std::vector<std::pair<std::string, std::int64_t>> given;
-    for (const irp::Assignment &assignment : form.toParameters) {
-        const std::optional<std::int64_t> value = valueOf(irp::evaluate(assignment.value, fields));
-        if (!value)
-            return std::nullopt;
-        given.emplace_back(assignment.name, *value);
-    }
-    const std::optional<irp::Scope> parameters = valueOf(irp::parameterScope(protocol->description, given));
+    const std::optional<irp::Values> given = valueOf(irp::evaluate(form.toParameters, fields));
+    const std::optional<irp::Scope> parameters =
+        given ? valueOf(irp::parameterScope(protocol->description, *given)) : std::nullopt;
     const std::optional<std::int64_t> scancode =
         parameters ? valueOf(irp::evaluate(protocol->scancode, *parameters)) : std::nullopt;
     if (!scancode)
@@ -93,11 +88,13 @@ std::optional<ForeignCode> toForeign(std::string_view format, const Scancode &sc
     for (const ParsedForm &form : parsedForms()) {
         if (form.form->format != format || form.form->protocol != scancode.protocol)
             continue;
+        const std::optional<irp::Values> fields = valueOf(irp::evaluate(form.fromParameters, *parameters));
+        if (!fields)
+            continue;
         ForeignCode code{std::string(form.form->name), {}};
-        for (const irp::Assignment &assignment : form.fromParameters) {
-            const std::optional<std::int64_t> value = valueOf(irp::evaluate(assignment.value, *parameters));
-            if (value && *value >= 0)
-                code.fields.emplace_back(assignment.name, std::uint64_t(*value));
+        for (const auto &[name, value] : *fields) {
+            if (value >= 0)
+                code.fields.emplace_back(name, std::uint64_t(value));
         }
         // Only what reads back as the same scancode.
         if (code.fields.size() == form.fromParameters.size() && fromForeign(format, code) == scancode)

@@ -71,16 +71,12 @@ std::optional<irp::Scope> parametersOf(const Protocol &protocol, std::uint64_t c
         return std::nullopt;
     irp::Scope scancode;
     scancode.set("scancode", std::int64_t(code));
-    std::vector<std::pair<std::string, std::int64_t>> given;
-    for (const irp::Assignment &assignment : protocol.fromScancode) {
-        const std::optional<std::int64_t> value = valueOf(irp::evaluate(assignment.value, scancode));
-        if (!value)
-            return std::nullopt;
-        given.emplace_back(assignment.name, *value);
-    }
+    std::optional<irp::Values> given = valueOf(irp::evaluate(protocol.fromScancode, scancode));
+    if (!given)
+        return std::nullopt;
     if (!protocol.toggle.empty())
-        given.emplace_back(protocol.toggle, toggle);
-    std::optional<irp::Scope> parameters = valueOf(irp::parameterScope(protocol.description, given));
+        given->emplace_back(protocol.toggle, toggle);
+    std::optional<irp::Scope> parameters = valueOf(irp::parameterScope(protocol.description, *given));
     if (!parameters || valueOf(irp::evaluate(protocol.scancode, *parameters)) != std::int64_t(code))
         return std::nullopt;
     return parameters;
