@@ -33,6 +33,8 @@ constexpr std::string_view helpPurpose = "this help";
 // The pad's button files are buttN.but, so no form it sends begins with one of these words.
 constexpr std::string_view describeWord = "describe";
 constexpr std::string_view describePurpose = "what a button file holds";
+constexpr std::string_view protocolsWord = "protocols";
+constexpr std::string_view protocolsPurpose = "the protocols that code lines name";
 constexpr std::string_view importWord = "import";
 constexpr std::string_view importPurpose = "buttons from other IR tools' files";
 constexpr std::string_view exportWord = "export";
@@ -211,6 +213,11 @@ Result<Command> parseCommandWords(std::span<const std::string_view> words)
                                                 : "word " + quoted(words[2]) + ": one word too many for describe FILE");
         return DescribeCommand{std::string(words[1])};
     }
+    if (words[0] == protocolsWord) {
+        if (words.size() > 1)
+            return usageError("word " + quoted(words[1]) + ": nothing may follow protocols");
+        return ProtocolsCommand{};
+    }
     if (words[0] == importWord)
         return parseImport(words.subspan(1));
     if (words[0] == exportWord) {
@@ -275,6 +282,7 @@ std::vector<UsageLine> usageLines()
     padForms.emplace_back("quorvane-sampler " + std::string(helpWords), helpPurpose);
     const std::vector<Usage> ownForms{
         {std::string(describeWord) + " FILE", describePurpose},
+        {std::string(protocolsWord), protocolsPurpose},
         {std::string(importWord) + " [--from N] [--replace] FILE...", importPurpose},
         {std::string(exportWord) + " FORMAT FILE...", exportPurpose},
     };

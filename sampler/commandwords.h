@@ -48,6 +48,11 @@ struct DescribeCommand
     std::string file; // any path: describing only reads
 };
 
+// The protocols that code lines and import know, by their names and parameters.
+struct ProtocolsCommand
+{
+};
+
 // Every signal of other IR tools' files into button files, from button `from` upward.
 struct ImportCommand
 {
@@ -64,7 +69,7 @@ struct ExportCommand
 };
 
 using Command = std::variant<PlayCommand, RecordCommand, ScreenCommand, HelpCommand, DescribeCommand,
-                             ImportCommand, ExportCommand>;
+                             ProtocolsCommand, ImportCommand, ExportCommand>;
 
 // The pad's 50 buttons, which import fills.
 constexpr unsigned buttonCount = 50;
@@ -78,8 +83,8 @@ constexpr unsigned maxWaitCentiseconds = 360000;    // an hour
 
 // The words after the program name, exactly as the pad sends them:
 //   FILE PORT | FILE q PORT !s =n +w | PORT !s =n +w | ?
-// and the sampler's own, which the pad never sends: describe FILE, import [--from N] [--replace] FILE...,
-// export FORMAT FILE...
+// and the sampler's own, which the pad never sends: describe FILE, protocols, import [--from N] [--replace]
+// FILE..., export FORMAT FILE...
 // Anything else is EX_USAGE with a line that names the offending word. FILE is a plain file name in the
 // current folder: a word with a slash, or "." or "..", is a usage error. PORT is "C" and a decimal number
 // from 1 without a sign or leading zeros; each parameter is its marker and decimal digits (leading zeros

@@ -1,6 +1,7 @@
 #include "run.h"
 
 #include "describe.h"
+#include "protocols.h"
 #include "exportbuttons.h"
 #include "help.h"
 #include "importbuttons.h"
@@ -94,6 +95,12 @@ struct Runner
         if (auto *failure = std::get_if<Failure>(&described))
             return std::move(*failure);
         std::fputs(std::get<std::string>(described).c_str(), stdout);
+        return std::nullopt;
+    }
+
+    Result<void> operator()(const ProtocolsCommand &)
+    {
+        std::fputs(protocolTable().c_str(), stdout);
         return std::nullopt;
     }
 

@@ -350,9 +350,11 @@ std::optional<FrameReading> readFrame(const Description &description, Part part,
         const std::uint64_t needed = maskOf(spec.most);
         if ((known.mask & needed) == needed)
             given.emplace_back(spec.name, std::int64_t(known.value));
-        else if (!spec.initial && reading.saysValues)
+        else if (!spec.initial && reading.saysValues && known.mask != 0)
             return std::nullopt;
         else if (!spec.initial)
+            // A parameter that the part does not send (Kathrein's device in its repeat frames) stands at its
+            // least, to write the frame again; a check that reads it fails there unless the frame agrees.
             given.emplace_back(spec.name, std::int64_t(spec.least));
     }
     Result<Scope> values = parameterScope(description, given);

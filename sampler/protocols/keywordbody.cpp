@@ -25,14 +25,6 @@ Failure refused(std::string why)
     return Failure{EX_DATAERR, std::move(why)};
 }
 
-std::string protocolList()
-{
-    std::string list;
-    for (const std::string_view name : protocolNames())
-        list += (list.empty() ? "" : ", ") + std::string(name);
-    return list;
-}
-
 bool isComment(std::string_view text)
 {
     return text.empty() || text.starts_with('#') || text.starts_with("//");
@@ -66,7 +58,9 @@ Result<void> KeywordBody::readLine(std::string_view line, std::size_t number)
         return readCarrier(value);
     if (keyword == "scancode")
         return readScancode(value);
-    return refused(quoted(text) + " is none of carrier, pulse, space, timeout, scancode, +N -N values, "
+    if (keyword == "code")
+        return readCode(value);
+    return refused(quoted(text) + " is none of carrier, pulse, space, timeout, scancode, code, +N -N values, "
                    "# or // comments");
 }
 
@@ -105,10 +99,26 @@ Result<void> KeywordBody::readScancode(std::string_view text)
 {
     const std::optional<Scancode> scancode = parseScancodeText(text);
     if (!scancode)
-        return refused(quoted(text) + " is not a scancode such as nec:0x408 (protocols: " + protocolList() + ")");
-    const std::optional<Durations> frame = encode(*scancode);
+        return refused(quoted(text) + " is not a scancode such as nec:0x408 (quorvane-sampler protocols lists the "
+                       "protocols)");
+    return appendFrame(*scancode, text);
+}
+
+Result<void> KeywordBody::readCode(std::string_view text)
+{
+    Result<Scancode> scancode = parseCodeText(text);
+    if (Failure *failure = std::get_if<Failure>(&scancode)) {
+        failure->message = "code " + quoted(text) + ": " + failure->message;
+        return std::move(*failure);
+    }
+    return appendFrame(std::get<Scancode>(scancode), text);
+}
+
+Result<void> KeywordBody::appendFrame(const Scancode &scancode, std::string_view text)
+{
+    const std::optional<Durations> frame = encode(scancode);
     if (!frame)
-        return refused(quoted(text) + ": the code does not fit the protocol " + scancode->protocol);
+        return refused(quoted(text) + ": the code does not fit the protocol " + scancode.protocol);
     for (std::size_t i = 0; i < frame->size(); ++i) {
         if (auto failure = append(i % 2 == 0, (*frame)[i]))
             return failure;
@@ -117,10 +127,10 @@ Result<void> KeywordBody::readScancode(std::string_view text)
     std::uint64_t length = 0;
     for (const std::uint32_t value : *frame)
         length += value;
-    if (auto failure = append(false, std::uint32_t(*protocolPeriod(scancode->protocol) - length)))
+    if (auto failure = append(false, std::uint32_t(*protocolPeriod(scancode.protocol) - length)))
         return failure;
     if (!m_scancodeCarrier)
-        m_scancodeCarrier = protocolCarrier(scancode->protocol);
+        m_scancodeCarrier = protocolCarrier(scancode.protocol);
     return std::nullopt;
 }
 

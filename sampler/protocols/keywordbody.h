@@ -4,6 +4,7 @@
 
 #include "failure.h"
 #include "irsignal.h"
+#include "protocols.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -23,6 +24,7 @@ constexpr std::uint32_t maxCarrier = 1000000;   // Hz
 //   timeout N        a space, or the end of the signal when timeoutEnds is set (as mode2 writes it)
 //   +N -N ...        pulses and spaces on one line
 //   scancode P:0xH   one frame of a protocol, followed by the protocol's silence between frames
+//   code NAME P=V... one frame of a protocol by its published name and parameters, as scancode
 //   # ..., // ...    comments; blank lines
 // Consecutive pulses (or spaces) add up, to at most maxDuration; leading and trailing spaces are dropped.
 // Without a carrier line the carrier is that of the first scancode's protocol, or none.
@@ -54,6 +56,8 @@ private:
     Result<void> readValue(bool pulse, std::string_view digits, std::string_view word);
     Result<void> readRaw(std::string_view line);
     Result<void> readScancode(std::string_view text);
+    Result<void> readCode(std::string_view text);
+    Result<void> appendFrame(const Scancode &scancode, std::string_view text);
     Result<void> readCarrier(std::string_view digits);
     Result<void> append(bool pulse, std::uint32_t value);
 

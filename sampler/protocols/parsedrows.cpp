@@ -1,23 +1,104 @@
 #include "parsedrows.h"
 
 #include "expression.h"
+#include "readframe.h"
 
 #include <algorithm>
 #include <bit>
+#include <cctype>
 #include <cmath>
 
 namespace sampler {
 namespace {
 
-std::optional<Protocol> protocolOf(const ProtocolRow &row)
+// A row's scancode from its parameters in their order, the first in the highest bits, each as wide as its
+// range; a toggle stays out of it.
+struct Layout
 {
-    std::optional<irp::Description> description = valueOf(irp::parse(row.irp));
-    std::optional<irp::Expression> scancode = valueOf(irp::parseExpression(row.scancode));
-    std::optional<std::vector<irp::Assignment>> fromScancode = valueOf(irp::parseAssignments(row.fromScancode));
-    if (!description || !scancode || !fromScancode)
-        return std::nullopt;
-    Protocol protocol{&row, std::move(*description), std::move(*scancode), std::move(*fromScancode), {},
+    std::string scancode, fromScancode;
+};
+
+Result<Layout> layOut(const irp::Description &description)
+{
+    std::vector<std::pair<std::string, unsigned>> fields;
+    unsigned total = 0;
+    for (const irp::ParameterSpec &spec : description.parameters) {
+        if (spec.memory)
+            continue;
+        const unsigned width = std::max(1u, unsigned(std::bit_width(spec.most)));
+        fields.emplace_back(spec.name, width);
+        total += width;
+    }
+    if (fields.empty())
+        return Failure{EX_DATAERR, "a protocol without parameters"};
+    if (total > 63)
+        return Failure{EX_DATAERR, "parameters of " + std::to_string(total) + " bits together, more than 63"};
+    Layout layout;
+    for (const auto &[name, width] : fields) {
+        total -= width;
+        const std::string shift = std::to_string(total);
+        layout.scancode += (layout.scancode.empty() ? "" : "|") + name + "<<" + shift;
+        layout.fromScancode +=
+            (layout.fromScancode.empty() ? "" : ",") + name + "=scancode:" + std::to_string(width) + ":" + shift;
+    }
+    return layout;
+}
+
+// A caption of the name's first letters, upper case, and the last parameter, as a remote's key is told by
+// its command.
+std::string captionOf(std::string_view name, const irp::Description &description)
+{
+    std::string label;
+    for (const char c : name) {
+        if (std::isalnum(static_cast<unsigned char>(c)) && label.size() < 5)
+            label += char(std::toupper(static_cast<unsigned char>(c)));
+    }
+    for (auto spec = description.parameters.rbegin(); spec != description.parameters.rend(); ++spec) {
+        if (!spec->memory)
+            return label + " {" + spec->name + ";2}";
+    }
+    return label;
+}
+
+// Whether a frame of the protocol reads back as the parameters that wrote it: not so where a parameter is
+// sent only through a check or a definition (NEC1-Yamaha's Y), which the decoder does not work back.
+bool readsBack(const Protocol &protocol, const std::vector<double> &frame, const irp::Scope &parameters)
+{
+    std::vector<std::uint32_t> durations;
+    for (const double value : frame) {
+        if (value > 0 || !durations.empty())
+            durations.push_back(std::uint32_t(std::lround(std::abs(value))));
+    }
+    const std::optional<irp::FrameReading> reading =
+        irp::readFrame(protocol.description, protocol.first, durations, 0, irp::Tolerance());
+    if (!reading)
+        return false;
+    return std::ranges::all_of(protocol.description.parameters, [&](const irp::ParameterSpec &spec) {
+        return spec.memory || reading->values.find(spec.name) == parameters.find(spec.name);
+    });
+}
+
+Result<Protocol> protocolOf(const ProtocolRow &row)
+{
+    Result<irp::Description> description = irp::parse(row.irp);
+    if (Failure *failure = std::get_if<Failure>(&description))
+        return std::move(*failure);
+    Layout layout{std::string(row.scancode), std::string(row.fromScancode)};
+    if (row.scancode.empty()) {
+        Result<Layout> laidOut = layOut(std::get<irp::Description>(description));
+        if (Failure *failure = std::get_if<Failure>(&laidOut))
+            return std::move(*failure);
+        layout = std::move(std::get<Layout>(laidOut));
+    }
+    std::optional<irp::Expression> scancode = valueOf(irp::parseExpression(layout.scancode));
+    std::optional<std::vector<irp::Assignment>> fromScancode = valueOf(irp::parseAssignments(layout.fromScancode));
+    if (!scancode || !fromScancode)
+        return Failure{EX_DATAERR, "protocol " + std::string(row.name) + " has a scancode layout that cannot be read"};
+    Protocol protocol{&row, std::move(std::get<irp::Description>(description)), std::move(*scancode),
+                      std::move(*fromScancode), std::string(row.caption), std::string(row.fields), {},
                       irp::Part::Intro, false};
+    if (protocol.caption.empty())
+        protocol.caption = captionOf(row.published.empty() ? row.name : row.published, protocol.description);
     for (const irp::ParameterSpec &spec : protocol.description.parameters) {
         if (spec.memory)
             protocol.toggle = spec.name;
@@ -25,16 +106,19 @@ std::optional<Protocol> protocolOf(const ProtocolRow &row)
     const irp::Description &d = protocol.description;
     protocol.first = irp::partIsEmpty(d, irp::Part::Intro) ? irp::Part::Repeat : irp::Part::Intro;
     protocol.repeats = protocol.first == irp::Part::Intro && !irp::partIsEmpty(d, irp::Part::Repeat);
+    protocol.ends = protocol.first == irp::Part::Intro && !irp::partIsEmpty(d, irp::Part::Ending);
     // The period and the widest scancode, from the parameters at their largest.
     irp::Scope largest;
     for (const irp::ParameterSpec &spec : d.parameters)
         largest.set(spec.name, std::int64_t(spec.most));
     largest.definitions = &d.definitions;
-    if (const std::optional<irp::Rendered> frame = valueOf(irp::render(d, protocol.first, largest))) {
+    irp::Scope written = largest;
+    if (const std::optional<irp::Rendered> frame = valueOf(irp::render(d, protocol.first, written))) {
         double length = 0;
         for (const double value : frame->durations)
             length += std::abs(value);
         protocol.period = std::uint32_t(std::lround(length));
+        protocol.decodes = readsBack(protocol, frame->durations, largest);
     }
     if (const std::optional<std::int64_t> widest = valueOf(irp::evaluate(protocol.scancode, largest)))
         protocol.scancodeDigits = std::max(8u, unsigned(std::bit_width(std::uint64_t(*widest)) + 3) / 4);
@@ -49,7 +133,7 @@ std::deque<Protocol> &protocols()
     static std::deque<Protocol> table = [] {
         std::deque<Protocol> parsed;
         for (const ProtocolRow &row : protocolRows()) {
-            if (std::optional<Protocol> protocol = protocolOf(row))
+            if (std::optional<Protocol> protocol = valueOf(protocolOf(row)))
                 parsed.push_back(std::move(*protocol));
         }
         return parsed;
@@ -86,11 +170,18 @@ Result<void> addProtocolRow(const ProtocolRow &row)
 {
     if (find(row.name))
         return Failure{EX_DATAERR, "protocol " + std::string(row.name) + " is known already"};
-    std::optional<Protocol> protocol = protocolOf(row);
-    if (!protocol || protocol->period == 0)
+    Result<Protocol> protocol = protocolOf(row);
+    if (Failure *failure = std::get_if<Failure>(&protocol))
+        return std::move(*failure);
+    if (std::get<Protocol>(protocol).period == 0)
         return Failure{EX_DATAERR, "protocol " + std::string(row.name) + " cannot be written"};
-    protocols().push_back(std::move(*protocol));
+    protocols().push_back(std::move(std::get<Protocol>(protocol)));
     return {};
+}
+
+std::string_view publishedName(const Protocol &protocol)
+{
+    return protocol.row->published.empty() ? protocol.row->name : protocol.row->published;
 }
 
 } // namespace sampler

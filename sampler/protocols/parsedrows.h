@@ -21,9 +21,12 @@ struct Protocol
     irp::Description description;
     irp::Expression scancode;
     std::vector<irp::Assignment> fromScancode;
+    std::string caption, fields; // the row's templates, or those laid out for it
     std::string toggle; // the parameter kept from press to press, where the protocol has one
     irp::Part first;    // the intro, or the repeat part where the intro sends nothing
     bool repeats;       // a repeat part of its own, which may differ from the first frame
+    bool ends = false;  // an ending, sent when the key is let go
+    bool decodes = false; // its frames read back as their parameters; a row that does not is only sent
     std::uint32_t period = 0;
     unsigned scancodeDigits = 8;
 };
@@ -31,6 +34,9 @@ struct Protocol
 // Every protocol: the table's rows in order, then those added at run time.
 std::deque<Protocol> &protocols();
 const Protocol *find(std::string_view name);
+
+// The name that a code line gives the protocol: the published one where there is one, else ours.
+std::string_view publishedName(const Protocol &protocol);
 
 // The parameters that say `code` in the protocol's scancode layout, and the toggle; nothing when the code
 // does not fit the protocol.

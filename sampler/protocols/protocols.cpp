@@ -37,12 +37,19 @@ std::optional<Frame> frameOf(const Protocol &protocol, const irp::FrameReading &
 }
 
 // One frame of the protocol whose first pulse is at `at`. With `follows` set, the frame comes after
-// another, and the repeat part may stand there too: NEC's repeat code, JVC's frame without a header.
+// another, and the repeat part may stand there too (NEC's repeat code, JVC's frame without a header), or
+// the ending (XMP's frame for a key let go).
 std::optional<Frame> readFrameOf(const Protocol *protocol, Timings timings, std::size_t at, bool follows)
 {
+    if (!protocol->decodes)
+        return std::nullopt;
     const irp::Tolerance within(protocol->row->tolerance, protocol->row->pairSlack);
     if (follows && protocol->repeats) {
         if (auto reading = irp::readFrame(protocol->description, irp::Part::Repeat, timings, at, within))
+            return frameOf(*protocol, *reading, true);
+    }
+    if (follows && protocol->ends) {
+        if (auto reading = irp::readFrame(protocol->description, irp::Part::Ending, timings, at, within))
             return frameOf(*protocol, *reading, true);
     }
     if (auto reading = irp::readFrame(protocol->description, protocol->first, timings, at, within))
@@ -182,12 +189,35 @@ std::optional<Decoded> decode(std::span<const std::uint32_t> durations)
 
 namespace {
 
+// Where a row stands in the table.
+std::size_t rankOf(std::string_view protocol)
+{
+    const std::deque<Protocol> &table = protocols();
+    std::size_t rank = 0;
+    while (rank < table.size() && table[rank].row->name != protocol)
+        ++rank;
+    return rank;
+}
+
+// A reading from the start whose first code is of a protocol lower in the table than the code that follows
+// it, where a reading behind the first silence names that code alone: likelier a cut frame or a glitch taken
+// for a short code of another protocol (Matsui's, which has no header; half a Sharp frame).
+bool firstCodeDoubtful(const Decoded &fromStart, const Decoded &later)
+{
+    return fromStart.codes.size() > 1 && later.scancode.protocol != fromStart.scancode.protocol
+           && rankOf(later.scancode.protocol) < rankOf(fromStart.scancode.protocol)
+           && std::ranges::all_of(later.codes, [&](const DecodedCode &code) {
+                  return code.scancode.protocol == later.scancode.protocol;
+              });
+}
+
 // The signal read as the durations stand, from their start or, for a key already held or a glitch, from
-// the first whole frame.
+// the first whole frame; of these, the one whose first code is not in doubt.
 std::optional<Decoded> readingAsRecorded(Timings durations)
 {
-    if (std::optional<Decoded> decoded = bestReadingAt(durations, 0))
-        return decoded;
+    std::optional<Decoded> best = bestReadingAt(durations, 0);
+    if (best && best->codes.size() == 1)
+        return best;
     // A key already held: the recording began inside a frame, or with repeat codes or a glitch, and the
     // first whole frame follows a silence. Or a glitch of one short pulse just before the first frame.
     std::size_t silence = 1;
@@ -198,10 +228,11 @@ std::optional<Decoded> readingAsRecorded(Timings durations)
             continue;
         if (std::optional<Decoded> decoded = bestReadingAt(durations, at)) {
             decoded->heldBefore = true;
-            return decoded;
+            if (!best || firstCodeDoubtful(*best, *decoded))
+                best = std::move(decoded);
         }
     }
-    return std::nullopt;
+    return best;
 }
 
 } // namespace
@@ -333,7 +364,9 @@ Description describe(const Scancode &scancode)
     if (!parameters)
         return {scancode.protocol, scancodeText(scancode)};
     parameters->set("scancode", std::int64_t(scancode.code));
-    return {filledIn(protocol->row->caption, *parameters, false), filledIn(protocol->row->fields, *parameters, true)};
+    const std::string fields =
+        protocol->fields.empty() ? *codeText(scancode) : filledIn(protocol->fields, *parameters, true);
+    return {filledIn(protocol->caption, *parameters, false), fields};
 }
 
 std::string scancodeText(const Scancode &scancode)

@@ -129,6 +129,19 @@ std::vector<Failure> addUserProtocols(std::string_view text, std::string_view fi
 std::string scancodeText(const Scancode &scancode);
 std::optional<Scancode> parseScancodeText(std::string_view text);
 
+// A code as the published protocol list and the code collections write it: the protocol's name, then its
+// parameters as NAME=VALUE in decimal or in hexadecimal after 0x ("NEC1 D=4 F=8", "Mitsubishi D=35
+// F=12"). The name is matched without regard to case against ours, the published one and the spellings
+// that the collections use; a parameter with a default may be left out. A failure (EX_DATAERR) names an
+// unknown protocol, an unknown or missing parameter, or one out of its range.
+Result<Scancode> parseCodeText(std::string_view text);
+// The code as published, parameters at their defaults left out; nothing where the scancode does not fit.
+std::optional<std::string> codeText(const Scancode &scancode);
+
+// Every protocol a line, for people who write code lines: ours, the published name and the collections'
+// other spellings, the carrier, and the parameters with their ranges.
+std::string protocolTable();
+
 // A scancode for people: a short label for a button's caption ("NEC 08") and its fields
 // ("NEC address 0x04 command 0x08").
 struct Description

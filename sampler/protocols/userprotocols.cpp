@@ -3,10 +3,10 @@
 #include "protocols.h"
 
 #include "description.h"
+#include "parsedrows.h"
 #include "table.h"
 #include "userfolder.h"
 
-#include <bit>
 #include <cctype>
 #include <deque>
 
@@ -16,7 +16,7 @@ namespace {
 // A user's row and the text that its views point into, kept for the program's life.
 struct OwnedRow
 {
-    std::string name, irp, scancode, fromScancode, caption, fields;
+    std::string name, irp;
     ProtocolRow row;
 };
 
@@ -35,39 +35,6 @@ bool isName(std::string_view name)
             return false;
     }
     return true;
-}
-
-// The scancode of the parameters in their order, the first in the highest bits, each as wide as its range;
-// a toggle stays out of it. A caption of the name and the last parameter, as a remote's key is told by its
-// command; a description of each parameter.
-Result<void> layOut(OwnedRow &owned, const irp::Description &description)
-{
-    std::vector<std::pair<std::string, unsigned>> fields;
-    unsigned total = 0;
-    for (const irp::ParameterSpec &spec : description.parameters) {
-        if (spec.memory)
-            continue;
-        const unsigned width = std::max(1u, unsigned(std::bit_width(spec.most)));
-        fields.emplace_back(spec.name, width);
-        total += width;
-    }
-    if (fields.empty())
-        return Failure{EX_DATAERR, "a protocol without parameters"};
-    if (total > 63)
-        return Failure{EX_DATAERR, "parameters of " + std::to_string(total) + " bits together, more than 63"};
-    std::string label;
-    for (const char c : owned.name.substr(0, 5))
-        label += char(std::toupper(static_cast<unsigned char>(c)));
-    owned.caption = label + " {" + fields.back().first + ";2}";
-    owned.fields = owned.name;
-    for (const auto &[name, width] : fields) {
-        total -= width;
-        const std::string shift = std::to_string(total);
-        owned.scancode += (owned.scancode.empty() ? "" : "|") + name + "<<" + shift;
-        owned.fromScancode += (owned.fromScancode.empty() ? "" : ",") + name + "=scancode:" + std::to_string(width) + ":" + shift;
-        owned.fields += " " + name + "={" + name + ";2}";
-    }
-    return {};
 }
 
 // The column within the description, in a parser's "column N: why", moved to where the description
@@ -93,17 +60,15 @@ Result<void> addLine(std::string_view line)
     }
     const std::size_t start = std::min(line.find_first_not_of(" \t", nameEnd), line.size());
     owned.irp = std::string(line.substr(start));
-    Result<irp::Description> description = irp::parse(owned.irp);
+    owned.row = ProtocolRow{.name = owned.name, .irp = owned.irp};
     Result<void> added;
-    if (const Failure *failure = std::get_if<Failure>(&description)) {
+    const Result<irp::Description> description = irp::parse(owned.irp);
+    if (const Failure *failure = std::get_if<Failure>(&description))
         added = Failure{EX_DATAERR, movedColumn(failure->message, start)};
-    } else if ((added = layOut(owned, std::get<irp::Description>(description)))) {
+    else if (find(owned.name))
+        added = Failure{EX_DATAERR, "column 1: protocol " + owned.name + " is known already"};
+    else if ((added = addProtocolRow(owned.row)))
         added->message = "column " + std::to_string(start + 1) + ": " + added->message;
-    } else {
-        owned.row = ProtocolRow{owned.name, owned.irp, owned.scancode, owned.fromScancode, owned.caption, owned.fields};
-        if ((added = addProtocolRow(owned.row)))
-            added->message = "column 1: " + added->message;
-    }
     if (added)
         ownedRows().pop_back();
     return added;

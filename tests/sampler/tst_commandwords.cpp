@@ -36,6 +36,8 @@ QString describe(const Command &command)
         return QStringLiteral("screen on C%1").arg(screen->port) + parameters(screen->parameters);
     if (const auto *described = std::get_if<sampler::DescribeCommand>(&command))
         return QStringLiteral("describe %1").arg(QString::fromStdString(described->file));
+    if (std::holds_alternative<sampler::ProtocolsCommand>(command))
+        return QStringLiteral("protocols");
     const auto joined = [](const std::vector<std::string> &files) {
         QStringList list;
         for (const std::string &file : files)
@@ -73,6 +75,7 @@ void TestCommandWords::commands_data()
     QTest::addColumn<QString>("command");
 
     QTest::newRow("play") << QStringList{"butt7.but", "C2"} << "play butt7.but on C2";
+    QTest::newRow("protocols") << QStringList{"protocols"} << "protocols";
     QTest::newRow("record") << QStringList{"butt7.but", "q", "C2", "!100", "=2560", "+1500"}
                             << "record butt7.but from C2 silent 100 ms, 2560 values, wait 1500 cs";
     QTest::newRow("sample screen") << QStringList{"C4", "!50", "=5000", "+4898"}
@@ -166,6 +169,8 @@ void TestCommandWords::usageErrors_data()
                                              << "after \"describe\": missing the button file";
     QTest::newRow("describe, two files") << QStringList{"describe", "a.but", "b.but"}
                                          << "word \"b.but\": one word too many for describe FILE";
+    QTest::newRow("protocols, a word behind") << QStringList{"protocols", "nec"}
+                                              << "word \"nec\": nothing may follow protocols";
     QTest::newRow("import without files") << QStringList{"import", "--replace"}
                                           << "after \"--replace\": missing the files to import";
     QTest::newRow("import from button 51") << QStringList{"import", "--from", "51", "tv.ir"}

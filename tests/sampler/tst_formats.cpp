@@ -594,7 +594,7 @@ void TestFormats::malformedEntriesAreNamedAndTheRestKept_data()
         << QByteArray("Warning: Running as root.\npulse 900\nspace 450\npulse 560\ntimeout 125000\npulse 900\nspace 450\n"
                       "pulse 560\ntimeout 125000\n")
         << QStringList{"f line 1: \"Warning: Running as root.\" is none of carrier, pulse, space, timeout, scancode, "
-                       "+N -N values, # or // comments"}
+                       "code, +N -N values, # or // comments"}
         << 2;
 
     QTest::newRow("no known format") << QByteArray("hello\nworld\n")

@@ -1,3 +1,4 @@
+#include "parsedrows.h"
 #include "protocols.h"
 #include "readframe.h"
 #include "table.h"
@@ -277,9 +278,10 @@ void TestIrp::framesAsWritten()
 void TestIrp::everyRowsCodesRoundTrip()
 {
     std::mt19937_64 generator(25);
-    for (const ProtocolRow &row : protocolRows()) {
-        const irp::Description description = parsed(row.irp);
-        const irp::Expression scancode = std::get<irp::Expression>(irp::parseExpression(row.scancode));
+    for (const Protocol &protocol : protocols()) {
+        const ProtocolRow &row = *protocol.row;
+        const irp::Description &description = protocol.description;
+        const irp::Expression &scancode = protocol.scancode;
         QCOMPARE(std::lround(description.carrier), long(*protocolCarrier(row.name)));
         for (int i = 0; i < 200; ++i) {
             const irp::Scope scope = scopeOf(description, randomParameters(description, generator));
@@ -287,35 +289,48 @@ void TestIrp::everyRowsCodesRoundTrip()
             const bool toggle = protocolToggles(row.name) && scope.find(description.parameters.back().name) == 1;
             const std::optional<Durations> frame = encode(code, toggle);
             QVERIFY2(frame, qPrintable(QString::fromStdString(scancodeText(code))));
-            // A frame that a row above also sends (NEC extended with an address and its complement: NEC)
-            // takes that row's name.
+            if (!protocol.decodes)
+                continue;
+            // A frame that a row above also sends (NEC extended with an address and its complement: NEC;
+            // Apple's, whose last byte may be the complement of the one before) takes that row's name.
             const std::optional<Decoded> decoded = decode(*frame);
             const std::string readAs = decoded ? scancodeText(decoded->scancode) : "nothing";
-            QVERIFY2(decoded && encode(decoded->scancode, toggle) == frame
-                         && rowIndex(decoded->scancode.protocol) <= rowIndex(row.name),
+            const bool itself = decoded && decoded->scancode.protocol == row.name;
+            QVERIFY2(decoded && (itself ? encode(decoded->scancode, toggle) == frame
+                                        : rowIndex(decoded->scancode.protocol) < rowIndex(row.name)),
                      qPrintable(QString::fromStdString(scancodeText(code) + " read as " + readAs)));
-            if (protocolToggles(row.name))
+            if (itself && protocolToggles(row.name))
                 QCOMPARE(decoded->toggle, std::optional(toggle));
         }
     }
 }
 
-// Seeded random parameters within every row's ranges, written and read back: the same parameters, for
-// the first frame and for a repeat part that says them.
+// Seeded random parameters within every row's ranges, written and read back: the same parameters from the
+// first frame, and the repeat part read where it says any.
 void TestIrp::everyRowReadsBackWhatItWrites()
 {
     std::mt19937_64 generator(7);
-    for (const ProtocolRow &row : protocolRows()) {
-        const irp::Description description = parsed(row.irp);
+    for (const Protocol &protocol : protocols()) {
+        if (!protocol.decodes)
+            continue;
+        const ProtocolRow &row = *protocol.row;
+        const irp::Description &description = protocol.description;
         for (const irp::Part part : {irp::Part::Intro, irp::Part::Repeat}) {
             if (irp::partIsEmpty(description, part) || !irp::partHasFields(description, part))
                 continue;
             for (int i = 0; i < 100; ++i) {
                 const Parameters given = randomParameters(description, generator);
-                const Durations written = frameOf(description, part, scopeOf(description, given));
-                const std::optional<irp::FrameReading> reading = irp::readFrame(description, part, written, 0, 0.25);
+                // The repeat part follows the intro, whose assignments it may read (CanalSat's T).
+                irp::Scope scope = scopeOf(description, given);
+                if (part == irp::Part::Repeat)
+                    (void)irp::render(description, irp::Part::Intro, scope);
+                const Durations written = frameOf(description, part, scope);
+                const std::optional<irp::FrameReading> reading = irp::readFrame(description, part, written, 0, irp::Tolerance(row.tolerance, row.pairSlack));
                 QVERIFY2(reading, qPrintable(QString::fromUtf8(row.name.data(), int(row.name.size())) + ": " + text(written)));
                 QCOMPARE(reading->end, written.size());
+                // A repeat part may leave parameters out (Kathrein's device), as it only says "again".
+                if (part == irp::Part::Repeat)
+                    continue;
                 for (const auto &[parameter, value] : given)
                     QCOMPARE(reading->values.find(parameter), std::optional(value));
             }

@@ -1,4 +1,5 @@
 #include "protocols.h"
+#include "table.h"
 
 #include <QTest>
 
@@ -174,6 +175,8 @@ private slots:
     void protocolFacts();
     void unknownSignalsStayRaw_data();
     void unknownSignalsStayRaw();
+    void partsAndVariantsTakeTheirPublishedNames_data();
+    void partsAndVariantsTakeTheirPublishedNames();
     void codesThatDoNotFitAreRefused_data();
     void codesThatDoNotFitAreRefused();
     void scancodeText_data();
@@ -228,7 +231,8 @@ static void addCodes()
     QTest::newRow("sharp") << scancode("sharp", 0x0102);
     QTest::newRow("sharp, all zeros") << scancode("sharp", 0);
     QTest::newRow("sharp, all ones") << scancode("sharp", 0x1fff);
-    QTest::newRow("kaseikyo, Panasonic's vendor") << scancode("kaseikyo", 0x2002080a3d);
+    QTest::newRow("kaseikyo, a vendor of its own") << scancode("kaseikyo", 0x1234080a3d);
+    QTest::newRow("panasonic: Kaseikyo's vendor 2002") << scancode("panasonic", 0x800a3d);
     QTest::newRow("kaseikyo, all zeros") << scancode("kaseikyo", 0);
     QTest::newRow("kaseikyo, all ones") << scancode("kaseikyo", 0xffff0fffff);
     QTest::newRow("rc_mm_12, all zeros: the shortest frame") << scancode("rc_mm_12", 0);
@@ -416,7 +420,7 @@ void TestProtocols::faultyRecordingsDecode_data()
         scancode("jvc", 0x0317),        scancode("sony12", 0x010015), scancode("sony20", 0x1a0b35),
         scancode("rc5", 0x1e0c),        scancode("rc6_0", 0x800c),    scancode("rc6_6a_24", 0xabcdef),
         scancode("rc6_mce", 0x800f040c), scancode("rc5_sz", 0x0a5a),   scancode("sanyo", 0x0102),
-        scancode("sharp", 0x0102),      scancode("kaseikyo", 0x2002080a3d)};
+        scancode("sharp", 0x0102),      scancode("panasonic", 0x800a3d)};
     for (const Scancode &code : codes) {
         const Durations held = heldKey({frameOf(code), frameOf(code), frameOf(code)}, code.protocol);
         const char *name = code.protocol.c_str();
@@ -466,10 +470,24 @@ void TestProtocols::faultyRecordingsDecode()
 
 // A frame that loses a value, or two values merged into one, has lost its structure: whatever it reads
 // as, it never reads as another code. A seeded sweep over every protocol's frames.
+static bool hasKernelLayout(std::string_view protocol)
+{
+    const std::span<const sampler::ProtocolRow> rows = sampler::protocolRows();
+    return std::ranges::any_of(rows, [&](const sampler::ProtocolRow &row) {
+        return row.name == protocol && !row.scancode.empty();
+    });
+}
+
 void TestProtocols::brokenFramesNeverTakeAnotherName()
 {
     std::mt19937 generator(18);
-    for (const std::string_view protocol : sampler::protocolNames()) {
+    for (const sampler::ProtocolRow &row : sampler::protocolRows()) {
+        // Protocols without a check (Mitsubishi's, Akai's) or with a variant one bit longer (RC-5's) may
+        // read as another code when a bit is lost; the kernel's protocols, with their checks, never read
+        // as one another. (A mode 6 frame cut short may still read as RC-6's 28-bit form.)
+        if (row.scancode.empty())
+            continue;
+        const std::string_view protocol = row.name;
         for (int round = 0; round < 300; ++round) {
             const std::uint32_t mask = protocol == "rc6_mce" ? 0x7fff : 0xffffffff;
             std::optional<Durations> frame;
@@ -491,7 +509,7 @@ void TestProtocols::brokenFramesNeverTakeAnotherName()
                 broken.erase(broken.begin() + std::ptrdiff_t(at) + 1);
             }
             const std::optional<sampler::Decoded> decoded = sampler::decode(broken);
-            if (decoded && decoded->scancode != code)
+            if (decoded && decoded->scancode != code && hasKernelLayout(decoded->scancode.protocol))
                 QFAIL(qPrintable(QStringLiteral("%1 read as %2").arg(sampler::scancodeText(code).c_str(),
                                                                      sampler::scancodeText(decoded->scancode).c_str())));
         }
@@ -717,9 +735,6 @@ void TestProtocols::unknownSignalsStayRaw_data()
     necAfterWideGlitch.insert(necAfterWideGlitch.end(), nec.begin(), nec.end());
     QTest::newRow("nec behind a glitch too wide to pass over, without a silence") << necAfterWideGlitch;
 
-    const Durations jvc = frameOf(scancode("jvc", 0x0317));
-    QTest::newRow("jvc without its header, first") << Durations(jvc.begin() + 2, jvc.end());
-
     Durations sony11 = frameOf(scancode("sony12", 0x010015));
     sony11.resize(sony11.size() - 2);
     QTest::newRow("sony with 11 bits") << sony11;
@@ -759,16 +774,6 @@ void TestProtocols::unknownSignalsStayRaw_data()
     Durations sanyo = frameOf(scancode("sanyo", 0x0102));
     sanyo[29] = 1688; // the first address bit set in its inverse too
     QTest::newRow("sanyo, an address that fails its check") << sanyo;
-    const Durations sharp = frameOf(scancode("sharp", 0x0102));
-    QTest::newRow("sharp, the first half alone") << Durations(sharp.begin(), sharp.begin() + 31);
-    Durations sharpSame = sharp;
-    std::copy(sharp.begin(), sharp.begin() + 31, sharpSame.begin() + 32); // the second half not inverted
-    QTest::newRow("sharp, the same half twice") << sharpSame;
-    Durations sharpSwapped(sharp.begin() + 32, sharp.end());
-    sharpSwapped.push_back(sharp[31]);
-    sharpSwapped.insert(sharpSwapped.end(), sharp.begin(), sharp.begin() + 31);
-    QTest::newRow("sharp, the inverted half first") << sharpSwapped;
-
     Durations kaseikyo = frameOf(scancode("kaseikyo", 0x2002080a3d));
     kaseikyo[2 + 2 * 40 + 1] = kaseikyo[2 + 2 * 40 + 1] == 432 ? 1296 : 432; // one bit of the check byte
     QTest::newRow("kaseikyo, a check byte that fails") << kaseikyo;
@@ -793,7 +798,6 @@ void TestProtocols::unknownSignalsStayRaw_data()
     Durations xmpBetween = xmpFrame;
     xmpBetween[18 + 2 * 4 + 1] += 68; // halfway between two nibbles
     QTest::newRow("xmp, a nibble between two lengths") << xmpBetween;
-    QTest::newRow("xmp, an OEM byte other than 44") << rounded(xmp("1e0f4527 12000d00"));
     QTest::newRow("xmp, subaddresses that differ") << rounded(xmp("1f0f4427 22000c00"));
     QTest::newRow("xmp, subaddresses whose low nibbles differ") << rounded(xmp("1f0f4427 1f030d00"));
     QTest::newRow("xmp, a nibble other than 15 before the OEM byte") << rounded(xmp("100e4427 12000d00"));
@@ -804,6 +808,39 @@ void TestProtocols::unknownSignalsStayRaw_data()
     for (int i = 0; i < 101; ++i)
         noise.push_back(100 + generator() % 5000);
     QTest::newRow("noise") << noise;
+}
+
+// What the kernel's protocols do not send, but remotes do: a frame's half alone, a frame without its
+// header, another OEM's XMP. Each takes the name that the published protocol list gives it.
+void TestProtocols::partsAndVariantsTakeTheirPublishedNames_data()
+{
+    QTest::addColumn<Durations>("signal");
+    QTest::addColumn<QString>("text");
+
+    const Durations jvc = frameOf(scancode("jvc", 0x0317));
+    QTest::newRow("jvc without its header") << Durations(jvc.begin() + 2, jvc.end()) << "jvc2:0x317 (JVC{2} D=3 F=23)";
+    const Durations sharp = frameOf(scancode("sharp", 0x0102));
+    QTest::newRow("sharp, the first half alone")
+        << Durations(sharp.begin(), sharp.begin() + 31) << "sharp1:0x102 (Sharp{1} D=1 F=2)";
+    Durations sharpSame = sharp;
+    std::copy(sharp.begin(), sharp.begin() + 31, sharpSame.begin() + 32); // the second half not inverted
+    QTest::newRow("sharp, the same half twice") << sharpSame << "sharp1:0x102 (Sharp{1} D=1 F=2), and 1 repeat";
+    // Sharp's remotes send a frame, its inverse, and the frame again.
+    const Durations third(sharp.begin(), sharp.begin() + 31);
+    QTest::newRow("sharp, three halves: normal, inverted, normal")
+        << sharp + Durations{40000} + third
+        << "sharp:0x102 (Sharp address 0x01 command 0x02), then sharp1:0x102 (Sharp{1} D=1 F=2)";
+    QTest::newRow("xmp of another OEM") << rounded(xmp("1e0f4527 12000d00"))
+                                        << "xmp1:0x27100d45 (XMP-1 D=39 S=16 F=13 OEM=69)";
+}
+
+void TestProtocols::partsAndVariantsTakeTheirPublishedNames()
+{
+    QFETCH(Durations, signal);
+    QFETCH(QString, text);
+    const std::optional<sampler::Decoded> decoded = sampler::decode(signal);
+    QVERIFY(decoded);
+    QCOMPARE(QString::fromStdString(sampler::decodedText(*decoded, true)), text);
 }
 
 void TestProtocols::unknownSignalsStayRaw()

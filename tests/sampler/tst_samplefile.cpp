@@ -167,7 +167,7 @@ void TestSampleFile::malformedBody_data()
 
     QTest::newRow("unknown word") << QByteArray("TV on\npulse 1\nfoo 3\n")
                                   << "butt7.but line 3: \"foo 3\" is none of carrier, pulse, space, timeout, scancode, "
-                                     "+N -N values, # or // comments";
+                                     "code, +N -N values, # or // comments";
     QTest::newRow("keyword in capitals") << QByteArray("TV on\nPulse 1\n") << "butt7.but line 2: \"Pulse 1\" is none";
     QTest::newRow("line counted behind a quoted head of two lines")
         << QByteArray("\"TV on\nVolume\"\npulse 1\nbad\n") << "butt7.but line 4: \"bad\"";
@@ -198,9 +198,21 @@ void TestSampleFile::malformedBody_data()
                                   << "butt7.but line 4: carrier 36000 differs from carrier 38000 on line 2";
     QTest::newRow("unknown protocol") << QByteArray("TV on\nscancode rc7:0x1\n")
                                       << "butt7.but line 2: \"rc7:0x1\" is not a scancode such as nec:0x408 "
-                                         "(protocols: nec, necx, nec32, sanyo, kaseikyo, samsung32, jvc, sharp, xmp, "
-                                         "rc6_0, rc6_mce, rc6_6a_32, rc6_6a_24, rc6_6a_20, sony12, sony15, sony20, "
-                                         "rc5x_20, rc5_sz, rc5, rc_mm_12, rc_mm_24, rc_mm_32)";
+                                         "(quorvane-sampler protocols lists the protocols)";
+    QTest::newRow("code of an unknown protocol") << QByteArray("TV on\ncode NEC9 D=1 F=2\n")
+                                                 << "butt7.but line 2: code \"NEC9 D=1 F=2\": no protocol called \"NEC9\"";
+    QTest::newRow("code without a parameter it needs")
+        << QByteArray("TV on\ncode Mitsubishi D=35\n")
+        << "butt7.but line 2: code \"Mitsubishi D=35\": Mitsubishi: no value for parameter F (it takes D=0..127 "
+           "F=0..255)";
+    QTest::newRow("code with a parameter out of its range")
+        << QByteArray("TV on\ncode NEC1 D=4 F=256\n")
+        << "butt7.but line 2: code \"NEC1 D=4 F=256\": NEC1: F=256 is out of its range 0..255";
+    QTest::newRow("code with a parameter the protocol lacks")
+        << QByteArray("TV on\ncode Sony12 D=1 S=2 F=3\n")
+        << "butt7.but line 2: code \"Sony12 D=1 S=2 F=3\": Sony12 has no parameter S (it takes D=0..31 F=0..127)";
+    QTest::newRow("code with a word that is no parameter")
+        << QByteArray("TV on\ncode NEC1 D=4 8\n") << "butt7.but line 2: code \"NEC1 D=4 8\": \"8\" is not a parameter";
     QTest::newRow("scancode without a code") << QByteArray("TV on\nscancode\n")
                                              << "butt7.but line 2: \"\" is not a scancode";
     QTest::newRow("scancode with more words") << QByteArray("TV on\nscancode nec:0x408 x\n")
@@ -382,9 +394,11 @@ void TestSampleFile::newHeadLine_data()
                            << "SANYO 02 Sanyo address 0x1FFF command 0x02; recorded 2026-12-12 22:40 from C2\n";
     QTest::newRow("sharp") << frameOf("sharp", 0x0102) << when
                            << "SHARP 02 Sharp address 0x01 command 0x02; recorded 2026-12-12 22:40 from C2\n";
-    QTest::newRow("kaseikyo") << frameOf("kaseikyo", 0x2002080a3d) << when
-                              << "KASEI 3D Kaseikyo vendor 0x2002 device 0x8 subdevice 0x0A function 0x3D; recorded "
+    QTest::newRow("kaseikyo") << frameOf("kaseikyo", 0x1234080a3d) << when
+                              << "KASEI 3D Kaseikyo vendor 0x1234 device 0x8 subdevice 0x0A function 0x3D; recorded "
                                  "2026-12-12 22:40 from C2\n";
+    QTest::newRow("panasonic: the caption and the code as published") << frameOf("panasonic", 0x800a3d) << when
+        << "PANAS 3D Panasonic D=128 S=10 F=61; recorded 2026-12-12 22:40 from C2\n";
     QTest::newRow("two codes: the first makes the caption")
         << concatenated({frameOf("nec", 0x408), {40000}, frameOf("nec", 0x409)}) << when
         << "NEC 08   NEC address 0x04 command 0x08; recorded 2026-12-12 22:40 from C2\n";

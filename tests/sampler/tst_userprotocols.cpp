@@ -19,7 +19,7 @@ void TestUserProtocols::badLinesAreNamedAndTheOthersKept()
 {
     const std::string text = "# my remotes\n"
                              "\n"
-                             "mitsu {32.6k,300}<1,-3|1,-7>(D:8,F:8,1,-80)* [D:0..255,F:0..255]\n"
+                             "myfan {38k,400}<1,-2|1,-4>(8,-4,D:4,F:8,1,^60m)* [D:0..15,F:0..255]\n"
                              "  broken {38k}<1,-1|1,-3>(D:8\n"
                              "nec {38k}<1,-1|1,-3>(D:8,1,^50m) [D:0..255]\n"
                              "Shouting {38k}<1,-1|1,-3>(D:8,1,^50m) [D:0..255]\n"
@@ -38,35 +38,35 @@ void TestUserProtocols::badLinesAreNamedAndTheOthersKept()
                        }));
     const std::vector<std::string_view> names = protocolNames();
     QCOMPARE(QString::fromUtf8(names.back().data(), int(names.back().size())), QString("toggler"));
-    QVERIFY(std::find(names.begin(), names.end(), "mitsu") != names.end());
+    QVERIFY(std::find(names.begin(), names.end(), "myfan") != names.end());
     QVERIFY(std::find(names.begin(), names.end(), "broken") == names.end());
 }
 
-// Written by hand: D=0x23 and F=0x0c, least significant bit first, each bit a pulse of 300 us and a
-// space of 900 us for 0 or 2100 us for 1, then a closing pulse.
+// Written by hand: D=5 and F=0x0c, least significant bit first, after a header of 3200 and 1600 us; each bit a
+// pulse of 400 us and a space of 800 (0) or 1600 (1).
 void TestUserProtocols::aProtocolOfOnesOwnServesAsTheSamplersOwn()
 {
-    const Scancode code{"mitsu", 0x230c};
-    const Durations frame{300, 2100, 300, 2100, 300, 900, 300, 900, 300, 900, 300, 2100, 300, 900, 300, 900,
-                          300, 900,  300, 900,  300, 2100, 300, 2100, 300, 900, 300, 900, 300, 900, 300, 900, 300};
+    const Scancode code{"myfan", 0x50c};
+    const Durations frame{3200, 1600, 400, 1600, 400, 800, 400, 1600, 400, 800, 400, 800, 400, 800, 400, 1600,
+                          400,  1600, 400, 800,  400, 800, 400, 800,  400, 800, 400};
     QCOMPARE(encode(code), std::optional(frame));
-    QCOMPARE(protocolCarrier("mitsu"), std::optional<std::uint32_t>(32600));
-    QVERIFY(!encode({"mitsu", 0x1230c})); // wider than its parameters
+    QCOMPARE(protocolCarrier("myfan"), std::optional<std::uint32_t>(38000));
+    QVERIFY(!encode({"myfan", 0x150c})); // wider than its parameters
     const std::optional<Decoded> decoded = decode(frame);
     QVERIFY(decoded);
     QCOMPARE(decoded->scancode, code);
-    QCOMPARE(describe(code).label, std::string("MITSU 0C"));
-    QCOMPARE(describe(code).fields, std::string("mitsu D=0x23 F=0x0C"));
+    QCOMPARE(describe(code).label, std::string("MYFAN 0C"));
+    QCOMPARE(describe(code).fields, std::string("myfan D=5 F=12"));
 
     QVERIFY(protocolToggles("toggler"));
     const std::optional<Durations> toggled = encode({"toggler", 0x2a}, true);
     QVERIFY(toggled);
     QCOMPARE(decode(*toggled)->toggle, std::optional(true));
 
-    // A button file plays it by its scancode line.
-    const auto parsed = parseSampleFile("My key\nscancode mitsu:0x230c\n", "butt3.but");
+    // A button file plays it by its scancode line and by its code line.
+    const auto parsed = parseSampleFile("My key\nscancode myfan:0x50c\ncode myfan D=5 F=13\n", "butt3.but");
     QVERIFY(std::holds_alternative<Signal>(parsed));
-    QCOMPARE(std::get<Signal>(parsed).carrier, std::optional<std::uint32_t>(32600));
+    QCOMPARE(std::get<Signal>(parsed).carrier, std::optional<std::uint32_t>(38000));
 }
 
 QTEST_APPLESS_MAIN(TestUserProtocols)

@@ -1,0 +1,177 @@
+// A code as the published protocol list and the code collections write it: a protocol's name and its
+// parameters by name ("NEC1 D=4 F=8").
+
+#include "protocols.h"
+
+#include "decimal.h"
+#include "expression.h"
+#include "parsedrows.h"
+#include "quoted.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+
+namespace sampler {
+namespace {
+
+bool sameName(std::string_view a, std::string_view b)
+{
+    return std::ranges::equal(a, b, [](char x, char y) {
+        return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+    });
+}
+
+bool isCalled(const Protocol &protocol, std::string_view name)
+{
+    if (sameName(protocol.row->name, name) || sameName(protocol.row->published, name))
+        return true;
+    std::string_view aliases = protocol.row->aliases;
+    while (!aliases.empty()) {
+        const std::size_t blank = std::min(aliases.find(' '), aliases.size());
+        if (sameName(aliases.substr(0, blank), name))
+            return true;
+        aliases.remove_prefix(std::min(blank + 1, aliases.size()));
+    }
+    return false;
+}
+
+// "D=0..255 F=0..255": what a code of the protocol takes; a parameter with a default in brackets.
+std::string parameterList(const Protocol &protocol)
+{
+    std::string list;
+    for (const irp::ParameterSpec &spec : protocol.description.parameters) {
+        if (spec.memory)
+            continue;
+        const std::string range = spec.name + "=" + std::to_string(spec.least) + ".." + std::to_string(spec.most);
+        list += (list.empty() ? "" : " ") + (spec.initial ? "[" + range + "]" : range);
+    }
+    return list;
+}
+
+// The scancode of the parameters given, in one protocol; the toggle is the sampler's to flip.
+Result<Scancode> scancodeIn(const Protocol &protocol, const irp::Values &given)
+{
+    const std::string_view name = publishedName(protocol);
+    for (const auto &[parameter, value] : given) {
+        const irp::ParameterSpec *spec = protocol.description.parameter(parameter);
+        if (!spec || spec->memory)
+            return Failure{EX_DATAERR, std::string(name) + " has no parameter " + parameter + " (it takes "
+                                           + parameterList(protocol) + ")"};
+    }
+    Result<irp::Scope> scope = irp::parameterScope(protocol.description, given);
+    if (Failure *failure = std::get_if<Failure>(&scope)) {
+        failure->message = std::string(name) + ": " + failure->message + " (it takes " + parameterList(protocol) + ")";
+        return std::move(*failure);
+    }
+    const std::optional<std::int64_t> code = valueOf(irp::evaluate(protocol.scancode, std::get<irp::Scope>(scope)));
+    if (!code || *code < 0)
+        return Failure{EX_DATAERR, std::string(name) + ": these parameters make no scancode"};
+    const Scancode scancode{std::string(protocol.row->name), std::uint64_t(*code)};
+    // A row that covers only some codes of its published protocol (nec: those whose S is 255-D) holds
+    // only those that read back as given.
+    const std::optional<irp::Scope> back = parametersOf(protocol, scancode.code, false);
+    for (const auto &[parameter, value] : given) {
+        if (!back || back->find(parameter) != value)
+            return Failure{EX_DATAERR, std::string(name) + ": " + parameter + "=" + std::to_string(value)
+                                           + " is not a code of " + std::string(protocol.row->name)};
+    }
+    return scancode;
+}
+
+} // namespace
+
+Result<Scancode> parseCodeText(std::string_view text)
+{
+    const std::size_t blank = std::min(text.find_first_of(" \t"), text.size());
+    const std::string_view name = text.substr(0, blank);
+    irp::Values given;
+    for (std::size_t at = blank; at < text.size();) {
+        const std::size_t start = text.find_first_not_of(" \t", at);
+        if (start == std::string_view::npos)
+            break;
+        const std::size_t end = std::min(text.find_first_of(" \t", start), text.size());
+        const std::string_view word = text.substr(start, end - start);
+        at = end;
+        const std::size_t equals = word.find('=');
+        const std::optional<std::uint64_t> value =
+            equals == std::string_view::npos ? std::nullopt : unsignedNumber(word.substr(equals + 1));
+        if (equals == 0 || !value)
+            return Failure{EX_DATAERR, quoted(word) + " is not a parameter such as D=4 or F=0x1c"};
+        const std::string parameter(word.substr(0, equals));
+        if (std::ranges::any_of(given, [&](const auto &pair) { return pair.first == parameter; }))
+            return Failure{EX_DATAERR, parameter + " is given twice"};
+        given.emplace_back(parameter, std::int64_t(*value));
+    }
+    // Several rows may share a published name, each holding some of its codes (NEC1's nec and necx): the
+    // first that holds the code.
+    std::optional<Failure> first;
+    for (const Protocol &protocol : protocols()) {
+        if (!isCalled(protocol, name))
+            continue;
+        Result<Scancode> scancode = scancodeIn(protocol, given);
+        if (std::holds_alternative<Scancode>(scancode))
+            return scancode;
+        if (!first)
+            first = std::get<Failure>(std::move(scancode));
+    }
+    if (first)
+        return *first;
+    return Failure{EX_DATAERR, "no protocol called " + quoted(name)};
+}
+
+std::optional<std::string> codeText(const Scancode &scancode)
+{
+    const Protocol *protocol = find(scancode.protocol);
+    const std::optional<irp::Scope> parameters =
+        protocol ? parametersOf(*protocol, scancode.code, false) : std::nullopt;
+    if (!parameters)
+        return std::nullopt;
+    std::string text(publishedName(*protocol));
+    irp::Scope defaults;
+    defaults.definitions = parameters->definitions;
+    for (const irp::ParameterSpec &spec : protocol->description.parameters) {
+        const std::int64_t value = parameters->find(spec.name).value_or(0);
+        // A parameter at its default goes without saying, as the collections leave it out.
+        const bool atDefault = spec.initial && valueOf(irp::evaluate(*spec.initial, defaults)) == value;
+        defaults.set(spec.name, value);
+        if (!spec.memory && !atDefault)
+            text += " " + spec.name + "=" + std::to_string(value);
+    }
+    return text;
+}
+
+std::string protocolTable()
+{
+    struct Line
+    {
+        std::string ours, published, carrier, parameters, aliases;
+    };
+    std::vector<Line> lines{{"ours", "published", "carrier", "parameters ([...] may be left out)", "also"}};
+    for (const Protocol &protocol : protocols()) {
+        // Hz to kHz with the tenths that a carrier such as 38.4 kHz has.
+        const long tenths = std::lround(protocol.description.carrier / 100);
+        const std::string kHz = std::to_string(tenths / 10) + (tenths % 10 ? "." + std::to_string(tenths % 10) : "");
+        lines.push_back({std::string(protocol.row->name), std::string(publishedName(protocol)),
+                         tenths > 0 ? kHz + " kHz" : "none", parameterList(protocol), std::string(protocol.row->aliases)});
+    }
+    std::size_t ours = 0, published = 0, carrier = 0, parameters = 0;
+    for (const Line &line : lines) {
+        ours = std::max(ours, line.ours.size());
+        published = std::max(published, line.published.size());
+        carrier = std::max(carrier, line.carrier.size());
+        parameters = std::max(parameters, line.parameters.size());
+    }
+    const auto padded = [](const std::string &text, std::size_t width) {
+        return text + std::string(width + 2 - text.size(), ' ');
+    };
+    std::string table;
+    for (const Line &line : lines) {
+        std::string text = padded(line.ours, ours) + padded(line.published, published) + padded(line.carrier, carrier)
+                           + (line.aliases.empty() ? line.parameters : padded(line.parameters, parameters) + line.aliases);
+        table += text + "\n";
+    }
+    return table;
+}
+
+} // namespace sampler
