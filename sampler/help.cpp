@@ -23,8 +23,7 @@ struct HelpLine
 constexpr unsigned defaultWidth = 80;
 
 constexpr HelpLine helpLines[] = {
-    {0, "It records and plays infrared signals through the kernel's IR devices; the pad starts it as "
-        "pulsrec.exe."},
+    {0, "Records and plays IR signals through Linux's IR devices; the pad's pulsrec.exe."},
     {0, ""},
     {6, "FILE  a button file in the current folder, such as butt7.but"},
     {6, "PORT  Cn: the n-th infrared device, /sys/class/rc/rc0, rc1, ... in number order"},

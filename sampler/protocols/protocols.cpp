@@ -237,6 +237,21 @@ std::optional<Decoded> readingAsRecorded(Timings durations)
 
 } // namespace
 
+namespace {
+
+// "NEC address 0x04 command 0x08; code NEC1 D=4 F=8": the fields, and the line that plays the code by its
+// published parameters, where the two differ.
+std::string fieldsAndCode(const Scancode &scancode)
+{
+    const std::string fields = describe(scancode).fields;
+    const std::optional<std::string> code = codeText(scancode);
+    if (!code)
+        return fields;
+    return fields == *code ? "code " + *code : fields + "; code " + *code;
+}
+
+} // namespace
+
 std::string decodedText(const Decoded &decoded, bool withFields)
 {
     std::string text;
@@ -245,7 +260,7 @@ std::string decodedText(const Decoded &decoded, bool withFields)
             text += ", then ";
         text += scancodeText(code.scancode);
         if (withFields)
-            text += " (" + describe(code.scancode).fields + ")";
+            text += " (" + fieldsAndCode(code.scancode) + ")";
         if (code.presses > 1)
             text += ", pressed " + std::to_string(code.presses) + " times";
         if (code.repeats > 0)

@@ -65,7 +65,8 @@ struct Decoded
 std::optional<Decoded> decode(std::span<const std::uint32_t> durations);
 
 // "nec:0xa399, then nec:0xa3d1 and 2 repeats": the codes in order, each with its presses and repeats,
-// with their fields ("(NEC address 0xA3 command 0x99)") when asked, and what was passed over.
+// with their fields and the code line that plays them when asked ("(NEC address 0xA3 command 0x99; code
+// NEC1 D=163 F=153)"), and what was passed over.
 std::string decodedText(const Decoded &decoded, bool withFields);
 
 // Whether the signal holds nothing but repeat codes: a key that was already held when the recording
@@ -114,9 +115,9 @@ std::optional<ForeignCode> toForeign(std::string_view format, const Scancode &sc
 
 // The user's own protocols, `$XDG_CONFIG_HOME/quorvane/protocols`: one a line, a name of lowercase letters,
 // digits and _, then its description in IRP notation, such as
-//   mitsubishi {32.6k,300}<1,-3|1,-7>(D:8,F:8,1,-80)* [D:0..255,F:0..255]
+//   myfan {38k,400}<1,-2|1,-4>(8,-4,D:4,F:8,1,^60m)* [D:0..15,F:0..255]
 // Blank lines and lines that start with # are passed over. Each protocol's scancode holds its parameters
-// in their order, the first in the highest bits, each as wide as its range (mitsubishi:0x230c is D=0x23,
+// in their order, the first in the highest bits, each as wide as its range (myfan:0x50c is D=5,
 // F=0x0c); a parameter kept from press to press is its toggle. They come after the sampler's own
 // protocols and serve play, recording, describe and import alike. Each line that cannot be used is a
 // failure that names the file, the line and the column; the other lines are added all the same.

@@ -576,10 +576,6 @@ constexpr ProtocolRow rows[]{
      .irp = "{38.6k,480}<1,-1|-1,1>"
             "([P=0][P=1][P=2],4,-1,D:5,P:2,F:6,C:4,-48m)+{C=3+#D+#P+#F}"
             "[D:0..31,F:0..63]"},
-    {.name = "elunevision", .published = "Elunevision",
-     .irp = "{0k,358,msb}<1,-3|3,-1>"
-            "(10,-3,D:24,F:8,-7)*{D=0xf48080}"
-            "[F:0..255]"},
 };
 
 // Flipper's parsed codes, whose NECext is NEC, NEC extended or NEC 32-bit as its bytes are; Flipper's

@@ -21,26 +21,26 @@ void TestDescribe::describesWhatTheFileHolds_data()
         << QByteArray("Power    the television, on and off\nscancode nec:0x408\nscancode nec:0x408\n")
         << "butt7.but\n  caption  Power\n  tooltip  the television\n"
            "  signal   135 pulses and spaces, 176.1 ms, carrier 38000 Hz\n"
-           "  decoded  nec:0x408 (NEC address 0x04 command 0x08), and 1 repeat\n";
+           "  decoded  nec:0x408 (NEC address 0x04 command 0x08; code NEC1 D=4 F=8), and 1 repeat\n";
     QTest::newRow("characters, not bytes, make the caption")
         << QByteArray("Lautst\xc3\xa4rke+ volume up\nscancode rc5:0x1e10\n")
         << QString::fromUtf8("butt7.but\n  caption  Lautst\u00e4rk\n  tooltip  e+ volume up\n"
                              "  signal   21 pulses and spaces, 23.1 ms, carrier 36000 Hz\n"
-                             "  decoded  rc5:0x1e10 (RC-5 address 0x1E command 0x10)\n");
+                             "  decoded  rc5:0x1e10 (RC-5 address 0x1E command 0x10; code RC5 D=30 F=16)\n");
     QTest::newRow("two codes one after the other")
         << QByteArray("Guide    two frames\nscancode nec:0xa399\nscancode nec:0xa3d1\n")
         << "butt7.but\n  caption  Guide\n  tooltip  two frames\n"
            "  signal   135 pulses and spaces, 176.1 ms, carrier 38000 Hz\n"
-           "  decoded  nec:0xa399 (NEC address 0xA3 command 0x99), then nec:0xa3d1 (NEC address 0xA3 command 0xD1)\n";
+           "  decoded  nec:0xa399 (NEC address 0xA3 command 0x99; code NEC1 D=163 F=153), then nec:0xa3d1 (NEC address 0xA3 command 0xD1; code NEC1 D=163 F=209)\n";
     // An address takes as many digits as its protocol sends bytes of it: 0xFF is one byte, 0xFFFF two.
     QTest::newRow("an address of one byte, all ones")
         << QByteArray("Top      x\nscancode nec:0xff08\n")
         << "butt7.but\n  caption  Top\n  tooltip  x\n  signal   67 pulses and spaces, 68.1 ms, carrier 38000 Hz\n"
-           "  decoded  nec:0xff08 (NEC address 0xFF command 0x08)\n";
+           "  decoded  nec:0xff08 (NEC address 0xFF command 0x08; code NEC1 D=255 F=8)\n";
     QTest::newRow("an address of two bytes, all ones")
         << QByteArray("Top      x\nscancode necx:0xffff08\n")
         << "butt7.but\n  caption  Top\n  tooltip  x\n  signal   67 pulses and spaces, 77.1 ms, carrier 38000 Hz\n"
-           "  decoded  necx:0xffff08 (NEC extended address 0xFFFF command 0x08)\n";
+           "  decoded  necx:0xffff08 (NEC extended address 0xFFFF command 0x08; code NEC1 D=255 S=255 F=8)\n";
     QTest::newRow("raw and unknown, no carrier")
         << QByteArray("\"Odd, quoted\"\n+3000 -1000 +200 -2500 +700 -700 +1500\n")
         << "butt7.but\n  caption  Odd, quot\n  tooltip  ed\n"
@@ -49,7 +49,7 @@ void TestDescribe::describesWhatTheFileHolds_data()
         << QByteArray("Mute\x1b[2J   x\nscancode jvc:0x317\n")
         << "butt7.but\n  caption  Mute\\x1b[2J\n  tooltip    x\n"
            "  signal   35 pulses and spaces, 36.3 ms, carrier 38000 Hz\n"
-           "  decoded  jvc:0x317 (JVC address 0x03 command 0x17)\n";
+           "  decoded  jvc:0x317 (JVC address 0x03 command 0x17; code JVC D=3 F=23)\n";
 }
 
 void TestDescribe::describesWhatTheFileHolds()

@@ -392,15 +392,16 @@ void TestIrp::parametersOutOfRangeAreRefused()
     QCOMPARE(std::get<irp::Scope>(defaulted).find("F"), std::optional<std::int64_t>(8));
 }
 
-// The README's table of protocols names each row once, at the row's carrier, and nothing else.
+// The README's table of protocols names each row once, with its published name and its carrier, and
+// nothing else.
 void TestIrp::readmeTableNamesEveryRow()
 {
     QFile readme(README_PATH);
     QVERIFY(readme.open(QIODevice::ReadOnly | QIODevice::Text));
-    QMap<QString, QString> carriers;
+    QMap<QString, QStringList> listed; // ours: published, carrier
     bool inTable = false;
     for (const QString &line : QString::fromUtf8(readme.readAll()).split('\n')) {
-        if (line.startsWith("| protocol | carrier |")) {
+        if (line.startsWith("| ours | published |")) {
             inTable = true;
             continue;
         }
@@ -409,22 +410,23 @@ void TestIrp::readmeTableNamesEveryRow()
         if (!line.startsWith('|'))
             break;
         const QStringList cells = line.split(" | ");
-        for (const QString &name : cells[0].mid(2).split(", ")) {
-            QVERIFY2(!carriers.contains(name), qPrintable(name));
-            carriers[name] = cells[1];
-        }
+        const QString ours = cells[0].mid(2);
+        QVERIFY2(!listed.contains(ours), qPrintable(ours));
+        listed[ours] = {cells[1], cells[4]};
     }
     QStringList rows;
-    for (const ProtocolRow &row : protocolRows()) {
+    for (const Protocol &protocol : protocols()) {
+        const ProtocolRow &row = *protocol.row;
         const QString name = QString::fromUtf8(row.name.data(), int(row.name.size()));
         rows << name;
-        const long kHz = std::lround(parsed(row.irp).carrier / 1000);
-        QCOMPARE(carriers.value(name), QString("%1 kHz").arg(kHz));
+        const QString published = row.published.empty() ? name : QString::fromUtf8(row.published.data(), int(row.published.size()));
+        const double kHz = std::round(protocol.description.carrier / 100) / 10;
+        QCOMPARE(listed.value(name), QStringList({published, QString::number(kHz) + " kHz"}));
     }
     rows.sort();
-    QStringList listed = carriers.keys();
-    listed.sort();
-    QCOMPARE(listed, rows);
+    QStringList names = listed.keys();
+    names.sort();
+    QCOMPARE(names, rows);
 }
 
 // A frame that two rows send alike is named by the row higher in the table.

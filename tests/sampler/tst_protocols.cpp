@@ -818,20 +818,21 @@ void TestProtocols::partsAndVariantsTakeTheirPublishedNames_data()
     QTest::addColumn<QString>("text");
 
     const Durations jvc = frameOf(scancode("jvc", 0x0317));
-    QTest::newRow("jvc without its header") << Durations(jvc.begin() + 2, jvc.end()) << "jvc2:0x317 (JVC{2} D=3 F=23)";
+    QTest::newRow("jvc without its header") << Durations(jvc.begin() + 2, jvc.end()) << "jvc2:0x317 (code JVC{2} D=3 F=23)";
     const Durations sharp = frameOf(scancode("sharp", 0x0102));
     QTest::newRow("sharp, the first half alone")
-        << Durations(sharp.begin(), sharp.begin() + 31) << "sharp1:0x102 (Sharp{1} D=1 F=2)";
+        << Durations(sharp.begin(), sharp.begin() + 31) << "sharp1:0x102 (code Sharp{1} D=1 F=2)";
     Durations sharpSame = sharp;
     std::copy(sharp.begin(), sharp.begin() + 31, sharpSame.begin() + 32); // the second half not inverted
-    QTest::newRow("sharp, the same half twice") << sharpSame << "sharp1:0x102 (Sharp{1} D=1 F=2), and 1 repeat";
+    QTest::newRow("sharp, the same half twice") << sharpSame << "sharp1:0x102 (code Sharp{1} D=1 F=2), and 1 repeat";
     // Sharp's remotes send a frame, its inverse, and the frame again.
     const Durations third(sharp.begin(), sharp.begin() + 31);
     QTest::newRow("sharp, three halves: normal, inverted, normal")
         << sharp + Durations{40000} + third
-        << "sharp:0x102 (Sharp address 0x01 command 0x02), then sharp1:0x102 (Sharp{1} D=1 F=2)";
+        << "sharp:0x102 (Sharp address 0x01 command 0x02; code Sharp D=1 F=2), then sharp1:0x102 "
+           "(code Sharp{1} D=1 F=2)";
     QTest::newRow("xmp of another OEM") << rounded(xmp("1e0f4527 12000d00"))
-                                        << "xmp1:0x27100d45 (XMP-1 D=39 S=16 F=13 OEM=69)";
+                                        << "xmp1:0x27100d45 (code XMP-1 D=39 S=16 F=13 OEM=69)";
 }
 
 void TestProtocols::partsAndVariantsTakeTheirPublishedNames()

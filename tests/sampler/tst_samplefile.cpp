@@ -317,16 +317,16 @@ void TestSampleFile::writtenBodyReadsBack_data()
     const Durations nec{9120, 4410, 601, 540, 577, 1702, 555};
     const Durations necHeld = concatenated({frameOf("nec", 0x408), {40001, 8999, 2251, 560}});
     QTest::newRow("measured carrier") << frameOf("rc5", 0x1e0c) << 36100u << 36100u
-                                      << "# decoded: rc5:0x1e0c (RC-5 address 0x1E command 0x0C)\n";
+                                      << "# decoded: rc5:0x1e0c (RC-5 address 0x1E command 0x0C; code RC5 D=30 F=12)\n";
     QTest::newRow("decoded, carrier assumed")
         << necHeld << 0u << 38000u
-        << "# decoded: nec:0x408 (NEC address 0x04 command 0x08), and 1 repeat\n"
+        << "# decoded: nec:0x408 (NEC address 0x04 command 0x08; code NEC1 D=4 F=8), and 1 repeat\n"
            "# carrier not measured: nec's usual carrier assumed\n";
     QTest::newRow("two codes, the second held, then a glitch")
         << concatenated({frameOf("nec", 0x408), {40000}, frameOf("nec", 0x409), {40000, 8999, 2251, 560, 40000, 300}})
         << 0u << 38000u
-        << "# decoded: nec:0x408 (NEC address 0x04 command 0x08), then nec:0x409 (NEC address 0x04 command 0x09), "
-           "and 1 repeat; a glitch after the last frame passed over\n"
+        << "# decoded: nec:0x408 (NEC address 0x04 command 0x08; code NEC1 D=4 F=8), then nec:0x409 (NEC address "
+           "0x04 command 0x09; code NEC1 D=4 F=9), and 1 repeat; a glitch after the last frame passed over\n"
            "# carrier not measured: nec's usual carrier assumed\n";
     QTest::newRow("raw, carrier assumed") << nec << 0u << 38000u
                                           << "# decoded: no known protocol; kept raw\n"
