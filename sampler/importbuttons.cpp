@@ -43,9 +43,14 @@ Body bodyOf(const formats::Entry &entry)
 {
     const std::string note = "# imported from " + printable(baseName(entry.file)) + " line "
                              + std::to_string(entry.line) + "\n";
-    // A scancode goes at its protocol's carrier: the body needs no carrier line for it.
-    if (const auto *scancode = std::get_if<Scancode>(&entry.content))
-        return {note + "scancode " + scancodeText(*scancode) + "\n", scancodeText(*scancode)};
+    // A code goes at its protocol's carrier: the body needs no carrier line for it. Where the scancode is
+    // only the parameters in a row, the code line says them as the file did.
+    if (const auto *scancode = std::get_if<Scancode>(&entry.content)) {
+        const std::optional<std::string> code = codeText(*scancode);
+        const std::string line = hasScancodeLayout(scancode->protocol) || !code ? "scancode " + scancodeText(*scancode)
+                                                                               : "code " + *code;
+        return {note + line + "\n", scancodeText(*scancode)};
+    }
     const Signal &signal = std::get<Signal>(entry.content);
     Recording recording{signal, decode(signal.durations), {}};
     const std::string holds = recording.decoded ? decodedText(*recording.decoded, false)

@@ -2,6 +2,7 @@
 
 #include "formats/broadlink.h"
 #include "formats/flipper.h"
+#include "formats/irdb.h"
 #include "formats/lircd.h"
 #include "formats/mode2.h"
 #include "formats/pronto.h"
@@ -13,7 +14,8 @@
 namespace sampler::formats {
 namespace {
 
-constexpr std::array<std::string_view, 6> formatNames{"flipper", "pronto", "lircd", "broadlink", "sendir", "mode2"};
+constexpr std::array<std::string_view, 7> formatNames{"flipper", "pronto", "lircd", "broadlink", "sendir", "mode2",
+                                                     "irdb"};
 
 // Name lines before the first code that detection looks past.
 constexpr std::size_t maxLeadingNames = 20;
@@ -28,7 +30,7 @@ std::string_view formatName(Format format)
 std::optional<Format> exportFormat(std::string_view name)
 {
     for (std::size_t index = 0; index < formatNames.size(); ++index) {
-        if (formatNames[index] == name && Format(index) != Format::mode2)
+        if (formatNames[index] == name && Format(index) != Format::mode2 && Format(index) != Format::irdb)
             return Format(index);
     }
     return std::nullopt;
@@ -48,6 +50,8 @@ std::optional<Format> lineFormat(std::string_view line)
         return Format::broadlink;
     if (isMode2Line(line))
         return Format::mode2;
+    if (isIrdbLine(line))
+        return Format::irdb;
     return std::nullopt;
 }
 
@@ -84,6 +88,8 @@ Imported read(Format format, std::string_view text, std::string_view file)
         return readSendir(text, file);
     case Format::mode2:
         return readMode2(text, file);
+    case Format::irdb:
+        return readIrdb(text, file);
     }
     return {};
 }
@@ -101,7 +107,7 @@ Imported importSignals(std::string_view text, std::string_view file)
     if (!format) {
         Imported imported;
         imported.fail(file, 1, "not a file of a format we read (Flipper .ir, Pronto hex, lircd.conf, Broadlink, "
-                               "GlobalCache sendir, ir-ctl or mode2 text)");
+                               "GlobalCache sendir, irdb CSV, ir-ctl or mode2 text)");
         return imported;
     }
     return read(*format, text, file);
@@ -135,6 +141,7 @@ Exported exportSignals(Format format, std::span<const Entry> entries)
         exported.text = writeSendir(writable);
         break;
     case Format::mode2:
+    case Format::irdb:
         break;
     }
     return exported;

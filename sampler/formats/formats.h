@@ -12,15 +12,16 @@
 
 namespace sampler::formats {
 
-enum class Format { flipper, pronto, lircd, broadlink, sendir, mode2 };
+enum class Format { flipper, pronto, lircd, broadlink, sendir, mode2, irdb };
 
-// "flipper", "pronto", "lircd", "broadlink", "sendir", "mode2".
+// "flipper", "pronto", "lircd", "broadlink", "sendir", "mode2", "irdb".
 std::string_view formatName(Format format);
-// The formats that export writes, by those names; nothing for any other word (mode2 is our own body).
+// The formats that export writes, by those names; nothing for any other word (mode2 is our own body, and
+// irdb's files are read only).
 std::optional<Format> exportFormat(std::string_view name);
 
-// The format whose code the line is (a Pronto, sendir, Broadlink or mode2 line, or lircd.conf's "begin
-// remote"), so that a writer can keep a name line from passing for a code.
+// The format whose code the line is (a Pronto, sendir, Broadlink or mode2 line, lircd.conf's "begin
+// remote", irdb's header or a code of its), so that a writer can keep a name line from passing for a code.
 std::optional<Format> lineFormat(std::string_view line);
 
 // The format of a file, from its content alone: the first line that is not blank and not a "#" comment

@@ -53,16 +53,29 @@ std::string parameterList(const Protocol &protocol)
 Result<Scancode> scancodeIn(const Protocol &protocol, const irp::Values &given)
 {
     const std::string_view name = publishedName(protocol);
+    // A value that the protocol fixes (Apple's S=135), as code lists may give it too, must be that value.
+    irp::Values parameters, fixed;
     for (const auto &[parameter, value] : given) {
         const irp::ParameterSpec *spec = protocol.description.parameter(parameter);
-        if (!spec || spec->memory)
+        const bool defined = std::ranges::any_of(protocol.description.definitions,
+                                                 [&](const irp::Assignment &definition) { return definition.name == parameter; });
+        if ((!spec && !defined) || (spec && spec->memory))
             return Failure{EX_DATAERR, std::string(name) + " has no parameter " + parameter + " (it takes "
                                            + parameterList(protocol) + ")"};
+        (spec ? parameters : fixed).emplace_back(parameter, value);
     }
-    Result<irp::Scope> scope = irp::parameterScope(protocol.description, given);
+    Result<irp::Scope> scope = irp::parameterScope(protocol.description, parameters);
     if (Failure *failure = std::get_if<Failure>(&scope)) {
         failure->message = std::string(name) + ": " + failure->message + " (it takes " + parameterList(protocol) + ")";
         return std::move(*failure);
+    }
+    for (const auto &[parameter, value] : fixed) {
+        const irp::Assignment &definition = *std::ranges::find_if(
+            protocol.description.definitions, [&](const irp::Assignment &each) { return each.name == parameter; });
+        const std::optional<std::int64_t> always = valueOf(irp::evaluate(definition.value, std::get<irp::Scope>(scope)));
+        if (always != value)
+            return Failure{EX_DATAERR, std::string(name) + ": " + parameter + " is "
+                                           + (always ? std::to_string(*always) : "worked out") + ", not " + std::to_string(value)};
     }
     const std::optional<std::int64_t> code = valueOf(irp::evaluate(protocol.scancode, std::get<irp::Scope>(scope)));
     if (!code || *code < 0)
@@ -71,7 +84,7 @@ Result<Scancode> scancodeIn(const Protocol &protocol, const irp::Values &given)
     // A row that covers only some codes of its published protocol (nec: those whose S is 255-D) holds
     // only those that read back as given.
     const std::optional<irp::Scope> back = parametersOf(protocol, scancode.code, false);
-    for (const auto &[parameter, value] : given) {
+    for (const auto &[parameter, value] : parameters) {
         if (!back || back->find(parameter) != value)
             return Failure{EX_DATAERR, std::string(name) + ": " + parameter + "=" + std::to_string(value)
                                            + " is not a code of " + std::string(protocol.row->name)};

@@ -352,6 +352,12 @@ bool protocolToggles(std::string_view protocol)
     return found && !found->toggle.empty();
 }
 
+bool hasScancodeLayout(std::string_view protocol)
+{
+    const Protocol *found = find(protocol);
+    return found && !found->row->scancode.empty();
+}
+
 std::optional<std::uint32_t> protocolCarrier(std::string_view protocol)
 {
     const Protocol *found = find(protocol);

@@ -86,6 +86,10 @@ std::optional<Durations> encode(const Scancode &scancode, bool toggle = false);
 // Streamzap, RC-6 mode 0, RC-6 Media Center).
 bool protocolToggles(std::string_view protocol);
 
+// Whether the protocol's scancode has a layout of its own (Linux's, or ours for Samsung32 and Kaseikyo)
+// rather than its parameters in a row, as for the protocols that Linux does not have.
+bool hasScancodeLayout(std::string_view protocol);
+
 // The protocol's usual carrier in Hz; nothing for an unknown protocol.
 std::optional<std::uint32_t> protocolCarrier(std::string_view protocol);
 

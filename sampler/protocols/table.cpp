@@ -443,7 +443,7 @@ constexpr ProtocolRow rows[]{
     {.name = "pace_mss", .published = "PaceMSS",
      .irp = "{38k,630,msb}<1,-7|1,-11>"
             "(1,-5,1,-5,T:1,D:1,F:8,1,^120m)*"
-            "[D:0..1,F:0..255,T:0..1]"},
+            "[D:0..1,F:0..255,T@:0..1=0]"},
     // Short codes of Philips and others: a toggle, a few device bits and a function.
     {.name = "recs80", .published = "RECS80", .aliases = "RECS80-0045",
      .irp = "{38k,158,msb}<1,-31|1,-47>"
