@@ -169,10 +169,6 @@ Imported readFlipper(std::string_view text, std::string_view file)
 Result<Scancode> fromFlipper(const FlipperCode &code)
 {
     if (!foreignNameKnown("flipper", code.protocol)) {
-        // We send Kaseikyo, but the format does not say how its address and command fields hold the
-        // vendor, device and function: a guess could send another key.
-        if (code.protocol == "Kaseikyo")
-            return unreadable("protocol \"Kaseikyo\": how the fields hold vendor, device and function is not documented");
         return unreadable("protocol \"" + code.protocol.substr(0, 20) + "\" cannot be sent here");
     }
     const std::optional<Scancode> scancode =

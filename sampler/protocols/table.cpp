@@ -592,12 +592,44 @@ constexpr std::array forms{
     ForeignForm{"flipper", "Samsung32", "samsung32", "address<256&&command<256", "D=address,S=address,F=command",
                 "address=D,command=F"},
     ForeignForm{"flipper", "RC5", "rc5", "address<32&&command<64", "D=address,F=command", "address=D,command=F"},
-    ForeignForm{"flipper", "RC5X", "rc5", "address<32&&command<128", "D=address,F=command", "address=D,command=F"},
+    // Flipper's RC5X is RC-5 with the second start bit 0: the command's seventh bit set, the file holding
+    // its six low bits (Flipper's own sender leaves the seventh out).
+    ForeignForm{"flipper", "RC5X", "rc5", "address<32&&command<128", "D=address,F=command:6|64",
+                "address=D,command=F:6"},
     ForeignForm{"flipper", "RC6", "rc6_0", "address<256&&command<256", "D=address,F=command", "address=D,command=F"},
     ForeignForm{"flipper", "SIRC", "sony12", "address<32&&command<128", "D=address,F=command", "address=D,command=F"},
     ForeignForm{"flipper", "SIRC15", "sony15", "address<256&&command<128", "D=address,F=command", "address=D,command=F"},
     ForeignForm{"flipper", "SIRC20", "sony20", "address<8192&&command<128", "D=address:5,S=address:8:5,F=command",
                 "address=D|S<<5,command=F"},
+    // Flipper's NEC42: Sanyo's and Aiwa's 13-bit address and its complement, then NEC's command; NEC42ext
+    // the same bits as sent, which our row holds where the complements hold.
+    ForeignForm{"flipper", "NEC42", "sanyo", "address<8192&&command<256", "D=address:8,S=address:5:8,F=command",
+                "address=D|S<<8,command=F"},
+    ForeignForm{"flipper", "NEC42ext", "sanyo",
+                "address<67108864&&command<65536&&address:13:13==~address:13&&command:8:8==~command:8",
+                "D=address:8,S=address:5:8,F=command:8", "address=D|S<<8|(~(D|S<<8)&8191)<<13,command=F|(~F&255)<<8"},
+    // Flipper's Pioneer is NEC's frame at 40 kHz, its subdevice the complement of its device.
+    ForeignForm{"flipper", "Pioneer", "pioneer", "address<256&&command<256", "D=address,F=command",
+                "address=D,command=F"},
+    // Flipper's RCA sends its fields from the low bit, the protocol from the high: the same bits on the
+    // air, each field reversed.
+    ForeignForm{"flipper", "RCA", "rca", "address<16&&command<256", "D=address:-4,F=command:-8",
+                "address=D:-4,command=F:-8"},
+    // Flipper's Kaseikyo: the address holds the vendor in bits 8 to 23, the device ("genre 1") in bits 4
+    // to 7, the subdevice's low nibble ("genre 2") in bits 0 to 3 and an id in bits 24 and 25; the 10-bit
+    // command the subdevice's high nibble and the function's six low bits, whose two high bits are the
+    // id. Panasonic (vendor 0x2002), Denon (0x3254) and JVC (0x0103) by their own rows.
+    ForeignForm{"flipper", "Kaseikyo", "panasonic", "address<67108864&&command<1024&&address:16:8==0x2002",
+                "D=address:4:4<<4,S=address:4|command:4<<4,F=command:6:4|address:2:24<<6",
+                "address=0x2002<<8|D:4:4<<4|S:4|F:2:6<<24,command=S:4:4|F:6<<4"},
+    ForeignForm{"flipper", "Kaseikyo", "denon_k", "address<67108864&&command<1024&&address:16:8==0x3254",
+                "D=address:4:4,S=address:4,F=command|address:2:24<<10", "address=0x3254<<8|D<<4|S|F:2:10<<24,command=F:10"},
+    ForeignForm{"flipper", "Kaseikyo", "jvc48", "address<67108864&&command<1024&&address:16:8==0x0103",
+                "D=2|address:4:4<<4,S=address:4|command:4<<4,F=command:6:4|address:2:24<<6",
+                "address=0x0103<<8|D:4:4<<4|S:4|F:2:6<<24,command=S:4:4|F:6<<4"},
+    ForeignForm{"flipper", "Kaseikyo", "kaseikyo", "address<67108864&&command<1024",
+                "V=address:16:8,D=address:4:4,S=address:4|command:4<<4,F=command:6:4|address:2:24<<6",
+                "address=V<<8|D<<4|S:4|F:2:6<<24,command=S:4:4|F:6<<4"},
     ForeignForm{"pronto", "5000", "rc5", "w0<32&&w1<128", "D=w0,F=w1", "w0=D,w1=F"},
     ForeignForm{"pronto", "5001", "rc5x_20", "w0<32&&w1<128&&w2<64", "D=w0,S=w1,F=w2", "w0=D,w1=S,w2=F"},
     ForeignForm{"pronto", "6000", "rc6_0", "w0<256&&w1<256", "D=w0,F=w1", "w0=D,w1=F"},

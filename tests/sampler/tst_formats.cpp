@@ -248,6 +248,18 @@ void TestFormats::workedExampleImports_data()
     // GlobalCache counts periods of the 38 kHz carrier: 342, 171, 21 and 64 are 9000, 4500, 553, 1684 us.
     const Durations sendirTimings = necFrame(9000, 4500, 553, 553, 1684);
 
+    QTest::newRow("irdb") << QByteArray("functionname,protocol,device,subdevice,function\nPower,NEC1,4,-1,8\n") << "irdb"
+                          << QStringList{"Power @- nec:0x408"};
+    // irdb as people find it: a name with a comma in quotes, an empty name, a subdevice, protocols spelt
+    // in lower case or with a parameter of their own, and no header at all.
+    QTest::newRow("irdb, its spellings")
+        << QByteArray("\"SP-A, FRONT\",nec1,4,-1,8\n,NEC2,4,5,9\nKEY_POWER,Mitsubishi,35,-1,12\n"
+                      "Menu,Tivo unit=2,133,48,1\nMute,NEC1-y2,122,-1,26\nAux,Sony20,26,9,70\n#,RC5,5,-1,12\n")
+        << "irdb"
+        << QStringList{"SP-A, FRONT @- nec:0x408",       " @- necx:0x40509",
+                       "KEY_POWER @- mitsubishi:0x230c", "Menu @- tivo:0x2170012",
+                       "Mute @- nec1_yamaha:0x7a851a2",  "Aux @- sony20:0x1a0946",
+                       "# @- rc5:0x50c"};
     QTest::newRow("flipper parsed") << QByteArray(flipperParsed) << "flipper" << QStringList{"Power @- nec:0x408"};
     QTest::newRow("flipper library, raw")
         << "Filetype: IR library file\nVersion: 1\n#\nname: Power\ntype: raw\nfrequency: 38000\nduty_cycle: 0.330000\ndata: "
@@ -475,16 +487,18 @@ void TestFormats::malformedEntriesAreNamedAndTheRestKept_data()
     QTest::newRow("flipper: raw data cut short")
         << flipperHead + "name: Cut\ntype: raw\nfrequency: 38000\nduty_cycle: 0.33\ndata: 9000 4500 56" + "x\n" + flipperGood
         << QStringList{"f line 3: \"Cut\": data: \"56x\" is not a number"} << 1;
-    QTest::newRow("flipper: protocol we cannot send")
-        << flipperHead + flipperGood + "name: Tv\ntype: parsed\nprotocol: RCA\naddress: 0F 00 00 00\ncommand: 54 00 00 00\n"
-        << QStringList{"f line 9: \"Tv\": protocol \"RCA\" cannot be sent here"} << 1;
-    QTest::newRow("flipper: NEC42, which we do not send, and Kaseikyo, whose fields are not documented")
-        << flipperHead + "name: Long\ntype: parsed\nprotocol: NEC42\naddress: 04 00 00 00\ncommand: 08 00 00 00\n" + flipperGood
-               + "name: Pana\ntype: parsed\nprotocol: Kaseikyo\naddress: 41 54 32 00\ncommand: 05 00 00 00\n"
-        << QStringList{"f line 3: \"Long\": protocol \"NEC42\" cannot be sent here",
-                       "f line 14: \"Pana\": protocol \"Kaseikyo\": how the fields hold vendor, device and function is not "
-                       "documented"}
+    QTest::newRow("irdb: what cannot be played is named, the rest imported")
+        << QByteArray("functionname,protocol,device,subdevice,function\nPower,NEC1,4,-1,8\nOdd,Barco,1,-1,2\n"
+                      "Wide,NEC1,4,-1,256\nShort,Denon-K,4.1,945\nHalf,Sony20,26,-1,70\nTyped,RC5,x,-1,1\n")
+        << QStringList{"f line 3: no protocol called \"Barco\"",
+                       "f line 4: NEC1: F=256 is out of its range 0..255 (it takes D=0..255 F=0..255)",
+                       "f line 5: 4 fields: expected functionname,protocol,device,subdevice,function",
+                       "f line 6: Sony20: no value for parameter S (it takes D=0..31 S=0..255 F=0..127)",
+                       "f line 7: D \"x\" is not a number"}
         << 1;
+    QTest::newRow("flipper: protocol we cannot send")
+        << flipperHead + flipperGood + "name: Tv\ntype: parsed\nprotocol: NEC48\naddress: 0F 00 00 00\ncommand: 54 00 00 00\n"
+        << QStringList{"f line 9: \"Tv\": protocol \"NEC48\" cannot be sent here"} << 1;
     QTest::newRow("flipper: address of three bytes")
         << flipperHead + "name: Short\ntype: parsed\nprotocol: NEC\naddress: 04 00 00\ncommand: 08 00 00 00\n" + flipperGood
         << QStringList{"f line 3: \"Short\": a parsed entry needs protocol, and address and command as 4 hexadecimal bytes"} << 1;
@@ -599,7 +613,7 @@ void TestFormats::malformedEntriesAreNamedAndTheRestKept_data()
 
     QTest::newRow("no known format") << QByteArray("hello\nworld\n")
         << QStringList{"f line 1: not a file of a format we read (Flipper .ir, Pronto hex, lircd.conf, Broadlink, "
-                       "GlobalCache sendir, ir-ctl or mode2 text)"}
+                       "GlobalCache sendir, irdb CSV, ir-ctl or mode2 text)"}
         << 0;
 }
 
@@ -620,20 +634,35 @@ void TestFormats::flipperProtocolsMapToOurs_data()
     QTest::addColumn<QString>("protocol");
     QTest::addColumn<quint32>("address");
     QTest::addColumn<quint32>("command");
-    QTest::addColumn<QString>("scancode"); // empty: not sent here
+    QTest::addColumn<QString>("scancode");
+    QTest::addColumn<QString>("exportedAs"); // the protocol's name, where this is empty
 
-    QTest::newRow("NEC") << "NEC" << 0x04u << 0x08u << "nec:0x408";
-    QTest::newRow("NECext, command and its complement") << "NECext" << 0x1234u << 0xf50au << "necx:0x34120a";
-    QTest::newRow("NECext, two command bytes") << "NECext" << 0x1234u << 0x5678u << "nec32:0x12345678";
-    QTest::newRow("Samsung32") << "Samsung32" << 0x07u << 0x02u << "samsung32:0x702";
-    QTest::newRow("RC5") << "RC5" << 0x14u << 0x01u << "rc5:0x1401";
-    QTest::newRow("RC5X") << "RC5X" << 0x1fu << 0x47u << "rc5:0x1f47";
-    QTest::newRow("RC6") << "RC6" << 0x04u << 0x0cu << "rc6_0:0x40c";
-    QTest::newRow("SIRC") << "SIRC" << 0x01u << 0x15u << "sony12:0x10015";
-    QTest::newRow("SIRC15") << "SIRC15" << 0x97u << 0x12u << "sony15:0x970012";
+    QTest::newRow("NEC") << "NEC" << 0x04u << 0x08u << "nec:0x408" << "";
+    QTest::newRow("NECext, command and its complement") << "NECext" << 0x1234u << 0xf50au << "necx:0x34120a" << "";
+    QTest::newRow("NECext, two command bytes") << "NECext" << 0x1234u << 0x5678u << "nec32:0x12345678" << "";
+    QTest::newRow("Samsung32") << "Samsung32" << 0x07u << 0x02u << "samsung32:0x702" << "";
+    QTest::newRow("RC5") << "RC5" << 0x14u << 0x01u << "rc5:0x1401" << "";
+    // RC5X: the second start bit 0, the command's seventh bit set; the file holds its six low bits.
+    QTest::newRow("RC5X") << "RC5X" << 0x08u << 0x13u << "rc5:0x853" << "";
+    QTest::newRow("RC6") << "RC6" << 0x04u << 0x0cu << "rc6_0:0x40c" << "";
+    QTest::newRow("SIRC") << "SIRC" << 0x01u << 0x15u << "sony12:0x10015" << "";
+    QTest::newRow("SIRC15") << "SIRC15" << 0x97u << 0x12u << "sony15:0x970012" << "";
     // 13 address bits: a 5-bit device (0x1a) and an 8-bit extension (0x0e).
-    QTest::newRow("SIRC20") << "SIRC20" << (0x0eu << 5 | 0x1a) << 0x15u << "sony20:0x1a0e15";
-    QTest::newRow("Pioneer") << "Pioneer" << 0xaau << 0x1cu << "";
+    QTest::newRow("SIRC20") << "SIRC20" << (0x0eu << 5 | 0x1a) << 0x15u << "sony20:0x1a0e15" << "";
+    // Pioneer: NEC's frame at 40 kHz, D=0xaa and its complement.
+    QTest::newRow("Pioneer") << "Pioneer" << 0xaau << 0x1cu << "pioneer:0xaa551c" << "";
+    // RCA sends from the high bit, Flipper's fields from the low: D=0xf and F=0x2a reversed.
+    QTest::newRow("RCA") << "RCA" << 0x0fu << 0x54u << "rca:0xf2a" << "";
+    // NEC42: Aiwa's 13-bit address, its 8 low bits the device, its 5 high the subdevice.
+    QTest::newRow("NEC42") << "NEC42" << 0x056eu << 0x4du << "sanyo:0x56e4d" << "";
+    QTest::newRow("NEC42ext, the complements as sent") << "NEC42ext" << (0x056eu | (~0x056eu & 0x1fff) << 13)
+                                                         << (0x4du | 0xb2u << 8) << "sanyo:0x56e4d" << "NEC42";
+    // Kaseikyo: the vendor in the address's bits 8 to 23; a Panasonic TV's power key (D=128 S=0 F=61).
+    QTest::newRow("Kaseikyo, Panasonic's power") << "Kaseikyo" << 0x00200280u << 0x3d0u << "panasonic:0x80003d" << "";
+    QTest::newRow("Kaseikyo, Panasonic, the id bits") << "Kaseikyo" << 0x03200289u << 0x040u << "panasonic:0x8009c4" << "";
+    QTest::newRow("Kaseikyo, Denon's power (Denon-K D=4 S=1 F=5)") << "Kaseikyo" << 0x00325441u << 0x005u << "denon_k:0x41005" << "";
+    QTest::newRow("Kaseikyo, JVC (JVC-48 D=0x22 S=0x1a F=0x10)") << "Kaseikyo" << 0x0001032au << 0x101u << "jvc48:0x221a10" << "";
+    QTest::newRow("Kaseikyo, another vendor") << "Kaseikyo" << 0x00123458u << 0x2a7u << "kaseikyo:0x123405782a" << "";
 }
 
 void TestFormats::flipperProtocolsMapToOurs()
@@ -642,20 +671,18 @@ void TestFormats::flipperProtocolsMapToOurs()
     QFETCH(quint32, address);
     QFETCH(quint32, command);
     QFETCH(QString, scancode);
+    QFETCH(QString, exportedAs);
 
     const QByteArray text = "Filetype: IR signals file\nVersion: 1\n#\nname: Key\ntype: parsed\nprotocol: " + protocol.toLatin1()
-                          + QString::asprintf("\naddress: %02X %02X 00 00\ncommand: %02X %02X 00 00\n", address & 0xff,
-                                              address >> 8, command & 0xff, command >> 8).toLatin1();
+                          + QString::asprintf("\naddress: %02X %02X %02X %02X\ncommand: %02X %02X 00 00\n", address & 0xff,
+                                              address >> 8 & 0xff, address >> 16 & 0xff, address >> 24, command & 0xff,
+                                              command >> 8).toLatin1();
     const Imported imported = sampler::formats::importSignals(text.toStdString(), "f");
-    if (scancode.isEmpty()) {
-        QCOMPARE(imported.entries.size(), 0u);
-        QCOMPARE(imported.errors.size(), 1u);
-        return;
-    }
     QCOMPARE(errorLines(imported), QStringList());
     QCOMPARE(QString::fromStdString(sampler::scancodeText(std::get<Scancode>(imported.entries.at(0).content))), scancode);
     const auto exported = sampler::formats::exportSignals(Format::flipper, imported.entries);
-    QVERIFY2(exported.text.find("protocol: " + protocol.toStdString() + "\n") != std::string::npos, exported.text.c_str());
+    const QString written = exportedAs.isEmpty() ? protocol : exportedAs;
+    QVERIFY2(exported.text.find("protocol: " + written.toStdString() + "\n") != std::string::npos, exported.text.c_str());
     QCOMPARE(sampler::formats::importSignals(exported.text, "f").entries, imported.entries);
 }
 
