@@ -258,7 +258,7 @@ void TestFormats::workedExampleImports_data()
         << "irdb"
         << QStringList{"SP-A, FRONT @- nec:0x408",       " @- necx:0x40509",
                        "KEY_POWER @- mitsubishi:0x230c", "Menu @- tivo:0x2170012",
-                       "Mute @- nec1_yamaha:0x7a851a2",  "Aux @- sony20:0x1a0946",
+                       "Mute @- nec1_yamaha:0x1ea146a",  "Aux @- sony20:0x1a0946",
                        "# @- rc5:0x50c"};
     QTest::newRow("flipper parsed") << QByteArray(flipperParsed) << "flipper" << QStringList{"Power @- nec:0x408"};
     QTest::newRow("flipper library, raw")
