@@ -55,10 +55,13 @@ Result<Scancode> scancodeIn(const Protocol &protocol, const irp::Values &given)
     const std::string_view name = publishedName(protocol);
     // A value that the protocol fixes (Apple's S=135), as code lists may give it too, must be that value.
     irp::Values parameters, fixed;
+    const auto definitionOf = [&](const std::string &parameter) {
+        return std::ranges::find_if(protocol.description.definitions,
+                                    [&](const irp::Assignment &each) { return each.name == parameter; });
+    };
     for (const auto &[parameter, value] : given) {
         const irp::ParameterSpec *spec = protocol.description.parameter(parameter);
-        const bool defined = std::ranges::any_of(protocol.description.definitions,
-                                                 [&](const irp::Assignment &definition) { return definition.name == parameter; });
+        const bool defined = definitionOf(parameter) != protocol.description.definitions.end();
         if ((!spec && !defined) || (spec && spec->memory))
             return Failure{EX_DATAERR, std::string(name) + " has no parameter " + parameter + " (it takes "
                                            + parameterList(protocol) + ")"};
@@ -70,9 +73,8 @@ Result<Scancode> scancodeIn(const Protocol &protocol, const irp::Values &given)
         return std::move(*failure);
     }
     for (const auto &[parameter, value] : fixed) {
-        const irp::Assignment &definition = *std::ranges::find_if(
-            protocol.description.definitions, [&](const irp::Assignment &each) { return each.name == parameter; });
-        const std::optional<std::int64_t> always = valueOf(irp::evaluate(definition.value, std::get<irp::Scope>(scope)));
+        const std::optional<std::int64_t> always =
+            valueOf(irp::evaluate(definitionOf(parameter)->value, std::get<irp::Scope>(scope)));
         if (always != value)
             return Failure{EX_DATAERR, std::string(name) + ": " + parameter + " is "
                                            + (always ? std::to_string(*always) : "worked out") + ", not " + std::to_string(value)};
@@ -140,17 +142,26 @@ std::optional<std::string> codeText(const Scancode &scancode)
         protocol ? parametersOf(*protocol, scancode.code, false) : std::nullopt;
     if (!parameters)
         return std::nullopt;
-    std::string text(publishedName(*protocol));
     irp::Scope defaults;
     defaults.definitions = parameters->definitions;
+    std::vector<std::string> said;
     for (const irp::ParameterSpec &spec : protocol->description.parameters) {
         const std::int64_t value = parameters->find(spec.name).value_or(0);
         // A parameter at its default goes without saying, as the collections leave it out.
         const bool atDefault = spec.initial && valueOf(irp::evaluate(*spec.initial, defaults)) == value;
         defaults.set(spec.name, value);
         if (!spec.memory && !atDefault)
-            text += " " + spec.name + "=" + std::to_string(value);
+            said.push_back(spec.name + "=" + std::to_string(value));
     }
+    // Device, subdevice and function first, as the collections' columns stand.
+    const auto rank = [](const std::string &word) {
+        const std::size_t at = std::string_view("D=S=F=").find(word.substr(0, 2));
+        return word.size() > 1 && word[1] == '=' && at != std::string_view::npos && at % 2 == 0 ? at / 2 : 3;
+    };
+    std::ranges::stable_sort(said, {}, rank);
+    std::string text(publishedName(*protocol));
+    for (const std::string &word : said)
+        text += " " + word;
     return text;
 }
 

@@ -119,6 +119,15 @@ Result<Protocol> protocolOf(const ProtocolRow &row)
             length += std::abs(value);
         protocol.period = std::uint32_t(std::lround(length));
         protocol.decodes = readsBack(protocol, frame->durations, largest);
+        // A header whose pulse is the same for the parameters at their least as at their largest.
+        irp::Scope least;
+        for (const irp::ParameterSpec &spec : d.parameters)
+            least.set(spec.name, std::int64_t(spec.least));
+        least.definitions = &d.definitions;
+        const std::optional<irp::Rendered> other = valueOf(irp::render(d, protocol.first, least));
+        if (other && !frame->durations.empty() && !other->durations.empty() && frame->durations[0] > 0
+            && other->durations[0] == frame->durations[0])
+            protocol.firstPulse = frame->durations[0];
     }
     if (const std::optional<std::int64_t> widest = valueOf(irp::evaluate(protocol.scancode, largest)))
         protocol.scancodeDigits = std::max(8u, unsigned(std::bit_width(std::uint64_t(*widest)) + 3) / 4);

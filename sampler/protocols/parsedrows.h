@@ -28,6 +28,7 @@ struct Protocol
     bool ends = false;  // an ending, sent when the key is let go
     bool decodes = false; // its frames read back as their parameters; a row that does not is only sent
     std::uint32_t period = 0;
+    double firstPulse = 0; // microseconds: the header pulse that every frame starts with; 0 where none is fixed
     unsigned scancodeDigits = 8;
 };
 

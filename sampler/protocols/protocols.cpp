@@ -36,6 +36,15 @@ std::optional<Frame> frameOf(const Protocol &protocol, const irp::FrameReading &
     return Frame{Scancode{std::string(protocol.row->name), std::uint64_t(*code)}, reading.end, toggle};
 }
 
+// Whether a frame's first pulse may be the protocol's header pulse: within the tolerance, or between half
+// and twice it where the protocol judges pulses loosely.
+bool startsLike(double header, double pulse, const irp::Tolerance &within)
+{
+    if (within.pairSlack > 0)
+        return pulse >= header / 2 && pulse <= header * 2;
+    return std::abs(pulse - header) <= within.fraction * header;
+}
+
 // One frame of the protocol whose first pulse is at `at`. With `follows` set, the frame comes after
 // another, and the repeat part may stand there too (NEC's repeat code, JVC's frame without a header), or
 // the ending (XMP's frame for a key let go).
@@ -44,6 +53,10 @@ std::optional<Frame> readFrameOf(const Protocol *protocol, Timings timings, std:
     if (!protocol->decodes)
         return std::nullopt;
     const irp::Tolerance within(protocol->row->tolerance, protocol->row->pairSlack);
+    // Most protocols start with a header pulse of their own: one that differs ends the try at once.
+    if (protocol->firstPulse > 0 && at < timings.size() && !startsLike(protocol->firstPulse, timings[at], within)
+        && !(follows && (protocol->repeats || protocol->ends)))
+        return std::nullopt;
     if (follows && protocol->repeats) {
         if (auto reading = irp::readFrame(protocol->description, irp::Part::Repeat, timings, at, within))
             return frameOf(*protocol, *reading, true);

@@ -310,10 +310,35 @@ decoded_code() { quorvane-sampler describe "$1" 2>/dev/null | sed -n 's/^  decod
 wanted=$(for button in $LIRC_BUTTONS; do decoded_code "${button#*:}"; done | xargs)
 got=$(for number in 1 2 3 4 5; do decoded_code "lirc-import/butt$number.but"; done | xargs)
 expect lircd_send_recorded_by_lirc_mode2_imported "status $(cat lirc-import/status): $got; $(head -n 1 lirc-import/import.err)" \
-  "status 65: $wanted; ../lirc-mode2.txt line 1: \"Warning: Running as root.\" is none of carrier, pulse, space, timeout, scancode, +N -N values, # or // comments; skipped"
+  "status 65: $wanted; ../lirc-mode2.txt line 1: \"Warning: Running as root.\" is none of carrier, pulse, space, timeout, scancode, code, +N -N values, # or // comments; skipped"
 kill $LIRCD
 wait $LIRCD 2>/dev/null
 enable_decoders
+
+# A device's codes as irdb publishes them, of protocols that the kernel does not have: imported, each
+# button played on the device and recorded by us, and the recording named with the code that was published.
+cat >irdb.csv <<'CSV'
+functionname,protocol,device,subdevice,function
+Power,Mitsubishi,35,-1,12
+Panasonic power,Panasonic,128,0,61
+Denon mute,Denon,2,-1,28
+RCA power,RCA,15,-1,42
+Cable guide,G.I.Cable,1,-1,23
+Proton menu,Proton,1,-1,2
+Dish info,Dish_Network,5,3,12
+Play,RECS80,3,-1,12
+CSV
+mkdir irdb-import
+(cd irdb-import && quorvane-sampler import ../irdb.csv >import.out 2>import.err; echo $? >status)
+published() { tail -n +2 irdb.csv | cut -d, -f2-5 | sed 's/,-1//; s/\([^,]*\),\([^,]*\),\([^,]*\),\([^,]*\)/\1 D=\2 S=\3 F=\4/; s/\([^,]*\),\([^,]*\),\([^,]*\)$/\1 D=\2 F=\3/'; }
+recorded_code() { quorvane-sampler describe "$1" 2>&1 | sed -n 's/^  decoded  //p; s/^quorvane-sampler: //p' | sed 's/.*code \([^)]*\)).*/\1/'; }
+got=""
+for number in 1 2 3 4 5 6 7 8; do
+  record_sent_by "irdb_$number.but" pulsrec.exe "irdb-import/butt$number.but" C1
+  got="$got$(recorded_code "irdb_$number.but"); "
+done
+expect irdb_codes_played_and_recorded_as_published "status $(cat irdb-import/status): $got" \
+  "status 0: $(published | tr '\n' ';' | sed 's/;/; /g')"
 
 # A recording that holds no key press is refused and keeps the old sample: a flash of light followed by a
 # pause longer than the silence (the press behind it comes too late), or a held key's lone repeat code.

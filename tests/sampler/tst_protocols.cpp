@@ -181,6 +181,8 @@ private slots:
     void codesThatDoNotFitAreRefused();
     void scancodeText_data();
     void scancodeText();
+    void codeLinesAsPublished_data();
+    void codeLinesAsPublished();
 };
 
 // Codes at the edges of each protocol's layout, and ordinary ones.
@@ -547,6 +549,10 @@ void TestProtocols::heldKeysCountRepeats_data()
     QTest::newRow("xmp, then frames with toggle 8")
         << heldKey({frameOf(xmpCode), rounded(xmp("1f0f4427 1a800d00")), rounded(xmp("1f0f4427 1a800d00"))}, "xmp")
         << xmpCode << quint64(2);
+    // The frame for a key let go: toggle 9.
+    QTest::newRow("xmp, a frame with toggle 8, then the one with toggle 9 as the key is let go")
+        << heldKey({frameOf(xmpCode), rounded(xmp("1f0f4427 1a800d00")), rounded(xmp("1f0f4427 19900d00"))}, "xmp")
+        << xmpCode << quint64(2);
 
     for (const Scancode &code : {scancode("samsung32", 0x0702), scancode("rc5", 0x1e0c), scancode("rc6_0", 0x800c)}) {
         QTest::addRow("%s frames", code.protocol.c_str())
@@ -803,6 +809,15 @@ void TestProtocols::unknownSignalsStayRaw_data()
     QTest::newRow("xmp, a nibble other than 15 before the OEM byte") << rounded(xmp("100e4427 12000d00"));
     QTest::newRow("xmp, a frame with toggle 8 alone") << rounded(xmp("1f0f4427 1a800d00"));
 
+    // A header of 1 ms and bits of 0.5 ms pulses and 0.5 or 1 ms spaces: no protocol's, and no RC-5, whose
+    // halves of 0.9 ms it could pass for were each value a third off.
+    Durations burst{1000, 1000};
+    for (int bit = 0; bit < 16; ++bit)
+        burst.insert(burst.end(), {500, bit % 3 == 0 ? 1000u : 500u});
+    burst.push_back(500);
+    QTest::newRow("a burst train of 1 ms and 0.5 ms") << burst;
+    QTest::newRow("a burst train of 1 ms and 0.5 ms, twice") << burst + Durations{30000} + burst;
+
     Durations noise;
     std::mt19937 generator(5);
     for (int i = 0; i < 101; ++i)
@@ -920,6 +935,56 @@ void TestProtocols::scancodeText()
     QCOMPARE(parsed.has_value(), valid);
     if (parsed)
         QCOMPARE(QString::fromStdString(sampler::scancodeText(*parsed)), written);
+}
+
+// A code line names a protocol as the collections do, in any case and by any of its spellings, and its
+// parameters; said again, a code is its published name and the parameters not at their defaults, device,
+// subdevice and function first.
+void TestProtocols::codeLinesAsPublished_data()
+{
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<QString>("scancode"); // or the failure
+    QTest::addColumn<QString>("back");
+
+    QTest::newRow("NEC1, its subdevice left out") << "NEC1 D=4 F=8" << "nec:0x408" << "NEC1 D=4 F=8";
+    QTest::newRow("NEC1 with a subdevice") << "nec1 D=4 S=5 F=8" << "necx:0x40508" << "NEC1 D=4 S=5 F=8";
+    QTest::newRow("irdb's NEC, in hexadecimal") << "NEC D=0x04 F=0x08" << "nec:0x408" << "NEC1 D=4 F=8";
+    QTest::newRow("Samsung's short header") << "NECx2 D=7 S=7 F=2" << "samsung32:0x702" << "NECx2 D=7 S=7 F=2";
+    QTest::newRow("Mitsubishi") << "Mitsubishi D=35 F=12" << "mitsubishi:0x230c" << "Mitsubishi D=35 F=12";
+    QTest::newRow("RC-5 by the kernel's name") << "rc5 D=5 F=12" << "rc5:0x50c" << "RC5 D=5 F=12";
+    QTest::newRow("MCE: its subdevice 15") << "MCE D=4 S=15 F=12" << "rc6_mce:0x800f040c" << "MCE D=4 S=15 F=12";
+    QTest::newRow("MCE of another subdevice") << "MCE D=4 S=12 F=12" << "mce:0x40c0c" << "MCE D=4 S=12 F=12";
+    QTest::newRow("parameters in another order")
+        << "Dish_Network F=12 S=3 D=5" << "dish_network:0x3065" << "Dish_Network D=5 S=3 F=12";
+    QTest::newRow("a value the protocol fixes, given") << "Apple D=238 S=135 F=5 PairID=1" << "apple:0x770501"
+                                                         << "Apple F=5 PairID=1";
+    QTest::newRow("a value the protocol fixes, wrong")
+        << "Apple S=134 F=5 PairID=1" << "Apple: S is 135, not 134" << "";
+    QTest::newRow("a toggle is the sampler's")
+        << "RC5 D=5 F=12 T=1" << "RC5 has no parameter T (it takes D=0..31 F=0..127)" << "";
+    QTest::newRow("a parameter given twice") << "NEC1 D=4 D=5 F=8" << "D is given twice" << "";
+    QTest::newRow("a parameter in lower case") << "NEC1 d=4 F=8"
+                                               << "NEC1 has no parameter d (it takes D=0..255 F=0..255)" << "";
+    QTest::newRow("a number that is none") << "NEC1 D=4 F=0x" << "\"F=0x\" is not a parameter such as D=4 or F=0x1c" << "";
+    QTest::newRow("a number too large") << "NEC1 D=4 F=99999999999999999999"
+                                        << "\"F=99999999999999999999\" is not a parameter such as D=4 or F=0x1c" << "";
+}
+
+void TestProtocols::codeLinesAsPublished()
+{
+    QFETCH(QString, line);
+    QFETCH(QString, scancode);
+    QFETCH(QString, back);
+    const sampler::Result<Scancode> parsed = sampler::parseCodeText(line.toStdString());
+    if (back.isEmpty()) {
+        QVERIFY(std::holds_alternative<sampler::Failure>(parsed));
+        QCOMPARE(QString::fromStdString(std::get<sampler::Failure>(parsed).message), scancode);
+        return;
+    }
+    if (const auto *failure = std::get_if<sampler::Failure>(&parsed))
+        QFAIL(failure->message.c_str());
+    QCOMPARE(QString::fromStdString(sampler::scancodeText(std::get<Scancode>(parsed))), scancode);
+    QCOMPARE(QString::fromStdString(*sampler::codeText(std::get<Scancode>(parsed))), back);
 }
 
 QTEST_APPLESS_MAIN(TestProtocols)
