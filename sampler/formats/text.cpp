@@ -178,6 +178,9 @@ std::string codeLineName(std::string_view name)
 {
     std::string word = oneWord(name);
     std::replace(word.begin(), word.end(), ':', '_');
+    // A name that reads as a code of irdb's, whatever its first field: its commas go.
+    if (lineFormat(word) == Format::irdb)
+        std::replace(word.begin(), word.end(), ',', '_');
     if (word.starts_with("sendir") || lineFormat(word))
         word = '_' + word;
     return word;

@@ -334,7 +334,8 @@ published() { tail -n +2 irdb.csv | cut -d, -f2-5 | sed 's/,-1//; s/\([^,]*\),\(
 recorded_code() { quorvane-sampler describe "$1" 2>&1 | sed -n 's/^  decoded  //p; s/^quorvane-sampler: //p' | sed 's/.*code \([^)]*\)).*/\1/'; }
 got=""
 for number in 1 2 3 4 5 6 7 8; do
-  record_sent_by "irdb_$number.but" pulsrec.exe "irdb-import/butt$number.but" C1
+  cp "irdb-import/butt$number.but" irdb_play.but
+  record_sent_by "irdb_$number.but" pulsrec.exe irdb_play.but C1
   got="$got$(recorded_code "irdb_$number.but"); "
 done
 expect irdb_codes_played_and_recorded_as_published "status $(cat irdb-import/status): $got" \
