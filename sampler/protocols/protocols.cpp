@@ -248,10 +248,6 @@ std::optional<Decoded> readingAsRecorded(Timings durations)
     return best;
 }
 
-} // namespace
-
-namespace {
-
 // "NEC address 0x04 command 0x08; code NEC1 D=4 F=8": the fields, and the line that plays the code by its
 // published parameters, where the two differ.
 std::string fieldsAndCode(const Scancode &scancode)
