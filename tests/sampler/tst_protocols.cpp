@@ -183,6 +183,8 @@ private slots:
     void scancodeText();
     void codeLinesAsPublished_data();
     void codeLinesAsPublished();
+    void publishedCodesAsTheDefinitionsWriteThem_data();
+    void publishedCodesAsTheDefinitionsWriteThem();
 };
 
 // Codes at the edges of each protocol's layout, and ordinary ones.
@@ -985,6 +987,56 @@ void TestProtocols::codeLinesAsPublished()
         QFAIL(failure->message.c_str());
     QCOMPARE(QString::fromStdString(sampler::scancodeText(std::get<Scancode>(parsed))), scancode);
     QCOMPARE(QString::fromStdString(*sampler::codeText(std::get<Scancode>(parsed))), back);
+}
+
+// A pulse-distance frame written out by hand: the header, then each bit of `bits` (in the order sent) as a
+// pulse and the space of a 0 or a 1, then the closing pulse.
+static Durations distanceFrame(Durations header, std::uint32_t pulse, std::uint32_t zero, std::uint32_t one,
+                               const char *bits)
+{
+    for (const char bit : std::string_view(bits)) {
+        if (bit != ' ')
+            header.insert(header.end(), {pulse, bit == '1' ? one : zero});
+    }
+    header.push_back(pulse);
+    return header;
+}
+
+// One frame of a family that the kernel does not have, as its published definition writes it, worked out
+// by hand bit by bit.
+void TestProtocols::publishedCodesAsTheDefinitionsWriteThem_data()
+{
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<Durations>("frame");
+
+    // Mitsubishi: no header; D=35 and F=12 from their low bits; 300 us pulses, spaces of 900 and 2100.
+    QTest::newRow("Mitsubishi") << "Mitsubishi D=35 F=12"
+                                << distanceFrame({}, 300, 900, 2100, "11000100 00110000");
+    // Panasonic: Kaseikyo's bytes 02 20, then D, S, F and their XOR (0xbd), each from its low bit.
+    QTest::newRow("Panasonic") << "Panasonic D=128 S=0 F=61"
+                               << distanceFrame({3456, 1728}, 432, 432, 1296,
+                                                "01000000 00000100 00000001 00000000 10111100 10111101");
+    // RCA: from the high bit, D and F, then both inverted; spaces of two units and four.
+    QTest::newRow("RCA") << "RCA D=15 F=42"
+                         << distanceFrame({3680, 3680}, 460, 920, 1840, "1111 00101010 0000 11010101");
+    // Denon: Sharp's timing, D (5 bits) and F from their low bits, then the two expansion bits 0.
+    QTest::newRow("Denon") << "Denon D=2 F=28" << distanceFrame({}, 264, 792, 1848, "01000 00111000 00");
+    // G.I.Cable: F, D (4 bits) and the nibble C = -(D + F's nibbles), from their low bits: C = -(1+7+1) = 7.
+    QTest::newRow("G.I.Cable") << "G.I.Cable D=1 F=23"
+                               << distanceFrame({8820, 4410}, 490, 2205, 4410, "11101000 1000 1110");
+}
+
+void TestProtocols::publishedCodesAsTheDefinitionsWriteThem()
+{
+    QFETCH(QString, line);
+    QFETCH(Durations, frame);
+    const sampler::Result<Scancode> parsed = sampler::parseCodeText(line.toStdString());
+    if (const auto *failure = std::get_if<sampler::Failure>(&parsed))
+        QFAIL(failure->message.c_str());
+    QCOMPARE(sampler::encode(std::get<Scancode>(parsed)), std::optional(frame));
+    const std::optional<sampler::Decoded> decoded = sampler::decode(frame);
+    QVERIFY(decoded);
+    QCOMPARE(QString::fromStdString(*sampler::codeText(decoded->scancode)), line);
 }
 
 QTEST_APPLESS_MAIN(TestProtocols)
