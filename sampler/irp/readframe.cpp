@@ -109,6 +109,28 @@ public:
         learn(field, width, shift, sent);
     }
 
+    // Bit fields that share symbols: their symbols read as one, their bits then shared out.
+    void fields(walk::Walker<Reader> &walker, std::span<const walk::FieldPart> parts, const BitSpec &bits,
+                const BitSpec *outer, unsigned perSymbol, bool msbFirst)
+    {
+        unsigned count = 0;
+        for (const walk::FieldPart &part : parts)
+            count += part.count();
+        std::uint64_t all = 0;
+        for (unsigned index = 0; index < count / perSymbol; ++index) {
+            const std::optional<std::size_t> symbol = bestSymbol(walker, bits, outer);
+            if (!symbol) {
+                m_cursor.failed = true;
+                return;
+            }
+            all |= std::uint64_t(*symbol) << walk::chunkShift(index, count, perSymbol, msbFirst);
+        }
+        std::array<std::uint64_t, 8> sent{};
+        walk::split(all, parts, msbFirst, std::span(sent.data(), parts.size()));
+        for (std::size_t i = 0; i < parts.size(); ++i)
+            learn(*parts[i].field, parts[i].width, parts[i].shift, sent[i]);
+    }
+
     // Whether what follows the frame's last value is a silence; the frame's end.
     std::optional<std::size_t> finish(const Rendered &written) const
     {

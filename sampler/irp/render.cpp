@@ -47,6 +47,27 @@ struct Writer
         const std::uint64_t value = std::uint64_t(walker.value(field.operands[0]));
         const std::uint64_t sent = bitField(value, field.complement, width, shift);
         const unsigned count = unsigned(width < 0 ? -width : width);
+        symbols(walker, sent, count, bits, outer, perSymbol, msbFirst);
+    }
+
+    void fields(walk::Walker<Writer> &walker, std::span<const walk::FieldPart> parts, const BitSpec &bits,
+                const BitSpec *outer, unsigned perSymbol, bool msbFirst)
+    {
+        std::array<std::uint64_t, 8> sent{};
+        unsigned count = 0;
+        for (std::size_t i = 0; i < parts.size(); ++i) {
+            const std::uint64_t value = std::uint64_t(walker.value(parts[i].field->operands[0]));
+            sent[i] = bitField(value, parts[i].field->complement, parts[i].width, parts[i].shift);
+            count += parts[i].count();
+        }
+        symbols(walker, walk::joined(std::span(sent.data(), parts.size()), parts, msbFirst), count, bits, outer,
+                perSymbol, msbFirst);
+    }
+
+private:
+    static void symbols(walk::Walker<Writer> &walker, std::uint64_t sent, unsigned count, const BitSpec &bits,
+                        const BitSpec *outer, unsigned perSymbol, bool msbFirst)
+    {
         for (unsigned index = 0; index < count / perSymbol; ++index) {
             const std::size_t symbol = (sent >> walk::chunkShift(index, count, perSymbol, msbFirst)) & (bits.symbols.size() - 1);
             walker.symbol(bits.symbols[symbol], outer);

@@ -8,8 +8,19 @@
 #include <array>
 #include <bit>
 #include <cmath>
+#include <span>
 
 namespace sampler::irp::walk {
+
+// One bit field, its width and shift worked out.
+struct FieldPart
+{
+    const Expression *field = nullptr;
+    int width = 0; // negative: the bits in reverse order
+    int shift = 0;
+
+    unsigned count() const { return unsigned(width < 0 ? -width : width); }
+};
 
 struct Slice
 {
@@ -137,8 +148,8 @@ private:
                     m_sink.extent(us);
                 else
                     m_sink.duration(duration->gap ? -us : us);
-            } else if (const Expression *field = std::get_if<Expression>(&item->content)) {
-                bitField(*field, bits, outer);
+            } else if (std::holds_alternative<Expression>(item->content)) {
+                item = bitFields(item, end, bits, outer);
             } else if (const Stream *stream = std::get_if<Stream>(&item->content)) {
                 const BitSpec *inner = stream->bitSpec ? &*stream->bitSpec : bits;
                 const BitSpec *around = stream->bitSpec ? bits : outer;
@@ -156,22 +167,46 @@ private:
         }
     }
 
-    void bitField(const Expression &field, const BitSpec *spec, const BitSpec *outer)
+    FieldPart partOf(const Expression &field)
     {
-        if (!spec)
-            throw Stop{"a bit field in a symbol of the description's own bit spec"};
-        const BitSpec &bits = *spec;
         if (field.toTheEnd)
             throw Stop{"a bit field without a width in a stream"};
         const std::int64_t width = value(field.operands[1]);
         const std::int64_t shift = field.operands.size() > 2 ? value(field.operands[2]) : 0;
         if (width < -64 || width > 64 || shift < 0 || shift > 63)
             throw Stop{"a bit field of " + std::to_string(width) + " bits from bit " + std::to_string(shift)};
+        return {&field, int(width), int(shift)};
+    }
+
+    // The bit field at `first`, or, where its bits do not fill whole symbols (Nokia32's T:1 beside X:7),
+    // it and the fields behind it up to a whole symbol: their bits go out one after another, as one field.
+    // The last item taken.
+    const Item *bitFields(const Item *first, const Item *end, const BitSpec *spec, const BitSpec *outer)
+    {
+        if (!spec)
+            throw Stop{"a bit field in a symbol of the description's own bit spec"};
+        const BitSpec &bits = *spec;
         const unsigned perSymbol = unsigned(std::countr_zero(bits.symbols.size()));
-        const unsigned count = unsigned(width < 0 ? -width : width);
-        if (count % perSymbol != 0)
-            throw Stop{"a bit field of " + std::to_string(count) + " bits in symbols of " + std::to_string(perSymbol)};
-        m_sink.field(*this, field, int(width), int(shift), bits, outer, perSymbol, m_d.msbFirst);
+        std::array<FieldPart, 8> parts;
+        std::size_t count = 0;
+        unsigned total = 0;
+        const Item *item = first;
+        for (;; ++item) {
+            const Expression *field = item == end ? nullptr : std::get_if<Expression>(&item->content);
+            if (!field || count == parts.size() || total > 64)
+                throw Stop{"a bit field of " + std::to_string(total) + " bits in symbols of " + std::to_string(perSymbol)};
+            parts[count] = partOf(*field);
+            total += parts[count++].count();
+            if (total % perSymbol == 0)
+                break;
+        }
+        if (total > 64)
+            throw Stop{"bit fields of " + std::to_string(total) + " bits that fill no symbol alone"};
+        if (count == 1)
+            m_sink.field(*this, *parts[0].field, parts[0].width, parts[0].shift, bits, outer, perSymbol, m_d.msbFirst);
+        else
+            m_sink.fields(*this, std::span<const FieldPart>(parts.data(), count), bits, outer, perSymbol, m_d.msbFirst);
+        return item;
     }
 
     const Description &m_d;
@@ -180,6 +215,35 @@ private:
     Sink &m_sink;
     std::size_t m_steps = 0;
 };
+
+// Bit fields that share symbols, joined in the order sent: with the most significant bit first, each
+// behind the ones before it; else each above them.
+inline std::uint64_t joined(std::span<const std::uint64_t> sent, std::span<const FieldPart> parts, bool msbFirst)
+{
+    std::uint64_t all = 0;
+    unsigned offset = 0;
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        const unsigned count = parts[i].count();
+        if (msbFirst)
+            all = (count < 64 ? all << count : 0) | sent[i];
+        else
+            all |= offset < 64 ? sent[i] << offset : 0;
+        offset += count;
+    }
+    return all;
+}
+
+// Each field's bits, as sent, of bit fields joined.
+inline void split(std::uint64_t all, std::span<const FieldPart> parts, bool msbFirst, std::span<std::uint64_t> sent)
+{
+    for (std::size_t n = 0; n < parts.size(); ++n) {
+        const std::size_t i = msbFirst ? parts.size() - 1 - n : n;
+        const unsigned count = parts[i].count();
+        const std::uint64_t mask = count < 64 ? (std::uint64_t(1) << count) - 1 : ~std::uint64_t(0);
+        sent[i] = all & mask;
+        all = count < 64 ? all >> count : 0;
+    }
+}
 
 // Where the `index`th symbol of a field of `count` bits takes its bits from, `perSymbol` at a time.
 inline unsigned chunkShift(unsigned index, unsigned count, unsigned perSymbol, bool msbFirst)

@@ -487,12 +487,31 @@ constexpr ProtocolRow rows[]{
             "(15,-10,D:8,S:8,F:8,6,^100m)*"
             "[D:0..255,S:0..255,F:0..255]",
      .pairSlack = 67},
+    // RC-MM 1.5 as Nokia sends it: X, the "system", sends its 7 bits behind the toggle in one pair of bits.
+    {.name = "nokia32", .published = "Nokia32",
+     .irp = "{36k,1p,msb}<6,-10|6,-16|6,-22|6,-28>"
+            "(15,-10,D:8,S:8,T:1,X:7,F:8,6,^100m)*"
+            "[D:0..255,S:0..255,F:0..255,T@:0..1=0,X:0..127]",
+     .pairSlack = 67},
     {.name = "nokia12", .published = "Nokia12",
      .irp = "{36k,1p,msb}<6,-10|6,-16|6,-22|6,-28>"
             "(15,-10,D:4,F:8,6,^100m)*"
             "[D:0..15,F:0..255]",
      .pairSlack = 67},
     // Codes whose bits say themselves by their pulses' widths.
+    // Grundig's four-level code: two bits a symbol, the toggle alone in the first.
+    {.name = "grundig16", .published = "Grundig16",
+     .irp = "{35.7k,578,msb}<-4,2|-3,1,-1,1|-2,1,-2,1|-1,1,-3,1>"
+            "(806u,-2960u,1346u,T:1,F:8,D:7,-100)*"
+            "[D:0..127,F:0..255,T@:0..1=0]"},
+    {.name = "grundig16_30", .published = "Grundig16-30",
+     .irp = "{30.3k,578,msb}<-4,2|-3,1,-1,1|-2,1,-2,1|-1,1,-3,1>"
+            "(806u,-2960u,1346u,T:1,F:8,D:7,-100)*"
+            "[D:0..127,F:0..255,T@:0..1=0]"},
+    {.name = "humax_4phase", .published = "Humax 4Phase",
+     .irp = "{56k,105,msb}<-2,2|-3,1|1,-3|2,-2>"
+            "([T=0][T=1],2,-2,D:6,S:6,T:2,F:7,~F:1,^95m)+"
+            "[D:0..63,S:0..63,F:0..127]"},
     {.name = "f12", .published = "F12",
      .irp = "{37.9k,422}<1,-3|3,-1>"
             "((D:3,S:1,F:8,-80)2)*"

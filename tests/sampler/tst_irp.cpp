@@ -240,6 +240,14 @@ void TestIrp::framesAsWritten_data()
     QTest::newRow("two bits a symbol, msb first")
         << "{36k,1,msb}<100,-100|100,-200|100,-300|100,-400>(500,-500,D:6,100,^20m) [D:0..63]" << "D=43" << "intro"
         << Durations{500, 500, 100, 300, 100, 300, 100, 400, 100};
+    // Fields that share a symbol go out bit after bit: T=1 and X=5 are 1 101, symbols 11 and 01 from the
+    // high bit; from the low bit, 1 then X's 1 0 1, symbols of 1+1*2 and 0+1*2.
+    QTest::newRow("two bits a symbol, a bit field of one joined to the next, msb first")
+        << "{36k,1,msb}<100,-100|100,-200|100,-300|100,-400>(500,-500,T:1,X:3,100,^20m) [T:0..1,X:0..7]" << "T=1,X=5"
+        << "intro" << Durations{500, 500, 100, 400, 100, 200, 100};
+    QTest::newRow("two bits a symbol, a bit field of one joined to the next, lsb first")
+        << "{36k,1}<100,-100|100,-200|100,-300|100,-400>(500,-500,T:1,X:3,100,^20m) [T:0..1,X:0..7]" << "T=1,X=5"
+        << "intro" << Durations{500, 500, 100, 400, 100, 300, 100};
     QTest::newRow("four bits a symbol, with a check nibble")
         << "{38k,1,msb}<210,-760|210,-896|210,-1032|210,-1168|210,-1304|210,-1440|210,-1576|210,-1712|210,-1848|"
            "210,-1984|210,-2120|210,-2256|210,-2392|210,-2528|210,-2664|210,-2800>(D:8,C:4,210,^50m)"
