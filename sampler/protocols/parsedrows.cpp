@@ -119,14 +119,19 @@ Result<Protocol> protocolOf(const ProtocolRow &row)
             length += std::abs(value);
         protocol.period = std::uint32_t(std::lround(length));
         protocol.decodes = readsBack(protocol, frame->durations, largest);
-        // A header whose pulse is the same for the parameters at their least as at their largest.
-        irp::Scope least;
-        for (const irp::ParameterSpec &spec : d.parameters)
-            least.set(spec.name, std::int64_t(spec.least));
-        least.definitions = &d.definitions;
-        const std::optional<irp::Rendered> other = valueOf(irp::render(d, protocol.first, least));
-        if (other && !frame->durations.empty() && !other->durations.empty() && frame->durations[0] > 0
-            && other->durations[0] == frame->durations[0])
+        // A header: a first pulse that parameters from their least to their largest leave alike.
+        const auto sameFirstPulse = [&](std::uint64_t step) {
+            irp::Scope some;
+            for (const irp::ParameterSpec &spec : d.parameters)
+                some.set(spec.name, std::int64_t(spec.least + (spec.most - spec.least) / 7 * step));
+            some.definitions = &d.definitions;
+            const std::optional<irp::Rendered> other = valueOf(irp::render(d, protocol.first, some));
+            return other && !other->durations.empty() && other->durations[0] == frame->durations[0];
+        };
+        bool header = !frame->durations.empty() && frame->durations[0] > 0;
+        for (std::uint64_t step = 0; step < 7 && header; ++step)
+            header = sameFirstPulse(step);
+        if (header)
             protocol.firstPulse = frame->durations[0];
     }
     if (const std::optional<std::int64_t> widest = valueOf(irp::evaluate(protocol.scancode, largest)))
