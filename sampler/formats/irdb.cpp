@@ -49,7 +49,7 @@ std::vector<std::string> csvFields(std::string_view line)
 std::string codeProtocol(std::string_view spelling)
 {
     const std::string lower = lowered(spelling);
-    if (lower.size() == 7 && lower.starts_with("nec1-y") && lower[6] >= '1' && lower[6] <= '3')
+    if (lower.size() == 7 && lower.starts_with("nec1-y"))
         return "NEC1-Yamaha Y=" + std::string(1, lower[6]);
     // "Tivo unit=2": a word NAME=VALUE behind the name gives the parameter of NAME's first letter.
     const std::size_t blank = spelling.find(' ');

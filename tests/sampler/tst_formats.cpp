@@ -489,12 +489,14 @@ void TestFormats::malformedEntriesAreNamedAndTheRestKept_data()
         << QStringList{"f line 3: \"Cut\": data: \"56x\" is not a number"} << 1;
     QTest::newRow("irdb: what cannot be played is named, the rest imported")
         << QByteArray("functionname,protocol,device,subdevice,function\nPower,NEC1,4,-1,8\nOdd,Barco,1,-1,2\n"
-                      "Wide,NEC1,4,-1,256\nShort,Denon-K,4.1,945\nHalf,Sony20,26,-1,70\nTyped,RC5,x,-1,1\n")
+                      "Wide,NEC1,4,-1,256\nShort,Denon-K,4.1,945\nHalf,Sony20,26,-1,70\nTyped,RC5,x,-1,1\n"
+                      "Yamaha,NEC1-y4,122,-1,26\n")
         << QStringList{"f line 3: no protocol called \"Barco\"",
                        "f line 4: NEC1: F=256 is out of its range 0..255 (it takes D=0..255 F=0..255)",
                        "f line 5: 4 fields: expected functionname,protocol,device,subdevice,function",
                        "f line 6: Sony20: no value for parameter S (it takes D=0..31 S=0..255 F=0..127)",
-                       "f line 7: D \"x\" is not a number"}
+                       "f line 7: D \"x\" is not a number",
+                       "f line 8: NEC1-Yamaha: Y=4 is out of its range 1..3 (it takes D=0..255 [S=0..255] F=0..255 Y=1..3)"}
         << 1;
     QTest::newRow("flipper: protocol we cannot send")
         << flipperHead + flipperGood + "name: Tv\ntype: parsed\nprotocol: NEC48\naddress: 0F 00 00 00\ncommand: 54 00 00 00\n"
