@@ -9,10 +9,40 @@ namespace sampler {
 
 namespace {
 
+// The code of a body that is one code or scancode line and comments: it goes as written, as the carrier
+// that a recording of it would need to tell it from a protocol that sends the same frame at another
+// (Pioneer's NEC frame at 40 kHz) is not measured.
+std::optional<Scancode> writtenCode(std::string_view body)
+{
+    std::optional<Scancode> code;
+    std::size_t lines = 0;
+    for (std::size_t start = 0; start < body.size();) {
+        const std::size_t end = std::min(body.find('\n', start), body.size());
+        std::string_view line = body.substr(start, end - start);
+        start = end + 1;
+        while (!line.empty() && (line.back() == '\r' || line.back() == ' ' || line.back() == '\t'))
+            line.remove_suffix(1);
+        while (!line.empty() && (line.front() == ' ' || line.front() == '\t'))
+            line.remove_prefix(1);
+        if (line.empty() || line.starts_with('#') || line.starts_with("//"))
+            continue;
+        ++lines;
+        if (line.starts_with("code ")) {
+            Result<Scancode> parsed = parseCodeText(line.substr(5));
+            code = std::holds_alternative<Scancode>(parsed) ? std::optional(std::get<Scancode>(parsed)) : std::nullopt;
+        }
+        else if (line.starts_with("scancode "))
+            code = parseScancodeText(line.substr(9));
+    }
+    return lines == 1 ? code : std::nullopt;
+}
+
 // A signal that is one press of one code goes as that code, at its protocol's carrier; anything more as
 // the signal itself.
-std::variant<Scancode, Signal> contentOf(Signal signal)
+std::variant<Scancode, Signal> contentOf(std::string_view body, Signal signal)
 {
+    if (std::optional<Scancode> code = writtenCode(body))
+        return *code;
     const std::optional<Decoded> decoded = decode(signal.durations);
     if (decoded && decoded->codes.size() == 1 && decoded->repeats == 0 && decoded->presses == 1
         && !decoded->heldBefore && !decoded->glitchAfter)
@@ -37,7 +67,8 @@ Result<void> exportButtons(const ExportCommand &command, std::FILE *out, std::ve
             notices.push_back(failure->message + "; left out");
             continue;
         }
-        entries.push_back({buttonLabel(content).caption, file, 1, contentOf(std::get<Signal>(std::move(parsed)))});
+        const std::string_view body = std::string_view(content).substr(headLength(content));
+        entries.push_back({buttonLabel(content).caption, file, 1, contentOf(body, std::get<Signal>(std::move(parsed)))});
     }
 
     const formats::Exported exported = formats::exportSignals(*formats::exportFormat(command.format), entries);

@@ -94,11 +94,27 @@ Result<Scancode> scancodeIn(const Protocol &protocol, const irp::Values &given)
     return scancode;
 }
 
+// The protocol's name at the start of a code line: its first words that name a protocol, as a published
+// name may hold a blank ("Humax 4Phase"); else its first word.
+std::size_t nameEnd(std::string_view text)
+{
+    const std::size_t first = std::min(text.find_first_of(" \t"), text.size());
+    for (std::size_t end = first; end < text.size();) {
+        end = std::min(text.find_first_of(" \t", text.find_first_not_of(" \t", end)), text.size());
+        const std::string_view name = text.substr(0, end);
+        if (name.find('=') != std::string_view::npos)
+            break;
+        if (std::ranges::any_of(protocols(), [&](const Protocol &protocol) { return isCalled(protocol, name); }))
+            return end;
+    }
+    return first;
+}
+
 } // namespace
 
 Result<Scancode> parseCodeText(std::string_view text)
 {
-    const std::size_t blank = std::min(text.find_first_of(" \t"), text.size());
+    const std::size_t blank = nameEnd(text);
     const std::string_view name = text.substr(0, blank);
     irp::Values given;
     for (std::size_t at = blank; at < text.size();) {

@@ -52,6 +52,8 @@ private slots:
     void importStopsAtTheLastButton();
     void exportThenImportGivesTheSameSignals_data();
     void exportThenImportGivesTheSameSignals();
+    void aWrittenCodeGoesOutAsWritten_data();
+    void aWrittenCodeGoesOutAsWritten();
     void aRecordedPressGoesOutAsItsCode_data();
     void aRecordedPressGoesOutAsItsCode();
 
@@ -227,6 +229,39 @@ void TestImportExport::aRecordedPressGoesOutAsItsCode()
     std::FILE *out = open_memstream(&printed, &size);
     std::vector<std::string> notices;
     const sampler::Result<void> failure = sampler::exportButtons({"lircd", {"butt1.but"}}, out, notices);
+    std::fclose(out);
+    const QByteArray exported(printed, qsizetype(size));
+    std::free(printed);
+    QVERIFY(!failure);
+    QVERIFY2(exported.contains(expected), exported.constData());
+}
+
+// A button that holds one code line goes out as that code, not as the protocol above it in the table that
+// sends the same frame at another carrier (NEC's at 38 kHz, Emerson's at 36.7).
+void TestImportExport::aWrittenCodeGoesOutAsWritten_data()
+{
+    QTest::addColumn<QByteArray>("button");
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<QByteArray>("expected");
+
+    QTest::newRow("Pioneer, Flipper's own protocol")
+        << QByteArray("Power\n# from a code list\ncode Pioneer D=170 F=28\n") << "flipper"
+        << QByteArray("protocol: Pioneer\naddress: AA 00 00 00\ncommand: 1C 00 00 00\n");
+    QTest::newRow("ScAtl-6 at its carrier") << QByteArray("Power\ncode ScAtl-6 D=5 F=23\n") << "sendir"
+                                            << QByteArray("sendir,1:1,1,57600,1,1,195,195,49,146,");
+}
+
+void TestImportExport::aWrittenCodeGoesOutAsWritten()
+{
+    QFETCH(QByteArray, button);
+    QFETCH(QString, format);
+    QFETCH(QByteArray, expected);
+    put("butt1.but", button);
+    char *printed = nullptr;
+    std::size_t size = 0;
+    std::FILE *out = open_memstream(&printed, &size);
+    std::vector<std::string> notices;
+    const sampler::Result<void> failure = sampler::exportButtons({format.toStdString(), {"butt1.but"}}, out, notices);
     std::fclose(out);
     const QByteArray exported(printed, qsizetype(size));
     std::free(printed);

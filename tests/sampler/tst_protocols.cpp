@@ -958,6 +958,8 @@ void TestProtocols::codeLinesAsPublished_data()
     QTest::newRow("MCE of another subdevice") << "MCE D=4 S=12 F=12" << "mce:0x40c0c" << "MCE D=4 S=12 F=12";
     QTest::newRow("parameters in another order")
         << "Dish_Network F=12 S=3 D=5" << "dish_network:0x3065" << "Dish_Network D=5 S=3 F=12";
+    QTest::newRow("a published name with a blank") << "Humax 4Phase D=5 S=9 F=23" << "humax_4phase:0xa497"
+                                                   << "Humax 4Phase D=5 S=9 F=23";
     QTest::newRow("a value the protocol fixes, given") << "Apple D=238 S=135 F=5 PairID=1" << "apple:0x770501"
                                                          << "Apple F=5 PairID=1";
     QTest::newRow("a value the protocol fixes, wrong")
