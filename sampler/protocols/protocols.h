@@ -26,6 +26,8 @@ namespace sampler {
 // makers: ours is vendor << 24 | device << 16 | subdevice << 8 | function (40 bits, bits 20 to 23 always
 // 0), the vendor as the two bytes it sends first make it (0x2002 for Panasonic), the vendor's parity
 // nibble and the check byte (the XOR of the three bytes before it) left out, as the frame's own checks.
+// The protocols that Linux does not have (mitsubishi, panasonic, rca, ...; `protocols` lists them) hold
+// their parameters in their order, the first in the highest bits, each as wide as its range.
 struct Scancode
 {
     std::string protocol;
