@@ -116,14 +116,38 @@ void parseAndPlan(benchmark::State &state, bool raw)
     state.SetBytesProcessed(std::int64_t(state.iterations() * file.size()));
 }
 
-// One frame of a code of the protocol: the first of a few codes that fits it.
+// A code of the protocol: each parameter that must be given at the least of its range, as the list of
+// protocols writes them ("D=0..255 [S=0..255] F=0..255", those in brackets left out).
+std::optional<sampler::Scancode> leastCode(std::string_view protocol)
+{
+    const std::string table = sampler::protocolTable();
+    for (std::size_t start = 0; start < table.size();) {
+        const std::size_t end = table.find('\n', start);
+        const std::string line = table.substr(start, end - start);
+        start = end + 1;
+        if (line.substr(0, line.find(' ')) != protocol)
+            continue;
+        std::string code(protocol);
+        std::size_t at = 0;
+        while ((at = line.find("..", at)) != std::string::npos) {
+            const std::size_t word = line.rfind(' ', at) + 1;
+            if (line[word] != '[')
+                code += " " + line.substr(word, at - word);
+            at += 2;
+        }
+        const sampler::Result<sampler::Scancode> parsed = sampler::parseCodeText(code);
+        if (const auto *scancode = std::get_if<sampler::Scancode>(&parsed))
+            return *scancode;
+    }
+    return std::nullopt;
+}
+
+// One frame of a code of the protocol.
 void encodeOneFrame(benchmark::State &state, std::string protocol)
 {
-    std::optional<sampler::Scancode> code;
-    for (const std::uint64_t candidate : {0x408ull, 0x10008ull, 0x800f0408ull})
-        code = code ? code : sampler::encode({protocol, candidate}) ? std::optional(sampler::Scancode{protocol, candidate}) : std::nullopt;
-    if (!code) {
-        state.SkipWithError("no code of the few tried fits the protocol");
+    const std::optional<sampler::Scancode> code = leastCode(protocol);
+    if (!code || !sampler::encode(*code)) {
+        state.SkipWithError("no code of the protocol written");
         return;
     }
     for (auto _ : state)

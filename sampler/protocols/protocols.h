@@ -22,7 +22,7 @@ namespace sampler {
 // the bits as sent; for rc6_mce, customer 0x800f << 16 | address << 8 | command without the toggle, bit 15;
 // for XMP, device << 24 | subaddress << 16 | command (16 bits), the OEM byte always 0x44.
 // Linux has no Samsung32; ours follows NEC: address << 8 | command, or first << 16 | second << 8 |
-// command when the two address bytes that it sends differ. Nor Kaseikyo, the 48-bit family of Japanese
+// command when the two address bytes that it sends differ (and bit 24 set where the first is 0). Nor Kaseikyo, the 48-bit family of Japanese
 // makers: ours is vendor << 24 | device << 16 | subdevice << 8 | function (40 bits, bits 20 to 23 always
 // 0), the vendor as the two bytes it sends first make it (0x2002 for Panasonic), the vendor's parity
 // nibble and the check byte (the XOR of the three bytes before it) left out, as the frame's own checks.

@@ -150,11 +150,11 @@ constexpr ProtocolRow rows[]{
      .scancode = "V<<24|D<<16|S<<8|F", .fromScancode = "V=scancode:16:24,D=scancode:4:16,S=scancode:8:8,F=scancode:8",
      .caption = "KASEI {F;2}", .fields = "Kaseikyo vendor {V;4} device {D} subdevice {S;2} function {F;2}"},
     // Samsung32 sends its address twice alike. Ours follows NEC: address << 8 | command, or, when the two
-    // address bytes differ, first << 16 | second << 8 | command. The collections know it by the form of NEC
+    // address bytes differ, first << 16 | second << 8 | command, and bit 24 set where the first is 0. The collections know it by the form of NEC
     // with a short header.
     {.name = "samsung32", .published = "NECx2", .aliases = "NECx NECx1 Samsung32",
      .irp = "{38k,1}<560,-560|560,-1690>(4500,-4500,D:8,S:8,F:8,~F:8,560,^108m)* [D:0..255,S:0..255=255-D,F:0..255]",
-     .scancode = "(D!=S)*D<<16|S<<8|F",
+     .scancode = "(D!=S)*(D<<16|(D==0)<<24)|S<<8|F",
      .fromScancode = "D=scancode:8:16+(scancode<=0xffff)*scancode:8:8,S=scancode:8:8,F=scancode:8",
      .caption = "SAM32 {F;2}", .fields = "Samsung32 address {scancode>>8;2} command {F;2}"},
     // A held key repeats JVC's frame without its header.

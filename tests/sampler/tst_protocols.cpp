@@ -952,6 +952,9 @@ void TestProtocols::codeLinesAsPublished_data()
     QTest::newRow("NEC1 with a subdevice") << "nec1 D=4 S=5 F=8" << "necx:0x40508" << "NEC1 D=4 S=5 F=8";
     QTest::newRow("irdb's NEC, in hexadecimal") << "NEC D=0x04 F=0x08" << "nec:0x408" << "NEC1 D=4 F=8";
     QTest::newRow("Samsung's short header") << "NECx2 D=7 S=7 F=2" << "samsung32:0x702" << "NECx2 D=7 S=7 F=2";
+    // A first address byte of 0 beside another second one: bit 24 tells it from both bytes 0xff.
+    QTest::newRow("Samsung's short header, a first address byte of 0")
+        << "NECx1 D=0 F=2" << "samsung32:0x100ff02" << "NECx2 D=0 F=2";
     QTest::newRow("Mitsubishi") << "Mitsubishi D=35 F=12" << "mitsubishi:0x230c" << "Mitsubishi D=35 F=12";
     QTest::newRow("RC-5 by the kernel's name") << "rc5 D=5 F=12" << "rc5:0x50c" << "RC5 D=5 F=12";
     QTest::newRow("MCE: its subdevice 15") << "MCE D=4 S=15 F=12" << "rc6_mce:0x800f040c" << "MCE D=4 S=15 F=12";
