@@ -97,16 +97,25 @@ public:
                 walker.symbol(bits.symbols[(sent >> walk::chunkShift(index, count, perSymbol, msbFirst)) & (bits.symbols.size() - 1)], outer);
             return;
         }
+        if (const std::optional<std::uint64_t> sent = readBits(walker, count, bits, outer, perSymbol, msbFirst))
+            learn(field, width, shift, *sent);
+    }
+
+    // `count` bits, a symbol's worth at a time, each symbol the one that explains the values ahead best;
+    // nothing, and the reading failed, where none does.
+    std::optional<std::uint64_t> readBits(walk::Walker<Reader> &walker, unsigned count, const BitSpec &bits,
+                                          const BitSpec *outer, unsigned perSymbol, bool msbFirst)
+    {
         std::uint64_t sent = 0;
         for (unsigned index = 0; index < count / perSymbol; ++index) {
             const std::optional<std::size_t> symbol = bestSymbol(walker, bits, outer);
             if (!symbol) {
                 m_cursor.failed = true;
-                return;
+                return std::nullopt;
             }
             sent |= std::uint64_t(*symbol) << walk::chunkShift(index, count, perSymbol, msbFirst);
         }
-        learn(field, width, shift, sent);
+        return sent;
     }
 
     // Bit fields that share symbols: their symbols read as one, their bits then shared out.
@@ -116,17 +125,11 @@ public:
         unsigned count = 0;
         for (const walk::FieldPart &part : parts)
             count += part.count();
-        std::uint64_t all = 0;
-        for (unsigned index = 0; index < count / perSymbol; ++index) {
-            const std::optional<std::size_t> symbol = bestSymbol(walker, bits, outer);
-            if (!symbol) {
-                m_cursor.failed = true;
-                return;
-            }
-            all |= std::uint64_t(*symbol) << walk::chunkShift(index, count, perSymbol, msbFirst);
-        }
+        const std::optional<std::uint64_t> all = readBits(walker, count, bits, outer, perSymbol, msbFirst);
+        if (!all)
+            return;
         std::array<std::uint64_t, 8> sent{};
-        walk::split(all, parts, msbFirst, std::span(sent.data(), parts.size()));
+        walk::split(*all, parts, msbFirst, std::span(sent.data(), parts.size()));
         for (std::size_t i = 0; i < parts.size(); ++i)
             learn(*parts[i].field, parts[i].width, parts[i].shift, sent[i]);
     }
