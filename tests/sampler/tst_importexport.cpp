@@ -52,6 +52,7 @@ private slots:
     void importStopsAtTheLastButton();
     void exportThenImportGivesTheSameSignals_data();
     void exportThenImportGivesTheSameSignals();
+    void aButtonThatCannotBeReadIsNamedAndLeftOut();
     void aWrittenCodeGoesOutAsWritten_data();
     void aWrittenCodeGoesOutAsWritten();
     void aRecordedPressGoesOutAsItsCode_data();
@@ -267,6 +268,27 @@ void TestImportExport::aWrittenCodeGoesOutAsWritten()
     std::free(printed);
     QVERIFY(!failure);
     QVERIFY2(exported.contains(expected), exported.constData());
+}
+
+// A button whose body cannot be read is named with its line and left out; the others still go out.
+void TestImportExport::aButtonThatCannotBeReadIsNamedAndLeftOut()
+{
+    put("butt1.but", "Power\ncode NEC1 D=4 F=256\n");
+    put("butt2.but", "Mute\nscancode nec:0x409\n");
+    char *printed = nullptr;
+    std::size_t size = 0;
+    std::FILE *out = open_memstream(&printed, &size);
+    std::vector<std::string> notices;
+    const sampler::Result<void> failure = sampler::exportButtons({"pronto", {"butt1.but", "butt2.but"}}, out, notices);
+    std::fclose(out);
+    const QByteArray exported(printed, qsizetype(size));
+    std::free(printed);
+    QVERIFY(failure);
+    QCOMPARE(failure->status, EX_DATAERR);
+    QCOMPARE(notices.size(), std::size_t(1));
+    QVERIFY2(notices[0].starts_with("butt1.but line 2: code \"NEC1 D=4 F=256\"") && notices[0].ends_with("; left out"),
+             notices[0].c_str());
+    QVERIFY2(exported.contains("Mute\n900A"), exported.constData());
 }
 
 QTEST_APPLESS_MAIN(TestImportExport)
