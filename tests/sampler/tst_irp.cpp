@@ -95,6 +95,8 @@ private slots:
     void nearMissesDoNotRead_data();
     void nearMissesDoNotRead();
     void parametersOutOfRangeAreRefused();
+    void fieldsThatCannotBeSentAreRefused_data();
+    void fieldsThatCannotBeSentAreRefused();
     void readmeTableNamesEveryRow();
     void frameIdenticalProtocolsAsTheTablePrefers_data();
     void frameIdenticalProtocolsAsTheTablePrefers();
@@ -384,6 +386,32 @@ void TestIrp::nearMissesDoNotRead()
     const irp::Description description = parsed(irp.toStdString());
     const bool good = QByteArray(QTest::currentDataTag()) == "the frame itself reads";
     QCOMPARE(irp::readFrame(description, irp::Part::Intro, frame, 0, 0.25).has_value(), good);
+}
+
+// A field wider than the engine's 64 bits, or one whose bits fill no whole symbol even with the fields behind
+// it, is refused by name when the frame is written.
+void TestIrp::fieldsThatCannotBeSentAreRefused_data()
+{
+    QTest::addColumn<QString>("irp");
+    QTest::addColumn<QString>("message");
+
+    QTest::newRow("65 bits") << "{38k}<1,-1|1,-3>(D:65,1,^50m) [D:0..1=1]" << "a bit field of 65 bits from bit 0";
+    QTest::newRow("a shift of 64") << "{38k}<1,-1|1,-3>(D:1:64,1,^50m) [D:0..1=1]" << "a bit field of 1 bits from bit 64";
+    QTest::newRow("one bit in symbols of two, nothing behind it")
+        << "{38k}<1,-1|1,-2|1,-3|1,-4>(D:1,1,^50m) [D:0..1=1]" << "a bit field of 1 bits in symbols of 2";
+    QTest::newRow("three bits in symbols of two, a duration behind them")
+        << "{38k}<1,-1|1,-2|1,-3|1,-4>(D:1,E:2,1,^50m) [D:0..1=1,E:0..3=1]" << "a bit field of 3 bits in symbols of 2";
+}
+
+void TestIrp::fieldsThatCannotBeSentAreRefused()
+{
+    QFETCH(QString, irp);
+    QFETCH(QString, message);
+    const irp::Description description = parsed(irp.toStdString());
+    irp::Scope scope = scopeOf(description, {});
+    const Result<irp::Rendered> rendered = irp::render(description, irp::Part::Intro, scope);
+    QVERIFY(std::holds_alternative<Failure>(rendered));
+    QCOMPARE(QString::fromStdString(std::get<Failure>(rendered).message), message);
 }
 
 void TestIrp::parametersOutOfRangeAreRefused()
