@@ -91,6 +91,20 @@ std::string TestImportExport::import(sampler::ImportCommand command, std::vector
     return table;
 }
 
+// What export writes of the buttons, its notices and its failure kept.
+static QByteArray exportedText(const std::string &format, const std::vector<std::string> &files,
+                               std::vector<std::string> &notices, sampler::Result<void> &failure)
+{
+    char *printed = nullptr;
+    std::size_t size = 0;
+    std::FILE *out = open_memstream(&printed, &size);
+    failure = sampler::exportButtons({format, files}, out, notices);
+    std::fclose(out);
+    const QByteArray exported(printed, qsizetype(size));
+    std::free(printed);
+    return exported;
+}
+
 void TestImportExport::importFillsFreeButtonsAndNamesWhatItSkips()
 {
     put("tv.ir", flipperFile);
@@ -225,14 +239,9 @@ void TestImportExport::aRecordedPressGoesOutAsItsCode()
     }
     put("butt1.but", button);
 
-    char *printed = nullptr;
-    std::size_t size = 0;
-    std::FILE *out = open_memstream(&printed, &size);
     std::vector<std::string> notices;
-    const sampler::Result<void> failure = sampler::exportButtons({"lircd", {"butt1.but"}}, out, notices);
-    std::fclose(out);
-    const QByteArray exported(printed, qsizetype(size));
-    std::free(printed);
+    sampler::Result<void> failure;
+    const QByteArray exported = exportedText("lircd", {"butt1.but"}, notices, failure);
     QVERIFY(!failure);
     QVERIFY2(exported.contains(expected), exported.constData());
 }
@@ -258,14 +267,9 @@ void TestImportExport::aWrittenCodeGoesOutAsWritten()
     QFETCH(QString, format);
     QFETCH(QByteArray, expected);
     put("butt1.but", button);
-    char *printed = nullptr;
-    std::size_t size = 0;
-    std::FILE *out = open_memstream(&printed, &size);
     std::vector<std::string> notices;
-    const sampler::Result<void> failure = sampler::exportButtons({format.toStdString(), {"butt1.but"}}, out, notices);
-    std::fclose(out);
-    const QByteArray exported(printed, qsizetype(size));
-    std::free(printed);
+    sampler::Result<void> failure;
+    const QByteArray exported = exportedText(format.toStdString(), {"butt1.but"}, notices, failure);
     QVERIFY(!failure);
     QVERIFY2(exported.contains(expected), exported.constData());
 }
@@ -275,14 +279,9 @@ void TestImportExport::aButtonThatCannotBeReadIsNamedAndLeftOut()
 {
     put("butt1.but", "Power\ncode NEC1 D=4 F=256\n");
     put("butt2.but", "Mute\nscancode nec:0x409\n");
-    char *printed = nullptr;
-    std::size_t size = 0;
-    std::FILE *out = open_memstream(&printed, &size);
     std::vector<std::string> notices;
-    const sampler::Result<void> failure = sampler::exportButtons({"pronto", {"butt1.but", "butt2.but"}}, out, notices);
-    std::fclose(out);
-    const QByteArray exported(printed, qsizetype(size));
-    std::free(printed);
+    sampler::Result<void> failure;
+    const QByteArray exported = exportedText("pronto", {"butt1.but", "butt2.but"}, notices, failure);
     QVERIFY(failure);
     QCOMPARE(failure->status, EX_DATAERR);
     QCOMPARE(notices.size(), std::size_t(1));
