@@ -16,8 +16,9 @@ bool Imported::add(Entry entry)
     return true;
 }
 
-void Imported::fail(std::string_view file, std::size_t line, std::string message)
+void Imported::fail(std::string_view file, std::size_t line, std::string message, std::size_t signals)
 {
+    refused += signals;
     if (errors.size() < maxErrors)
         errors.push_back({std::string(file), line, std::move(message)});
     else if (errors.size() == maxErrors)
