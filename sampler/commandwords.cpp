@@ -37,6 +37,7 @@ constexpr std::string_view protocolsWord = "protocols";
 constexpr std::string_view protocolsPurpose = "the protocols that code lines name";
 constexpr std::string_view importWord = "import";
 constexpr std::string_view importPurpose = "buttons from other IR tools' files";
+constexpr std::string_view importListPurpose = "the signals of such files, numbered for --signals";
 constexpr std::string_view exportWord = "export";
 constexpr std::string_view exportPurpose = "buttons as another tool's file";
 constexpr std::string_view exportFormats = "flipper, pronto, lircd, broadlink or sendir";
@@ -171,7 +172,27 @@ Result<Filled> fillForm(std::span<const std::string_view> words, const Form &who
     return filled;
 }
 
-// import [--from N] [--replace] FILE...
+// "N", "N-M" or several of them joined by commas; nothing for any other word.
+std::optional<std::vector<SignalRange>> signalRanges(std::string_view word)
+{
+    constexpr std::uint32_t most = 100000000;
+    std::vector<SignalRange> ranges;
+    for (std::size_t start = 0; start <= word.size();) {
+        const std::size_t end = std::min(word.find(',', start), word.size());
+        const std::string_view range = word.substr(start, end - start);
+        const std::size_t dash = range.find('-');
+        const auto first = positiveDecimal(range.substr(0, dash), most);
+        const auto last = dash == std::string_view::npos ? first : positiveDecimal(range.substr(dash + 1), most);
+        if (!first || !last || *last < *first)
+            return std::nullopt;
+        ranges.push_back({*first, *last});
+        start = end + 1;
+    }
+    return ranges;
+}
+
+// import [--from N] [--replace] [--signals N-M,...] FILE...
+// import --list [--signals N-M,...] FILE...
 Result<Command> parseImport(std::span<const std::string_view> words)
 {
     ImportCommand command;
@@ -179,6 +200,15 @@ Result<Command> parseImport(std::span<const std::string_view> words)
     for (; at < words.size() && words[at].starts_with("--"); ++at) {
         if (words[at] == "--replace") {
             command.replace = true;
+        } else if (words[at] == "--list") {
+            command.list = true;
+        } else if (words[at] == "--signals") {
+            const auto ranges = at + 1 < words.size() ? signalRanges(words[at + 1]) : std::nullopt;
+            if (!ranges)
+                return usageError((at + 1 < words.size() ? "word " + quoted(words[at + 1]) : std::string("after \"--signals\""))
+                                  + ": expected signal numbers as import --list shows them, such as 51-100 or 3,7,9-12");
+            command.signalNumbers = *ranges;
+            ++at;
         } else if (words[at] == "--from") {
             const auto number = at + 1 < words.size() ? positiveDecimal(words[at + 1], buttonCount) : std::nullopt;
             if (!number)
@@ -187,9 +217,12 @@ Result<Command> parseImport(std::span<const std::string_view> words)
             command.from = *number;
             ++at;
         } else {
-            return usageError("word " + quoted(words[at]) + ": expected --from N, --replace or a file to import");
+            return usageError("word " + quoted(words[at])
+                              + ": expected --from N, --replace, --signals N-M, --list or a file to import");
         }
     }
+    if (command.list && (command.replace || command.from != 1))
+        return usageError("--list writes no button: it takes no --from or --replace");
     if (at == words.size())
         return usageError("after " + quoted(at ? words[at - 1] : importWord) + ": missing the files to import");
     command.files.assign(words.begin() + std::ptrdiff_t(at), words.end());
@@ -283,7 +316,8 @@ std::vector<UsageLine> usageLines()
     const std::vector<Usage> ownForms{
         {std::string(describeWord) + " FILE", describePurpose},
         {std::string(protocolsWord), protocolsPurpose},
-        {std::string(importWord) + " [--from N] [--replace] FILE...", importPurpose},
+        {std::string(importWord) + " [--from N] [--replace] [--signals N-M] FILE...", importPurpose},
+        {std::string(importWord) + " --list FILE...", importListPurpose},
         {std::string(exportWord) + " FORMAT FILE...", exportPurpose},
     };
     std::vector<UsageLine> lines;

@@ -53,12 +53,22 @@ struct ProtocolsCommand
 {
 };
 
-// Every signal of other IR tools' files into button files, from button `from` upward.
+// A run of signal numbers, first to last, both included.
+struct SignalRange
+{
+    std::size_t first = 1;
+    std::size_t last = 1;
+};
+
+// Every signal of other IR tools' files into button files, from button `from` upward; or, with `list`,
+// only the numbered list of them. The signals are numbered through the files in order, from 1.
 struct ImportCommand
 {
     unsigned from = 1;
     bool replace = false; // write over set buttons too
     std::vector<std::string> files;
+    bool list = false;
+    std::vector<SignalRange> signalNumbers = {}; // only these numbers; every signal when empty
 };
 
 // Button files written to standard output in another tool's format ("flipper", "pronto", ...).
@@ -84,7 +94,7 @@ constexpr unsigned maxWaitCentiseconds = 360000;    // an hour
 // The words after the program name, exactly as the pad sends them:
 //   FILE PORT | FILE q PORT !s =n +w | PORT !s =n +w | ?
 // and the sampler's own, which the pad never sends: describe FILE, protocols, import [--from N] [--replace]
-// FILE..., export FORMAT FILE...
+// [--signals N-M,...] FILE..., import --list [--signals N-M,...] FILE..., export FORMAT FILE...
 // Anything else is EX_USAGE with a line that names the offending word. FILE is a plain file name in the
 // current folder: a word with a slash, or "." or "..", is a usage error. PORT is "C" and a decimal number
 // from 1 without a sign or leading zeros; each parameter is its marker and decimal digits (leading zeros

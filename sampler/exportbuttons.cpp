@@ -1,9 +1,14 @@
 #include "exportbuttons.h"
 
 #include "formats/formats.h"
+#include "decimal.h"
 #include "quoted.h"
 #include "samplefile.h"
 #include "textfile.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
 
 namespace sampler {
 
@@ -50,12 +55,63 @@ std::variant<Scancode, Signal> contentOf(std::string_view body, Signal signal)
     return signal;
 }
 
+// The name a button goes out under: the whole name that import keeps in the tooltip ("NAME, from SOURCE"),
+// while the caption is still its start; the caption otherwise, as the pad shows it.
+std::string exportName(std::string_view content)
+{
+    const ButtonLabel label = buttonLabel(content);
+    const std::size_t from = label.tooltip.rfind(", from ");
+    if (from == std::string::npos || label.caption.empty() || !label.tooltip.starts_with(label.caption))
+        return label.caption;
+    return label.tooltip.substr(0, from);
+}
+
+// The button number of a file named buttN.but, in any folder; none for any other name.
+std::optional<unsigned> buttonNumber(std::string_view path)
+{
+    std::string_view name = path.substr(path.rfind('/') + 1);
+    if (!name.starts_with("butt") || !name.ends_with(".but"))
+        return std::nullopt;
+    return positiveDecimal(name.substr(4, name.size() - 8), buttonCount);
+}
+
+bool isFolder(const std::string &path)
+{
+    struct stat status = {};
+    return stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
+}
+
+// The files to export in the pad's order: a folder stands for its set buttons, and buttons go by number
+// whatever order the shell lists them in (butt10.but sorts before butt2.but); other files keep their place
+// behind them.
+std::vector<std::string> inPadOrder(const std::vector<std::string> &arguments)
+{
+    std::vector<std::string> files;
+    for (const std::string &argument : arguments) {
+        if (!isFolder(argument)) {
+            files.push_back(argument);
+            continue;
+        }
+        const std::string folder = argument.ends_with('/') ? argument : argument + '/';
+        for (unsigned number = 1; number <= buttonCount; ++number) {
+            const std::string file = folder + "butt" + std::to_string(number) + ".but";
+            struct stat status = {};
+            if (stat(file.c_str(), &status) == 0)
+                files.push_back(file);
+        }
+    }
+    std::stable_sort(files.begin(), files.end(), [](const std::string &a, const std::string &b) {
+        return buttonNumber(a).value_or(buttonCount + 1) < buttonNumber(b).value_or(buttonCount + 1);
+    });
+    return files;
+}
+
 } // namespace
 
 Result<void> exportButtons(const ExportCommand &command, std::FILE *out, std::vector<std::string> &notices)
 {
     std::vector<formats::Entry> entries;
-    for (const std::string &file : command.files) {
+    for (const std::string &file : inPadOrder(command.files)) {
         auto text = readWholeFile(file, maxSampleFileBytes);
         if (auto *failure = std::get_if<Failure>(&text)) {
             notices.push_back(std::move(failure->message));
@@ -68,7 +124,7 @@ Result<void> exportButtons(const ExportCommand &command, std::FILE *out, std::ve
             continue;
         }
         const std::string_view body = std::string_view(content).substr(headLength(content));
-        entries.push_back({buttonLabel(content).caption, file, 1, contentOf(body, std::get<Signal>(std::move(parsed)))});
+        entries.push_back({exportName(content), file, 1, contentOf(body, std::get<Signal>(std::move(parsed)))});
     }
 
     const formats::Exported exported = formats::exportSignals(*formats::exportFormat(command.format), entries);

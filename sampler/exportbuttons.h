@@ -10,9 +10,10 @@
 
 namespace sampler {
 
-// Writes the signals of the command's button files to `out` in the command's format, each named by its
-// button's caption (made unique): a signal that decodes to one code as that protocol where the format
-// has one, its timings otherwise. A file that holds no sample, or a signal the format cannot carry, is
+// Writes the signals of the command's button files to `out` in the command's format, in the pad's order
+// (by button number; a folder stands for its set buttons), each named by its whole name (the one that
+// import keeps in the tooltip, else the caption; made unique): a signal that decodes to one code as that
+// protocol where the format has one, its timings and duty cycle otherwise. A file that holds no sample, or a signal the format cannot carry, is
 // named in `notices` and left out; then the run fails with EX_DATAERR, after writing the rest.
 Result<void> exportButtons(const ExportCommand &command, std::FILE *out, std::vector<std::string> &notices);
 

@@ -7,6 +7,9 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <variant>
+
 namespace sampler {
 
 namespace {
@@ -58,37 +61,139 @@ Body bodyOf(const formats::Entry &entry)
     return {note + formatBody(recording), holds};
 }
 
-} // namespace
-
-Result<void> importButtons(const ImportCommand &command, std::FILE *out, std::vector<std::string> &notices)
+// One numbered thing of the files: a signal to import, or an entry that cannot be read.
+struct Item
 {
-    std::vector<formats::Entry> entries;
-    for (const std::string &file : command.files) {
+    std::size_t number = 0;
+    std::variant<formats::Entry, formats::EntryError> content;
+};
+
+// The items of every file, numbered through the files in order and within a file by line, so that a
+// number stands for the same entry in a listing and in an import. A file that cannot be read is a notice.
+std::vector<Item> gather(const std::vector<std::string> &files, std::vector<std::string> &notices)
+{
+    std::vector<Item> items;
+    for (const std::string &file : files) {
         auto text = readWholeFile(file, formats::maxImportBytes);
         if (auto *failure = std::get_if<Failure>(&text)) {
             notices.push_back(std::move(failure->message));
             continue;
         }
         formats::Imported imported = formats::importSignals(std::get<std::string>(text), file);
-        for (const formats::EntryError &error : imported.errors)
-            notices.push_back(printable(error.file) + " line " + std::to_string(error.line) + ": "
-                              + printable(error.message) + "; skipped");
-        for (formats::Entry &entry : imported.entries)
-            entries.push_back(std::move(entry));
+        auto entry = imported.entries.begin();
+        auto error = imported.errors.begin();
+        while (entry != imported.entries.end() || error != imported.errors.end()) {
+            const bool errorFirst = entry == imported.entries.end()
+                                    || (error != imported.errors.end() && error->line <= entry->line);
+            if (errorFirst)
+                items.push_back({items.size() + 1, std::move(*error++)});
+            else
+                items.push_back({items.size() + 1, std::move(*entry++)});
+        }
     }
+    return items;
+}
 
-    std::size_t imported = 0;
+bool selected(const ImportCommand &command, std::size_t number)
+{
+    return command.signalNumbers.empty() || std::any_of(command.signalNumbers.begin(), command.signalNumbers.end(), [number](auto range) {
+        return range.first <= number && number <= range.last;
+    });
+}
+
+std::string whereFrom(const formats::EntryError &error)
+{
+    return printable(error.file) + " line " + std::to_string(error.line);
+}
+
+// "51-120" or "51-60,72": the numbers as --signals takes them.
+std::string rangesText(const std::vector<std::size_t> &numbers)
+{
+    std::string text;
+    for (std::size_t at = 0; at < numbers.size();) {
+        std::size_t end = at;
+        while (end + 1 < numbers.size() && numbers[end + 1] == numbers[end] + 1)
+            ++end;
+        text += (text.empty() ? "" : ",") + std::to_string(numbers[at])
+                + (end > at ? "-" + std::to_string(numbers[end]) : "");
+        at = end + 1;
+    }
+    return text;
+}
+
+std::string counted(std::size_t count)
+{
+    return std::to_string(count) + (count == 1 ? " signal" : " signals");
+}
+
+// A message about the button that would have been written, said of the entry it came from: that button
+// file was never written.
+std::string withoutButton(const std::string &message, const std::string &button)
+{
+    if (message.starts_with(button + " line ")) {
+        const std::size_t colon = message.find(": ");
+        return colon == std::string::npos ? message : message.substr(colon + 2);
+    }
+    return message.starts_with(button) ? "its button" + message.substr(button.size()) : message;
+}
+
+Result<void> listSignals(const ImportCommand &command, std::FILE *out, std::vector<std::string> &notices)
+{
+    std::size_t listed = 0, importable = 0;
+    for (const Item &item : gather(command.files, notices)) {
+        if (!selected(command, item.number))
+            continue;
+        if (listed++ == 0)
+            std::fprintf(out, "%-7s %-24s  %-30s  %s\n", "signal", "name", "holds", "from");
+        if (const auto *error = std::get_if<formats::EntryError>(&item.content)) {
+            std::fprintf(out, "%-7zu %-24s  %-30s  %s: %s\n", item.number, "", "cannot be imported",
+                         whereFrom(*error).c_str(), printable(error->message).c_str());
+            continue;
+        }
+        const auto &entry = std::get<formats::Entry>(item.content);
+        ++importable;
+        std::fprintf(out, "%-7zu %-24s  %-30s  %s\n", item.number, printable(entry.name).c_str(),
+                     printable(bodyOf(entry).holds).c_str(), whereFrom(entry).c_str());
+    }
+    std::fprintf(out, "%zu of %zu listed can be imported.\n", importable, listed);
+    if (notices.empty())
+        return std::nullopt;
+    return Failure{EX_DATAERR, std::to_string(notices.size()) + (notices.size() == 1 ? " file was" : " files were")
+                                   + " not read; the lines above say which and why"};
+}
+
+} // namespace
+
+Result<void> importButtons(const ImportCommand &command, std::FILE *out, std::vector<std::string> &notices)
+{
+    if (command.list)
+        return listSignals(command, out, notices);
+    const std::size_t unreadFiles = notices.size();
+    const std::vector<Item> items = gather(command.files, notices);
+    const std::size_t filesNotRead = notices.size() - unreadFiles;
+
+    std::size_t imported = 0, total = 0, skipped = 0;
+    std::vector<std::size_t> leftOut;
+    std::string firstLeftOut;
     unsigned button = command.from;
-    for (std::size_t next = 0; next < entries.size(); ++next) {
-        const formats::Entry &entry = entries[next];
+    for (const Item &item : items) {
+        if (!selected(command, item.number))
+            continue;
+        if (const auto *error = std::get_if<formats::EntryError>(&item.content)) {
+            notices.push_back(whereFrom(*error) + ": " + printable(error->message) + "; skipped");
+            total += error->signalCount;
+            skipped += error->signalCount;
+            continue;
+        }
+        const formats::Entry &entry = std::get<formats::Entry>(item.content);
+        ++total;
         while (button <= buttonCount && !command.replace && exists(buttonFile(button)))
             ++button;
         if (button > buttonCount) {
-            const std::size_t left = entries.size() - next;
-            notices.push_back(std::to_string(left) + (left == 1 ? " signal" : " signals") + " found no free button up to button "
-                              + std::to_string(buttonCount) + ", from " + whereFrom(entry) + " on; import them with "
-                              "--from N or --replace");
-            break;
+            if (leftOut.empty())
+                firstLeftOut = whereFrom(entry);
+            leftOut.push_back(item.number);
+            continue;
         }
         const std::string name = entry.name.empty() ? "signal " + std::to_string(entry.line) : entry.name;
         const Body body = bodyOf(entry);
@@ -96,11 +201,13 @@ Result<void> importButtons(const ImportCommand &command, std::FILE *out, std::ve
         // What the button file will hold must play: a value beyond what a sample may hold is named here.
         auto parsed = parseSampleFile(content, buttonFile(button));
         if (auto *failure = std::get_if<Failure>(&parsed)) {
-            notices.push_back(whereFrom(entry) + ": " + failure->message + "; skipped");
+            notices.push_back(whereFrom(entry) + ": " + withoutButton(failure->message, buttonFile(button)) + "; skipped");
+            ++skipped;
             continue;
         }
         if (auto failure = writeFileAtomically(buttonFile(button), content)) {
             notices.push_back(failure->message);
+            ++skipped;
             continue;
         }
         if (imported++ == 0)
@@ -110,11 +217,26 @@ Result<void> importButtons(const ImportCommand &command, std::FILE *out, std::ve
                      whereFrom(entry).c_str());
         ++button;
     }
-    std::fprintf(out, "%zu of %zu signals imported.\n", imported, entries.size());
-    if (notices.empty())
+    if (!leftOut.empty())
+        notices.push_back(counted(leftOut.size()) + " found no free button from button " + std::to_string(command.from)
+                          + " to " + std::to_string(buttonCount) + ", from " + firstLeftOut + " on; import "
+                          + (leftOut.size() == 1 ? "it" : "them") + " into another folder with --signals "
+                          + rangesText(leftOut) + " (import --list numbers every signal)");
+    std::fprintf(out, "%zu of %s imported.\n", imported, counted(total).c_str());
+
+    std::vector<std::string> parts;
+    if (skipped)
+        parts.push_back(counted(skipped) + (skipped == 1 ? " was" : " were") + " skipped");
+    if (!leftOut.empty())
+        parts.push_back(counted(leftOut.size()) + " found no free button");
+    if (filesNotRead)
+        parts.push_back(std::to_string(filesNotRead) + (filesNotRead == 1 ? " file was" : " files were") + " not read");
+    if (parts.empty())
         return std::nullopt;
-    return Failure{EX_DATAERR, std::to_string(notices.size()) + (notices.size() == 1 ? " entry was" : " entries were")
-                                   + " not imported; the lines above say which and why"};
+    std::string message;
+    for (std::size_t at = 0; at < parts.size(); ++at)
+        message += (at == 0 ? "" : at + 1 == parts.size() ? " and " : ", ") + parts[at];
+    return Failure{EX_DATAERR, message + "; the lines above say which and why"};
 }
 
 } // namespace sampler

@@ -16,13 +16,14 @@ bool Imported::add(Entry entry)
     return true;
 }
 
-void Imported::fail(std::string_view file, std::size_t line, std::string message, std::size_t signals)
+void Imported::fail(std::string_view file, std::size_t line, std::string message, std::size_t count)
 {
-    refused += signals;
     if (errors.size() < maxErrors)
-        errors.push_back({std::string(file), line, std::move(message)});
+        errors.push_back({std::string(file), line, std::move(message), count});
     else if (errors.size() == maxErrors)
-        errors.push_back({std::string(file), line, "more bad entries from here on are not listed"});
+        errors.push_back({std::string(file), line, "more bad entries from here on are not listed", count});
+    else
+        errors.back().signalCount += count;
 }
 
 std::optional<Durations> timingsOf(const Entry &entry)

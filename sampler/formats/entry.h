@@ -39,6 +39,7 @@ struct EntryError
     std::string file;
     std::size_t line = 0;
     std::string message;
+    std::size_t signalCount = 1; // the signals it refuses: a remote refused whole refuses each of its codes
 
     friend bool operator==(const EntryError &, const EntryError &) = default;
 };
@@ -47,15 +48,14 @@ struct Imported
 {
     std::vector<Entry> entries;
     std::vector<EntryError> errors;
-    bool full = false;       // a signal was refused for want of room: a reader stops
-    std::size_t refused = 0; // the signals that errors refused, every one, listed or not
+    bool full = false; // a signal was refused for want of room: a reader stops
 
     // Keeps the entry while there is room: false, with one error saying so and `full` set, once
     // maxSignals are kept.
     bool add(Entry entry);
-    // Keeps the error while there is room; one last error says that more were left out. `signals` is how
-    // many signals the error refuses (a remote refused whole refuses each of its codes).
-    void fail(std::string_view file, std::size_t line, std::string message, std::size_t signals = 1);
+    // Keeps the error while there is room; one last error says that more were left out, and counts the
+    // signals that they refuse.
+    void fail(std::string_view file, std::size_t line, std::string message, std::size_t count = 1);
 };
 
 // The timings of an entry: a scancode's one frame as encode() gives it, or the signal's durations.

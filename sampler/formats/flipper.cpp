@@ -2,6 +2,7 @@
 
 #include "formats/text.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 
@@ -42,6 +43,17 @@ struct Fields
     std::string_view name, type, protocol, address, command, frequency, dutyCycle, data;
 };
 
+// A fraction above 0 and below 1, as "0.33" or "0.330000"; nothing for any other text, as the carrier
+// then goes at the device's own duty cycle.
+std::optional<double> dutyCycle(std::string_view text)
+{
+    double value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size() || !(value > 0 && value < 1))
+        return std::nullopt;
+    return value;
+}
+
 Result<Entry> readEntry(const Fields &fields, std::string_view file)
 {
     Entry entry{std::string(fields.name), std::string(file), fields.line, Signal{}};
@@ -71,7 +83,7 @@ Result<Entry> readEntry(const Fields &fields, std::string_view file)
         auto durations = timings.finish();
         if (auto *failure = std::get_if<Failure>(&durations))
             return unreadable("data: " + failure->message);
-        entry.content = Signal{std::get<Durations>(std::move(durations)), *frequency, std::nullopt};
+        entry.content = Signal{std::get<Durations>(std::move(durations)), *frequency, dutyCycle(fields.dutyCycle)};
         return entry;
     }
     return unreadable("type \"" + std::string(fields.type.substr(0, 20)) + "\" is neither parsed nor raw");
@@ -92,7 +104,7 @@ bool looksLikeFlipper(std::string_view text)
 {
     Lines lines(text);
     std::string_view line;
-    while (lines.next(line) && line.empty()) {
+    while (lines.next(line) && (line.empty() || line.starts_with('#'))) {
     }
     return line == signalsFile || line == libraryFile;
 }
@@ -189,10 +201,22 @@ std::optional<FlipperCode> toFlipper(const Scancode &scancode)
     return flipper;
 }
 
+namespace {
+
+// A name is the rest of its line, blanks inside it kept: only what would break the line goes.
+std::string lineName(std::string_view name)
+{
+    std::string text(trimmed(name));
+    std::replace_if(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < ' ' || c == 0x7f; }, '_');
+    return text;
+}
+
+} // namespace
+
 std::string writeFlipper(std::span<const Entry> entries)
 {
     std::string out = std::string(signalsFile) + "\nVersion: 1\n";
-    const std::vector<std::string> names = uniqueNames(entries, oneWord);
+    const std::vector<std::string> names = uniqueNames(entries, lineName);
     for (std::size_t index = 0; index < entries.size(); ++index) {
         const Entry &entry = entries[index];
         out += "# \nname: " + names[index] + '\n';
@@ -203,7 +227,10 @@ std::string writeFlipper(std::span<const Entry> entries)
                 continue;
             }
         }
-        out += "type: raw\nfrequency: " + std::to_string(carrierOf(entry)) + "\nduty_cycle: 0.330000\ndata:";
+        const auto *signal = std::get_if<Signal>(&entry.content);
+        const double duty = signal && signal->dutyCycle ? *signal->dutyCycle : 0.33;
+        out += "type: raw\nfrequency: " + std::to_string(carrierOf(entry)) + "\nduty_cycle: " + std::to_string(duty)
+            + "\ndata:";
         for (const std::uint32_t value : timingsOf(entry).value_or(Durations{}))
             out += ' ' + std::to_string(value);
         out += '\n';

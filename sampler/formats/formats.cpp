@@ -36,6 +36,16 @@ std::optional<Format> exportFormat(std::string_view name)
     return std::nullopt;
 }
 
+namespace {
+
+// Editors on other systems may start a UTF-8 file with a byte-order mark: it is no part of the first line.
+std::string_view withoutByteOrderMark(std::string_view text)
+{
+    return text.starts_with("\xef\xbb\xbf") ? text.substr(3) : text;
+}
+
+} // namespace
+
 std::optional<Format> lineFormat(std::string_view line)
 {
     if (trimmed(line).empty())
@@ -57,7 +67,7 @@ std::optional<Format> lineFormat(std::string_view line)
 
 std::optional<Format> detectFormat(std::string_view text)
 {
-    text = text.substr(0, maxImportBytes);
+    text = withoutByteOrderMark(text.substr(0, maxImportBytes));
     if (looksLikeFlipper(text))
         return Format::flipper;
     Lines lines(text);
@@ -103,6 +113,7 @@ Imported importSignals(std::string_view text, std::string_view file)
         imported.fail(file, 1, "larger than " + std::to_string(maxImportBytes / 1024 / 1024) + " MB: not read");
         return imported;
     }
+    text = withoutByteOrderMark(text);
     const std::optional<Format> format = detectFormat(text);
     if (!format) {
         Imported imported;

@@ -130,7 +130,11 @@ std::string prontoName(std::string_view name)
 bool isProntoLine(std::string_view line)
 {
     const std::vector<std::string_view> found = words(line);
-    return found.size() >= 4 && isWord(found[0]) && isWord(found[1]);
+    if (found.size() < 4 || !std::all_of(found.begin(), found.end(), isWord))
+        return false;
+    // Other tools' files of hexadecimal words (dumps, tables) rarely hold the counts of a whole code.
+    const std::size_t pairs = *hexadecimal(found[2]) + *hexadecimal(found[3]);
+    return pairs > 0 && found.size() == 4 + 2 * pairs;
 }
 
 Imported readPronto(std::string_view text, std::string_view file)

@@ -16,6 +16,7 @@ namespace sampler::formats {
 // device and its complement or a subdevice, command and its complement).
 constexpr double prontoUnit = 0.241246; // microseconds
 
+// Whether the line is one whole Pronto code: words of 4 hexadecimal digits, as many as its counts call for.
 bool isProntoLine(std::string_view line);
 Imported readPronto(std::string_view text, std::string_view file);
 

@@ -56,12 +56,14 @@ Result<void> KeywordBody::readLine(std::string_view line, std::size_t number)
     }
     if (keyword == "carrier")
         return readCarrier(value);
+    if (keyword == "duty_cycle")
+        return readDutyCycle(value);
     if (keyword == "scancode")
         return readScancode(value);
     if (keyword == "code")
         return readCode(value);
-    return refused(quoted(text) + " is none of carrier, pulse, space, timeout, scancode, code, +N -N values, "
-                   "# or // comments");
+    return refused(quoted(text) + " is none of carrier, duty_cycle, pulse, space, timeout, scancode, code, "
+                   "+N -N values, # or // comments");
 }
 
 bool KeywordBody::isBodyLine(std::string_view line)
@@ -145,6 +147,15 @@ Result<void> KeywordBody::readCarrier(std::string_view digits)
                        + std::to_string(*m_signal.carrier) + " on line " + std::to_string(m_carrierLine));
     m_signal.carrier = carrier;
     m_carrierLine = m_line;
+    return std::nullopt;
+}
+
+Result<void> KeywordBody::readDutyCycle(std::string_view digits)
+{
+    const std::optional<std::uint32_t> percent = positiveDecimal(digits, 99);
+    if (!percent)
+        return refused("duty_cycle takes a percentage from 1 to 99, not " + quoted(digits));
+    m_signal.dutyCycle = *percent / 100.0;
     return std::nullopt;
 }
 

@@ -5,6 +5,7 @@
 #include "writeplan.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace sampler {
 namespace {
@@ -126,6 +127,8 @@ std::string formatBody(const Recording &recording)
         body += "# carrier not measured: " + std::to_string(defaultCarrier) + " Hz assumed\n";
     }
     body += "carrier " + std::to_string(carrier) + '\n';
+    if (const std::optional<double> duty = recording.signal.dutyCycle; duty && *duty >= 0.005 && *duty < 0.995)
+        body += "duty_cycle " + std::to_string(std::lround(*duty * 100)) + '\n';
 
     const Durations &durations = recording.signal.durations;
     body.reserve(body.size() + 15 * durations.size());

@@ -310,7 +310,7 @@ decoded_code() { quorvane-sampler describe "$1" 2>/dev/null | sed -n 's/^  decod
 wanted=$(for button in $LIRC_BUTTONS; do decoded_code "${button#*:}"; done | xargs)
 got=$(for number in 1 2 3 4 5; do decoded_code "lirc-import/butt$number.but"; done | xargs)
 expect lircd_send_recorded_by_lirc_mode2_imported "status $(cat lirc-import/status): $got; $(head -n 1 lirc-import/import.err)" \
-  "status 65: $wanted; ../lirc-mode2.txt line 1: \"Warning: Running as root.\" is none of carrier, pulse, space, timeout, scancode, code, +N -N values, # or // comments; skipped"
+  "status 65: $wanted; ../lirc-mode2.txt line 1: \"Warning: Running as root.\" is none of carrier, duty_cycle, pulse, space, timeout, scancode, code, +N -N values, # or // comments; skipped"
 kill $LIRCD
 wait $LIRCD 2>/dev/null
 enable_decoders

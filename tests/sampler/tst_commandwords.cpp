@@ -2,6 +2,8 @@
 
 #include <QTest>
 
+#include <numeric>
+
 #include <vector>
 
 using sampler::Command;
@@ -48,7 +50,11 @@ QString describe(const Command &command)
         return QStringLiteral("import %1 from %2%3")
             .arg(joined(imported->files))
             .arg(imported->from)
-            .arg(imported->replace ? ", replacing" : "");
+            .arg(imported->replace ? ", replacing" : "")
+            + (imported->list ? QStringLiteral(", listing") : QString())
+            + std::accumulate(imported->signalNumbers.begin(), imported->signalNumbers.end(), QString(), [](QString text, auto range) {
+                  return text + QStringLiteral(" [%1-%2]").arg(range.first).arg(range.last);
+              });
     if (const auto *exported = std::get_if<sampler::ExportCommand>(&command))
         return QStringLiteral("export %1 as %2").arg(joined(exported->files), QString::fromStdString(exported->format));
     return QStringLiteral("help");
@@ -98,6 +104,10 @@ void TestCommandWords::commands_data()
     QTest::newRow("import, from a button, replacing, two files")
         << QStringList{"import", "--replace", "--from", "11", "tv.ir", "../codes/dvd.conf"}
         << "import tv.ir ../codes/dvd.conf from 11, replacing";
+    QTest::newRow("import of some signals") << QStringList{"import", "--signals", "51-100,3,7-7", "tv.ir"}
+                                            << "import tv.ir from 1 [51-100] [3-3] [7-7]";
+    QTest::newRow("import, listing some") << QStringList{"import", "--list", "--signals", "2", "tv.ir"}
+                                          << "import tv.ir from 1, listing [2-2]";
     QTest::newRow("export") << QStringList{"export", "flipper", "butt1.but", "butt2.but"}
                             << "export butt1.but butt2.but as flipper";
     QTest::newRow("describe, any path") << QStringList{"describe", "../remotes/tv.but"} << "describe ../remotes/tv.but";
@@ -175,8 +185,18 @@ void TestCommandWords::usageErrors_data()
                                           << "after \"--replace\": missing the files to import";
     QTest::newRow("import from button 51") << QStringList{"import", "--from", "51", "tv.ir"}
                                            << "word \"51\": expected a button number from 1 to 50";
+    QTest::newRow("import, signals backwards") << QStringList{"import", "--signals", "9-3", "tv.ir"}
+                                               << "word \"9-3\": expected signal numbers as import --list shows them, "
+                                                  "such as 51-100 or 3,7,9-12";
+    QTest::newRow("import, signals left open")
+        << QStringList{"import", "--signals", "51-", "tv.ir"} << "word \"51-\": expected signal numbers as import --list shows them, such as 51-100 or 3,7,9-12";
+    QTest::newRow("import, signal 0") << QStringList{"import", "--signals", "0,3", "tv.ir"} << "word \"0,3\": expected signal numbers as import --list shows them, such as 51-100 or 3,7,9-12";
+    QTest::newRow("import, signals missing") << QStringList{"import", "--signals"}
+                                             << "after \"--signals\": expected signal numbers as import --list shows them, such as 51-100 or 3,7,9-12";
+    QTest::newRow("import, a list that would write") << QStringList{"import", "--list", "--replace", "tv.ir"}
+                                                     << "--list writes no button: it takes no --from or --replace";
     QTest::newRow("import, an unknown option") << QStringList{"import", "--all", "tv.ir"}
-                                               << "word \"--all\": expected --from N, --replace or a file to import";
+                                               << "word \"--all\": expected --from N, --replace, --signals N-M, --list or a file to import";
     QTest::newRow("export to an unknown format") << QStringList{"export", "json", "butt1.but"}
                                                  << "word \"json\": expected the format, flipper, pronto, lircd, "
                                                     "broadlink or sendir";

@@ -261,6 +261,9 @@ void TestFormats::workedExampleImports_data()
                        "Mute @- nec1_yamaha:0x1ea146a",  "Aux @- sony20:0x1a0946",
                        "# @- rc5:0x50c"};
     QTest::newRow("flipper parsed") << QByteArray(flipperParsed) << "flipper" << QStringList{"Power @- nec:0x408"};
+    QTest::newRow("flipper after a byte-order mark and comment lines")
+        << "\xef\xbb\xbf# TV remote\n# power only\n" + QByteArray(flipperParsed) << "flipper"
+        << QStringList{"Power @- nec:0x408"};
     QTest::newRow("flipper library, raw")
         << "Filetype: IR library file\nVersion: 1\n#\nname: Power\ntype: raw\nfrequency: 38000\nduty_cycle: 0.330000\ndata: "
                + necCounts(9000, 4500, 563, 1688, 100000, decimalWord, " ") + "\n"
@@ -395,7 +398,7 @@ void TestFormats::roundTrips_data()
     QTest::addColumn<QString>("rounding"); // of the timings: none, to carrier periods, to Broadlink's ticks
 
     QTest::newRow("flipper") << "flipper"
-                             << QStringList{"Power", "Power_2", "Vol_up", "Mute", "One", "RC5X", "RC6", "Sony", "Sony_15", "Sony_20"}
+                             << QStringList{"Power", "Power_2", "Vol up", "Mute", "One", "RC5X", "RC6", "Sony", "Sony 15", "Sony 20"}
                              << "none";
     QTest::newRow("pronto") << "pronto" << QStringList{"Power", "Power_2", "One", "RC5X", "RC6"} << "periods";
     QTest::newRow("lircd") << "lircd" << QStringList{} << "none";
@@ -428,8 +431,12 @@ void TestFormats::roundTrips()
         raw("No carrier", {9000, 4500, 560}, std::nullopt),
         raw("#hash", {300, 300, 300}, 455000),
     };
-    const QStringList names{"_", "Power", "Power_2", "Vol_up", "Mute", "Two_addresses", "One", "RC5X", "RC6", "Sony",
-                            "Sony_15", "Sony_20", "JVC", "Recorded", "No_carrier", "_hash"};
+    // A Flipper name is the rest of its line, blanks and all; the other formats' are one word.
+    const QStringList names = format == "flipper"
+                                  ? QStringList{"\xef\xbb\xbf", "Power", "Power_2", "Vol up", "Mute", "Two addresses", "One",
+                                                "RC5X", "RC6", "Sony", "Sony 15", "Sony 20", "JVC", "Recorded", "No carrier", "#hash"}
+                                  : QStringList{"_", "Power", "Power_2", "Vol_up", "Mute", "Two_addresses", "One", "RC5X",
+                                                "RC6", "Sony", "Sony_15", "Sony_20", "JVC", "Recorded", "No_carrier", "_hash"};
     const Format chosen = *sampler::formats::exportFormat(format.toStdString());
     const auto exported = sampler::formats::exportSignals(chosen, entries);
     QVERIFY(exported.skipped.empty());
@@ -609,10 +616,16 @@ void TestFormats::malformedEntriesAreNamedAndTheRestKept_data()
     QTest::newRow("mode2: a note before the signals, which timeouts end")
         << QByteArray("Warning: Running as root.\npulse 900\nspace 450\npulse 560\ntimeout 125000\npulse 900\nspace 450\n"
                       "pulse 560\ntimeout 125000\n")
-        << QStringList{"f line 1: \"Warning: Running as root.\" is none of carrier, pulse, space, timeout, scancode, "
-                       "code, +N -N values, # or // comments"}
+        << QStringList{"f line 1: \"Warning: Running as root.\" is none of carrier, duty_cycle, pulse, space, "
+                       "timeout, scancode, code, +N -N values, # or // comments"}
         << 2;
 
+    // Words of four hexadecimal digits whose counts do not make a Pronto code: another tool's table.
+    QTest::newRow("a table of hexadecimal words is no Pronto file")
+        << QByteArray("0000 0010 0020 0030 0040 0050\n0060 0070 0080 0090 00A0 00B0\n")
+        << QStringList{"f line 1: not a file of a format we read (Flipper .ir, Pronto hex, lircd.conf, Broadlink, "
+                       "GlobalCache sendir, irdb CSV, ir-ctl or mode2 text)"}
+        << 0;
     QTest::newRow("no known format") << QByteArray("hello\nworld\n")
         << QStringList{"f line 1: not a file of a format we read (Flipper .ir, Pronto hex, lircd.conf, Broadlink, "
                        "GlobalCache sendir, irdb CSV, ir-ctl or mode2 text)"}

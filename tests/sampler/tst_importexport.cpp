@@ -50,8 +50,12 @@ private slots:
     void cleanup();
     void importFillsFreeButtonsAndNamesWhatItSkips();
     void importStopsAtTheLastButton();
+    void signalsPastTheFiftiethAreWithinReach();
+    void aFileOfRefusedEntriesCountsThem();
+    void aSignalNoButtonMayHoldIsNamedByItsSource();
     void exportThenImportGivesTheSameSignals_data();
     void exportThenImportGivesTheSameSignals();
+    void exportThenImportGivesEveryButtonItsOwnFileBack();
     void aButtonThatCannotBeReadIsNamedAndLeftOut();
     void aWrittenCodeGoesOutAsWritten_data();
     void aWrittenCodeGoesOutAsWritten();
@@ -124,7 +128,7 @@ void TestImportExport::importFillsFreeButtonsAndNamesWhatItSkips()
     QCOMPARE(sampleOf("butt4.but").carrier, std::optional<std::uint32_t>(36000));
     QVERIFY(!QFile::exists("butt5.but"));
     for (const char *line : {"butt1.but  Power      nec:0x408", "butt3.but", "butt4.but  Odd        raw 7 values",
-                             "3 of 3 signals imported."})
+                             "3 of 4 signals imported."})
         QVERIFY2(table.find(line) != std::string::npos, table.c_str());
     QCOMPARE(notices.size(), std::size_t(1));
     QVERIFY2(notices.front().starts_with("tv.ir line 22: \"Teletext\""), notices.front().c_str());
@@ -145,10 +149,96 @@ void TestImportExport::importStopsAtTheLastButton()
     sampler::Result<void> failure;
     import({49, false, {"tv.ir"}}, notices, failure);
     QVERIFY(QFile::exists("butt49.but") && QFile::exists("butt50.but") && !QFile::exists("butt51.but"));
-    QVERIFY(std::any_of(notices.begin(), notices.end(), [](const std::string &notice) {
-        return notice.starts_with("1 signal found no free button up to button 50, from tv.ir line ");
-    }));
+    QVERIFY(std::find(notices.begin(), notices.end(),
+                      "1 signal found no free button from button 49 to 50, from tv.ir line 16 on; import it into "
+                      "another folder with --signals 3 (import --list numbers every signal)")
+            != notices.end());
     QCOMPARE(failure->status, EX_DATAERR);
+    QCOMPARE(QString::fromStdString(failure->message),
+             "1 signal was skipped and 1 signal found no free button; the lines above say which and why");
+}
+
+// A file longer than the pad: every signal has a number, and any run of them goes into a folder of its
+// own; the counts say what happened to each signal, skipped ones included.
+void TestImportExport::signalsPastTheFiftiethAreWithinReach()
+{
+    QByteArray remote = "# a remote of 120 keys and one that cannot be sent\nFiletype: IR signals file\nVersion: 1\n";
+    for (int key = 1; key <= 120; ++key) {
+        remote += "#\nname: Key " + QByteArray::number(key) + "\ntype: parsed\nprotocol: NEC\naddress: 04 00 00 00\n"
+                  "command: " + QByteArray::number(key, 16).rightJustified(2, '0') + " 00 00 00\n";
+        if (key == 60)
+            remote += "#\nname: Teletext\ntype: parsed\nprotocol: NoSuchProtocol\naddress: 04 00 00 00\ncommand: 01 00 00 00\n";
+    }
+    put("remote.ir", remote);
+    std::vector<std::string> notices;
+    sampler::Result<void> failure;
+
+    sampler::ImportCommand list{1, false, {"remote.ir"}};
+    list.list = true;
+    list.signalNumbers = {{59, 62}};
+    const std::string listed = import(list, notices, failure);
+    QVERIFY(!failure);
+    for (const char *line : {"59      Key 59                    nec:0x43b                       remote.ir line ",
+                             "61                                cannot be imported              remote.ir line 365: "
+                             "\"Teletext\": protocol",
+                             "62      Key 61 ", "3 of 4 listed can be imported."})
+        QVERIFY2(listed.find(line) != std::string::npos, listed.c_str());
+    QVERIFY(!QFile::exists("butt1.but"));
+
+    put("butt2.but", "Mine     keep it\nscancode nec:0x401\n");
+    const std::string table = import({1, false, {"remote.ir"}}, notices, failure);
+    QVERIFY2(table.ends_with("\n49 of 121 signals imported.\n"), table.c_str());
+    QCOMPARE(QString::fromStdString(notices.back()),
+             "71 signals found no free button from button 1 to 50, from remote.ir line 299 on; import them into "
+             "another folder with --signals 50-60,62-121 (import --list numbers every signal)");
+    QCOMPARE(QString::fromStdString(failure->message),
+             "1 signal was skipped and 71 signals found no free button; the lines above say which and why");
+
+    // The advice holds: those numbers fill another folder, the one that cannot be sent named and counted.
+    QVERIFY(QDir().mkdir("more") && QDir::setCurrent("more"));
+    notices.clear();
+    sampler::ImportCommand rest{1, false, {"../remote.ir"}};
+    rest.signalNumbers = {{50, 121}};
+    const std::string more = import(rest, notices, failure);
+    QVERIFY2(more.ends_with("\n50 of 72 signals imported.\n"), more.c_str());
+    for (const auto &[button, caption] : {std::pair{"butt1.but", "Key 50"}, {"butt11.but", "Key 60"}, {"butt12.but", "Key 61"},
+                                          {"butt50.but", "Key 99"}})
+        QCOMPARE(QString::fromStdString(sampler::buttonLabel(text(button)).caption), caption);
+    QCOMPARE(notices.size(), std::size_t(2));
+    QVERIFY2(notices[0].starts_with("../remote.ir line 365: \"Teletext\""), notices[0].c_str());
+    QCOMPARE(QString::fromStdString(failure->message),
+             "1 signal was skipped and 21 signals found no free button; the lines above say which and why");
+}
+
+// Nothing imports: the count still says how many signals the file held.
+void TestImportExport::aFileOfRefusedEntriesCountsThem()
+{
+    QByteArray remote = "Filetype: IR signals file\nVersion: 1\n";
+    for (int key = 1; key <= 20; ++key)
+        remote += "#\nname: K" + QByteArray::number(key) + "\ntype: parsed\nprotocol: Nope\naddress: 04 00 00 00\ncommand: 01 00 00 00\n";
+    put("remote.ir", remote);
+    std::vector<std::string> notices;
+    sampler::Result<void> failure;
+    const std::string table = import({1, false, {"remote.ir"}}, notices, failure);
+    QCOMPARE(QString::fromStdString(table), "0 of 20 signals imported.\n");
+    QCOMPARE(notices.size(), std::size_t(20));
+    QVERIFY2(notices[0].ends_with("cannot be sent here; skipped"), notices[0].c_str());
+    QCOMPARE(QString::fromStdString(failure->message), "20 signals were skipped; the lines above say which and why");
+}
+
+// A signal that no button may hold is named by where it came from, not by the button that was never written.
+void TestImportExport::aSignalNoButtonMayHoldIsNamedByItsSource()
+{
+    put("tv.ir", "Filetype: IR signals file\nVersion: 1\n#\nname: Long\ntype: raw\nfrequency: 38000\n"
+                 "duty_cycle: 0.33\ndata: 600000 1000 500\n");
+    std::vector<std::string> notices;
+    sampler::Result<void> failure;
+    import({1, false, {"tv.ir"}}, notices, failure);
+    QVERIFY(!QFile::exists("butt1.but"));
+    QCOMPARE(notices.size(), std::size_t(1));
+    QVERIFY2(notices[0].starts_with("tv.ir line 4: a pulse of 600000 microseconds is longer than 500000")
+                 && notices[0].ends_with("; skipped") && notices[0].find("butt") == std::string::npos,
+             notices[0].c_str());
 }
 
 void TestImportExport::exportThenImportGivesTheSameSignals_data()
@@ -208,6 +298,57 @@ void TestImportExport::exportThenImportGivesTheSameSignals()
                      qPrintable(QStringLiteral("signal %1 value %2: %3, was %4")
                                     .arg(signal).arg(i).arg(after[signal].durations[i]).arg(before[signal].durations[i])));
     }
+}
+
+// Export in whatever order the shell lists the buttons, then import into an empty folder: every button
+// gets its own file back, its whole name and its duty cycle kept.
+void TestImportExport::exportThenImportGivesEveryButtonItsOwnFileBack()
+{
+    QByteArray remote = "Filetype: IR signals file\nVersion: 1\n";
+    for (int key = 1; key <= 20; ++key) {
+        const QByteArray name = key == 3 ? "Display off" : key == 4 ? "Display on" : "Key " + QByteArray::number(key);
+        remote += "#\nname: " + name + '\n';
+        if (key == 5 || key == 6)
+            remote += "type: raw\nfrequency: 38000\nduty_cycle: " + QByteArray(key == 5 ? "0.25" : "0.400000")
+                      + "\ndata: 3000 1000 200 2500 700 700 " + QByteArray::number(1500 + key) + '\n';
+        else
+            remote += "type: parsed\nprotocol: NEC\naddress: 04 00 00 00\ncommand: "
+                      + QByteArray::number(key, 16).rightJustified(2, '0') + " 00 00 00\n";
+    }
+    put("remote.ir", remote);
+    std::vector<std::string> notices;
+    sampler::Result<void> failure;
+    import({1, false, {"remote.ir"}}, notices, failure);
+    QVERIFY(!failure);
+
+    std::vector<std::string> shellOrder; // butt1.but, butt10.but, ..., butt19.but, butt2.but, ...
+    for (const QString &file : QDir().entryList({"butt*.but"}, QDir::Files, QDir::Name))
+        shellOrder.push_back(file.toStdString());
+    QCOMPARE(shellOrder[1], "butt10.but");
+    const QByteArray exported = exportedText("flipper", shellOrder, notices, failure);
+    QVERIFY(!failure);
+    QCOMPARE(exportedText("flipper", {"."}, notices, failure), exported);
+    QVERIFY2(exported.contains("name: Display off\n") && exported.contains("name: Display on\n")
+                 && exported.contains("duty_cycle: 0.250000\n"),
+             exported.constData());
+
+    QVERIFY(QDir().mkdir("again") && QDir::setCurrent("again"));
+    put("exported.ir", exported);
+    import({1, false, {"exported.ir"}}, notices, failure);
+    QVERIFY(!failure);
+    for (int button = 1; button <= 20; ++button) {
+        const QString file = QStringLiteral("butt%1.but").arg(button);
+        const auto before = sampler::buttonLabel(text("../" + file)), after = sampler::buttonLabel(text(file));
+        QCOMPARE(QString::fromStdString(after.caption), QString::fromStdString(before.caption));
+        QCOMPARE(QString::fromStdString(after.tooltip).replace("exported.ir", "remote.ir"),
+                 QString::fromStdString(before.tooltip));
+        const sampler::Signal was = sampleOf("../" + file), is = sampleOf(file);
+        QCOMPARE(is.durations, was.durations);
+        QCOMPARE(is.carrier, was.carrier);
+        QCOMPARE(is.dutyCycle, was.dutyCycle);
+    }
+    QCOMPARE(sampleOf("butt5.but").dutyCycle, std::optional(0.25));
+    QCOMPARE(sampleOf("butt6.but").dutyCycle, std::optional(0.4));
 }
 
 // A recording of one press of one code goes out as that code: its exact timings at its protocol's carrier,

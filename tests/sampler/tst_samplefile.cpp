@@ -166,8 +166,8 @@ void TestSampleFile::malformedBody_data()
     QTest::addColumn<QString>("message");
 
     QTest::newRow("unknown word") << QByteArray("TV on\npulse 1\nfoo 3\n")
-                                  << "butt7.but line 3: \"foo 3\" is none of carrier, pulse, space, timeout, scancode, "
-                                     "code, +N -N values, # or // comments";
+                                  << "butt7.but line 3: \"foo 3\" is none of carrier, duty_cycle, pulse, space, "
+                                     "timeout, scancode, code, +N -N values, # or // comments";
     QTest::newRow("keyword in capitals") << QByteArray("TV on\nPulse 1\n") << "butt7.but line 2: \"Pulse 1\" is none";
     QTest::newRow("line counted behind a quoted head of two lines")
         << QByteArray("\"TV on\nVolume\"\npulse 1\nbad\n") << "butt7.but line 4: \"bad\"";
@@ -194,6 +194,10 @@ void TestSampleFile::malformedBody_data()
     QTest::newRow("carrier zero") << QByteArray("TV on\ncarrier 0\npulse 1\n")
                                   << "butt7.but line 2: carrier takes a number of Hz from 1 to 1000000, not \"0\"";
     QTest::newRow("carrier too high") << QByteArray("TV on\ncarrier 1000001\n") << "butt7.but line 2: carrier takes";
+    QTest::newRow("duty cycle of none") << QByteArray("TV on\nduty_cycle 0\npulse 1\n")
+                                        << "butt7.but line 2: duty_cycle takes a percentage from 1 to 99, not \"0\"";
+    QTest::newRow("duty cycle as a fraction") << QByteArray("TV on\nduty_cycle 0.25\npulse 1\n")
+                                              << "butt7.but line 2: duty_cycle takes a percentage";
     QTest::newRow("two carriers") << QByteArray("TV on\ncarrier 38000\npulse 1\ncarrier 36000\n")
                                   << "butt7.but line 4: carrier 36000 differs from carrier 38000 on line 2";
     QTest::newRow("unknown protocol") << QByteArray("TV on\nscancode rc7:0x1\n")
