@@ -1,7 +1,7 @@
 // quorvane-collection-share: how much of a code collection import reads and play can send. Give it the
 // collection's files (irdb's CSVs, Flipper's .ir files, ...), one name a line on standard input; it
-// prints, by protocol, the entries read and sent, and the entries refused, by why. For a collection kept
-// outside the project:
+// prints, by protocol, the entries read and sent, and the entries refused, by why (a remote refused whole
+// counts each of its codes). For a collection kept outside the project:
 //   find irdb/codes -name '*.csv' | quorvane-collection-share
 
 #include "formats/formats.h"
@@ -17,9 +17,11 @@
 
 namespace {
 
-// The words of a refusal that say why, without what the protocol takes.
-std::string reasonOf(const std::string &message)
+// The words of a refusal that say why, without the entry's name or what the protocol takes.
+std::string reasonOf(std::string message)
 {
+    if (message.starts_with('"') && message.find("\": ") != std::string::npos)
+        message.erase(0, message.find("\": ") + 3);
     return message.substr(0, std::min(message.find(" ("), std::size_t(70)));
 }
 
@@ -40,8 +42,8 @@ void printSorted(const Map &counts, const char *heading)
 int main()
 {
     std::map<std::string, long> sent, refused;
-    long entries = 0, errors = 0;
-    for (std::string name; std::getline(std::cin, name);) {
+    long entries = 0, errors = 0, files = 0, filesWithout = 0;
+    for (std::string name; std::getline(std::cin, name); ++files) {
         std::ifstream file(name, std::ios::binary);
         std::stringstream text;
         text << file.rdbuf();
@@ -55,13 +57,16 @@ int main()
             }
             ++sent[code ? code->protocol : "raw"];
         }
-        errors += long(imported.errors.size());
-        for (const sampler::formats::EntryError &error : imported.errors)
-            ++refused[reasonOf(error.message)];
+        filesWithout += imported.entries.empty();
+        for (const sampler::formats::EntryError &error : imported.errors) {
+            errors += long(error.signalCount);
+            refused[reasonOf(error.message)] += long(error.signalCount);
+        }
     }
     long played = 0;
     for (const auto &[protocol, count] : sent)
         played += count;
+    std::printf("%ld files, %ld of them without a signal read\n", files, filesWithout);
     std::printf("%ld entries read and sent, %ld refused: %.2f %% of %ld\n", played, entries - played + errors,
                 100.0 * double(played) / double(std::max(1L, entries + errors)), entries + errors);
     printSorted(sent, "read and sent, by protocol:");

@@ -109,6 +109,17 @@ bool looksLikeFlipper(std::string_view text)
     return line == signalsFile || line == libraryFile;
 }
 
+std::optional<std::pair<std::size_t, std::string_view>> otherFiletype(std::string_view text)
+{
+    Lines lines(text);
+    std::string_view line;
+    while (lines.next(line) && (line.empty() || line.starts_with('#'))) {
+    }
+    if (!line.starts_with("Filetype:") || line == signalsFile || line == libraryFile)
+        return std::nullopt;
+    return std::pair{lines.number(), trimmed(line.substr(9))};
+}
+
 Imported readFlipper(std::string_view text, std::string_view file)
 {
     Imported imported;

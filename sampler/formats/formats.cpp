@@ -117,8 +117,13 @@ Imported importSignals(std::string_view text, std::string_view file)
     const std::optional<Format> format = detectFormat(text);
     if (!format) {
         Imported imported;
-        imported.fail(file, 1, "not a file of a format we read (Flipper .ir, Pronto hex, lircd.conf, Broadlink, "
-                               "GlobalCache sendir, irdb CSV, ir-ctl or mode2 text)");
+        if (const auto filetype = otherFiletype(text))
+            imported.fail(file, filetype->first, "\"Filetype: " + std::string(filetype->second.substr(0, 40))
+                                                     + "\" is another tool's file, not Flipper's IR signals or library "
+                                                       "file: not a format we read");
+        else
+            imported.fail(file, 1, "not a file of a format we read (Flipper .ir, Pronto hex, lircd.conf, Broadlink, "
+                                   "GlobalCache sendir, irdb CSV, ir-ctl or mode2 text)");
         return imported;
     }
     return read(*format, text, file);

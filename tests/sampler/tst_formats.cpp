@@ -620,6 +620,11 @@ void TestFormats::malformedEntriesAreNamedAndTheRestKept_data()
                        "timeout, scancode, code, +N -N values, # or // comments"}
         << 2;
 
+    QTest::newRow("another tool's file in Flipper's style")
+        << QByteArray("Filetype: Bruce IR File\r\nVersion: 1\r\n#\r\n") + flipperGood
+        << QStringList{"f line 1: \"Filetype: Bruce IR File\" is another tool's file, not Flipper's IR signals or "
+                       "library file: not a format we read"}
+        << 0;
     // Words of four hexadecimal digits whose counts do not make a Pronto code: another tool's table.
     QTest::newRow("a table of hexadecimal words is no Pronto file")
         << QByteArray("0000 0010 0020 0030 0040 0050\n0060 0070 0080 0090 00A0 00B0\n")
