@@ -37,7 +37,6 @@ constexpr std::string_view protocolsWord = "protocols";
 constexpr std::string_view protocolsPurpose = "the protocols that code lines name";
 constexpr std::string_view importWord = "import";
 constexpr std::string_view importPurpose = "buttons from other IR tools' files";
-constexpr std::string_view importListPurpose = "the signals of such files, numbered for --signals";
 constexpr std::string_view exportWord = "export";
 constexpr std::string_view exportPurpose = "buttons as another tool's file";
 constexpr std::string_view exportFormats = "flipper, pronto, lircd, broadlink or sendir";
@@ -316,8 +315,7 @@ std::vector<UsageLine> usageLines()
     const std::vector<Usage> ownForms{
         {std::string(describeWord) + " FILE", describePurpose},
         {std::string(protocolsWord), protocolsPurpose},
-        {std::string(importWord) + " [--from N] [--replace] [--signals N-M] FILE...", importPurpose},
-        {std::string(importWord) + " --list FILE...", importListPurpose},
+        {std::string(importWord) + " [--from N] [--replace] FILE...", importPurpose},
         {std::string(exportWord) + " FORMAT FILE...", exportPurpose},
     };
     std::vector<UsageLine> lines;
