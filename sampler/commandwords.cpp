@@ -202,9 +202,10 @@ Result<Command> parseImport(std::span<const std::string_view> words)
         } else if (words[at] == "--list") {
             command.list = true;
         } else if (words[at] == "--signals") {
-            const auto ranges = at + 1 < words.size() ? signalRanges(words[at + 1]) : std::nullopt;
+            const bool given = at + 1 < words.size();
+            const auto ranges = given ? signalRanges(words[at + 1]) : std::nullopt;
             if (!ranges)
-                return usageError((at + 1 < words.size() ? "word " + quoted(words[at + 1]) : std::string("after \"--signals\""))
+                return usageError((given ? "word " + quoted(words[at + 1]) : std::string("after \"--signals\""))
                                   + ": expected signal numbers as import --list shows them, such as 51-100 or 3,7,9-12");
             command.signalNumbers = *ranges;
             ++at;

@@ -96,9 +96,10 @@ std::vector<Item> gather(const std::vector<std::string> &files, std::vector<std:
 
 bool selected(const ImportCommand &command, std::size_t number)
 {
-    return command.signalNumbers.empty() || std::any_of(command.signalNumbers.begin(), command.signalNumbers.end(), [number](auto range) {
-        return range.first <= number && number <= range.last;
-    });
+    const std::vector<SignalRange> &ranges = command.signalNumbers;
+    return ranges.empty() || std::any_of(ranges.begin(), ranges.end(), [number](const SignalRange &range) {
+               return range.first <= number && number <= range.last;
+           });
 }
 
 std::string whereFrom(const formats::EntryError &error)
@@ -168,9 +169,9 @@ Result<void> importButtons(const ImportCommand &command, std::FILE *out, std::ve
 {
     if (command.list)
         return listSignals(command, out, notices);
-    const std::size_t unreadFiles = notices.size();
+    const std::size_t noticesBefore = notices.size();
     const std::vector<Item> items = gather(command.files, notices);
-    const std::size_t filesNotRead = notices.size() - unreadFiles;
+    const std::size_t filesNotRead = notices.size() - noticesBefore;
 
     std::size_t imported = 0, total = 0, skipped = 0;
     std::vector<std::size_t> leftOut;
@@ -201,7 +202,8 @@ Result<void> importButtons(const ImportCommand &command, std::FILE *out, std::ve
         // What the button file will hold must play: a value beyond what a sample may hold is named here.
         auto parsed = parseSampleFile(content, buttonFile(button));
         if (auto *failure = std::get_if<Failure>(&parsed)) {
-            notices.push_back(whereFrom(entry) + ": " + withoutButton(failure->message, buttonFile(button)) + "; skipped");
+            notices.push_back(whereFrom(entry) + ": " + withoutButton(failure->message, buttonFile(button))
+                              + "; skipped");
             ++skipped;
             continue;
         }

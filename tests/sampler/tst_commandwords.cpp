@@ -185,14 +185,13 @@ void TestCommandWords::usageErrors_data()
                                           << "after \"--replace\": missing the files to import";
     QTest::newRow("import from button 51") << QStringList{"import", "--from", "51", "tv.ir"}
                                            << "word \"51\": expected a button number from 1 to 50";
+    const QString signalNumbers = ": expected signal numbers as import --list shows them, such as 51-100 or 3,7,9-12";
     QTest::newRow("import, signals backwards") << QStringList{"import", "--signals", "9-3", "tv.ir"}
-                                               << "word \"9-3\": expected signal numbers as import --list shows them, "
-                                                  "such as 51-100 or 3,7,9-12";
-    QTest::newRow("import, signals left open")
-        << QStringList{"import", "--signals", "51-", "tv.ir"} << "word \"51-\": expected signal numbers as import --list shows them, such as 51-100 or 3,7,9-12";
-    QTest::newRow("import, signal 0") << QStringList{"import", "--signals", "0,3", "tv.ir"} << "word \"0,3\": expected signal numbers as import --list shows them, such as 51-100 or 3,7,9-12";
-    QTest::newRow("import, signals missing") << QStringList{"import", "--signals"}
-                                             << "after \"--signals\": expected signal numbers as import --list shows them, such as 51-100 or 3,7,9-12";
+                                               << "word \"9-3\"" + signalNumbers;
+    QTest::newRow("import, signals left open") << QStringList{"import", "--signals", "51-", "tv.ir"}
+                                               << "word \"51-\"" + signalNumbers;
+    QTest::newRow("import, signal 0") << QStringList{"import", "--signals", "0,3", "tv.ir"} << "word \"0,3\"" + signalNumbers;
+    QTest::newRow("import, signals missing") << QStringList{"import", "--signals"} << "after \"--signals\"" + signalNumbers;
     QTest::newRow("import, a list that would write") << QStringList{"import", "--list", "--replace", "tv.ir"}
                                                      << "--list writes no button: it takes no --from or --replace";
     QTest::newRow("import, an unknown option") << QStringList{"import", "--all", "tv.ir"}
