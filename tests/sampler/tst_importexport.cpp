@@ -56,6 +56,8 @@ private slots:
     void exportThenImportGivesTheSameSignals_data();
     void exportThenImportGivesTheSameSignals();
     void exportThenImportGivesEveryButtonItsOwnFileBack();
+    void aFlipperDutyCycleIsKeptAsAPercentage_data();
+    void aFlipperDutyCycleIsKeptAsAPercentage();
     void aButtonThatCannotBeReadIsNamedAndLeftOut();
     void aWrittenCodeGoesOutAsWritten_data();
     void aWrittenCodeGoesOutAsWritten();
@@ -349,6 +351,37 @@ void TestImportExport::exportThenImportGivesEveryButtonItsOwnFileBack()
     }
     QCOMPARE(sampleOf("butt5.but").dutyCycle, std::optional(0.25));
     QCOMPARE(sampleOf("butt6.but").dutyCycle, std::optional(0.4));
+}
+
+// Flipper's duty cycle, a fraction, is kept as the button file's whole percent where one says it; any other
+// text, or one that rounds to none or to all, leaves the device's own.
+void TestImportExport::aFlipperDutyCycleIsKeptAsAPercentage_data()
+{
+    QTest::addColumn<QByteArray>("duty");
+    QTest::addColumn<QByteArray>("line"); // in the button file; empty: none
+
+    QTest::newRow("a quarter") << QByteArray("0.25") << QByteArray("duty_cycle 25\n");
+    QTest::newRow("a third, as Flipper writes it") << QByteArray("0.330000") << QByteArray("duty_cycle 33\n");
+    QTest::newRow("rounds to none") << QByteArray("0.004") << QByteArray();
+    QTest::newRow("rounds to all") << QByteArray("0.996") << QByteArray();
+    QTest::newRow("a percentage, not a fraction") << QByteArray("33") << QByteArray();
+    QTest::newRow("not a number") << QByteArray("0.33x") << QByteArray();
+}
+
+void TestImportExport::aFlipperDutyCycleIsKeptAsAPercentage()
+{
+    QFETCH(QByteArray, duty);
+    QFETCH(QByteArray, line);
+    put("tv.ir", "Filetype: IR signals file\nVersion: 1\n#\nname: Odd\ntype: raw\nfrequency: 36000\nduty_cycle: " + duty
+                     + "\ndata: 3000 1000 200\n");
+    std::vector<std::string> notices;
+    sampler::Result<void> failure;
+    import({1, false, {"tv.ir"}}, notices, failure);
+    QVERIFY(!failure);
+    const std::string button = text("butt1.but");
+    QCOMPARE(button.find("duty_cycle") != std::string::npos, !line.isEmpty());
+    QVERIFY2(line.isEmpty() || button.find(line.toStdString()) != std::string::npos, button.c_str());
+    QCOMPARE(sampleOf("butt1.but").durations, (sampler::Durations{3000, 1000, 200}));
 }
 
 // A recording of one press of one code goes out as that code: its exact timings at its protocol's carrier,
