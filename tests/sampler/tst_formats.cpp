@@ -119,18 +119,43 @@ QString rawSummary(const char *name, std::optional<std::uint32_t> carrier, const
     return summary(raw(name, durations, carrier));
 }
 
-// The worked example's Broadlink bytes: 0x26, no repeat, the length, ticks of 269/8192 ms (9000 us is
-// 274 ticks, 4500 us 137, 563 us 17, 1688 us 51; the 100 ms gap 3045), then 0x0d 0x05.
-QByteArray broadlinkBytes()
+// The worked example in Broadlink's ticks of 269/8192 ms (9000 us is 274 ticks, 4500 us 137, 563 us 17,
+// 1688 us 51), without the 100 ms gap behind it (3045 ticks).
+QByteArray broadlinkFrameTicks()
 {
     QByteArray data("\x00\x01\x12\x89", 4);
     for (const char *bit = necBits; *bit; ++bit)
         data += *bit == '1' ? "\x11\x33" : "\x11\x11";
-    data += QByteArray("\x11\x00\x0b\xe5\x0d\x05", 6);
-    QByteArray bytes("\x26\x00", 2);
-    bytes += char(data.size() & 0xff);
-    bytes += char(data.size() >> 8);
-    return bytes + data;
+    return data + '\x11';
+}
+
+const QByteArray broadlinkGap("\x00\x0b\xe5", 3);
+const QByteArray broadlinkEnd("\x0d\x05", 2);
+
+// A Broadlink code: 0x26 (infrared), the repeat count, the length (that of `data` unless given), `data`.
+QByteArray broadlinkCode(const QByteArray &data, qsizetype length = -1, char repeats = 0)
+{
+    if (length < 0)
+        length = data.size();
+    return QByteArray("\x26", 1) + repeats + char(length & 0xff) + char(length >> 8) + data;
+}
+
+// Zeros up to a multiple of 16 bytes, as the devices pad what they learn.
+QByteArray paddedTo16(const QByteArray &code)
+{
+    return code + QByteArray((16 - code.size() % 16) % 16, '\0');
+}
+
+// The worked example's Broadlink bytes: 0x26, no repeat, the length, the ticks, the gap, then 0x0d 0x05.
+QByteArray broadlinkBytes()
+{
+    return broadlinkCode(broadlinkFrameTicks() + broadlinkGap + broadlinkEnd);
+}
+
+// As a device learns it: the last gap 0x00 0x0d 0x05 (109 ms), whose last two bytes are the end.
+QByteArray broadlinkLearned()
+{
+    return paddedTo16(broadlinkCode(broadlinkFrameTicks() + QByteArray("\x00\x0d\x05", 3)));
 }
 
 const char *const flipperParsed = "Filetype: IR signals file\n"
@@ -221,6 +246,8 @@ private slots:
     void roundTrips();
     void malformedEntriesAreNamedAndTheRestKept_data();
     void malformedEntriesAreNamedAndTheRestKept();
+    void broadlinkCodesReadAsTheDevicesSendThem_data();
+    void broadlinkCodesReadAsTheDevicesSendThem();
     void flipperProtocolsMapToOurs_data();
     void flipperProtocolsMapToOurs();
     void flipperNecExtThatIsPlainNecIsNec();
@@ -289,6 +316,26 @@ void TestFormats::workedExampleImports_data()
     QTest::newRow("broadlink, unnamed, padded")
         << (broadlinkBytes() + QByteArray(18, '\0')).toBase64() << "broadlink"
         << QStringList{rawSummary("", std::nullopt, broadlinkTimings)};
+    QTest::newRow("broadlink, learned: the last gap in the end's place, zeros to 16 bytes")
+        << broadlinkLearned().toBase64() << "broadlink" << QStringList{rawSummary("", std::nullopt, broadlinkTimings)};
+    QTest::newRow("broadlink, no end, on the file's only line")
+        << broadlinkCode(broadlinkFrameTicks() + broadlinkGap).toBase64() + "\n" << "broadlink"
+        << QStringList{rawSummary("", std::nullopt, broadlinkTimings)};
+    QTest::newRow("broadlink, no end, base64 without its padding")
+        << "Power: " + broadlinkCode(broadlinkFrameTicks() + broadlinkGap).toBase64(QByteArray::OmitTrailingEquals) << "broadlink"
+        << QStringList{rawSummary("Power", std::nullopt, broadlinkTimings)};
+    QTest::newRow("broadlink, the end behind the length, padded")
+        << paddedTo16(broadlinkCode(broadlinkFrameTicks() + broadlinkGap + broadlinkEnd, broadlinkFrameTicks().size() + 3)).toBase64()
+        << "broadlink" << QStringList{rawSummary("", std::nullopt, broadlinkTimings)};
+    QTest::newRow("broadlink, a length one byte short of the end")
+        << broadlinkCode(broadlinkFrameTicks() + broadlinkGap + broadlinkEnd, broadlinkFrameTicks().size() + 4).toBase64()
+        << "broadlink" << QStringList{rawSummary("", std::nullopt, broadlinkTimings)};
+    QTest::newRow("broadlink, names with blanks and colons")
+        << "Power on: " + broadlinkBytes().toBase64() + "\nInput: HDMI 1 :  " + broadlinkLearned().toBase64() + "\n" << "broadlink"
+        << QStringList{rawSummary("Power on", std::nullopt, broadlinkTimings), rawSummary("Input: HDMI 1", std::nullopt, broadlinkTimings)};
+    QTest::newRow("broadlink, hexadecimal in either case")
+        << "Power: " + broadlinkBytes().toHex() + "\n" + broadlinkLearned().toHex().toUpper() + "\n" << "broadlink"
+        << QStringList{rawSummary("Power", std::nullopt, broadlinkTimings), rawSummary("", std::nullopt, broadlinkTimings)};
     QTest::newRow("sendir") << "Power\nsendir,1:1,1,38000,1,1," + necCounts(342, 171, 21, 64, 3800, decimalWord, ",") + "\n"
                             << "sendir" << QStringList{rawSummary("Power", 38000, sendirTimings)};
     QTest::newRow("mode2") << "carrier 38000\n" + pulseSpaceLines(necTimings()) << "mode2"
@@ -575,24 +622,29 @@ void TestFormats::malformedEntriesAreNamedAndTheRestKept_data()
     const QByteArray broadlink = "Good: " + broadlinkBytes().toBase64() + "\n";
     QByteArray lyingLength = broadlinkBytes();
     lyingLength[2] = char(lyingLength[2] + 4);
-    QByteArray shortLength = broadlinkBytes();
-    shortLength[2] = char(shortLength[2] - 1);
     QTest::newRow("broadlink: bad base64") << broadlink + "Bad: Jg!AAAA=\n" << QStringList{"f line 2: not base64"} << 1;
     QTest::newRow("broadlink: a length that runs past the code") << "Long: " + lyingLength.toBase64() + "\n" + broadlink
-        << QStringList{"f line 1: the length 78 does not end at the closing 0x0d 0x05 (74 bytes follow the header)"} << 1;
-    QTest::newRow("broadlink: a length that stops inside the code") << "Short: " + shortLength.toBase64() + "\n" + broadlink
-        << QStringList{"f line 1: the length 73 does not end at the closing 0x0d 0x05 (74 bytes follow the header)"} << 1;
+        << QStringList{"f line 1: the length 78 runs past the code (74 bytes follow the header)"} << 1;
     QTest::newRow("broadlink: truncated code") << broadlink + "Cut: " + broadlinkBytes().left(40).toBase64() + "\n"
-        << QStringList{"f line 2: the length 74 does not end at the closing 0x0d 0x05 (36 bytes follow the header)"} << 1;
-    QByteArray wrongEnd = broadlinkBytes();
-    wrongEnd[wrongEnd.size() - 1] = 0x06;
-    QTest::newRow("broadlink: 0x0d, then a byte other than 0x05") << broadlink + "End: " + wrongEnd.toBase64() + "\n"
-        << QStringList{"f line 2: the length 74 does not end at the closing 0x0d 0x05 (74 bytes follow the header)"} << 1;
+        << QStringList{"f line 2: the length 74 runs past the code (36 bytes follow the header)"} << 1;
+    QTest::newRow("broadlink: too short for a header") << broadlink + "Cut: JgA=\n"
+        << QStringList{"f line 2: too short for a Broadlink code (2 bytes)"} << 1;
     QTest::newRow("broadlink: radio, not infrared") << broadlink + "Rf: " + QByteArray("\xb2\x00\x02\x00\x0d\x05", 6).toBase64()
-        << QStringList{"f line 2: not an infrared code (type B2)"} << 1;
+        << QStringList{"f line 2: a radio code for 433 MHz, not infrared"} << 1;
+    QTest::newRow("broadlink: radio at 315 MHz, in hexadecimal") << broadlink + "Rf 315: d7000300102010\n"
+        << QStringList{"f line 2: a radio code for 315 MHz, not infrared"} << 1;
+    QTest::newRow("broadlink: a type of no kind we know") << broadlink + "Odd: " + QByteArray("\x78\x0b\x03\x00\x10\x20\x10", 7).toBase64()
+        << QStringList{"f line 2: not an infrared code (type 78)"} << 1;
+    // A device's code: 0x0d 0x05 at the length's end is its end, which no two-byte value may run into.
     QTest::newRow("broadlink: a two-byte value cut by the end")
         << broadlink + "Cut: " + QByteArray("\x26\x00\x05\x00\x10\x00\x01\x0d\x05", 9).toBase64()
         << QStringList{"f line 2: a two-byte duration cut short at byte 5"} << 1;
+    QTest::newRow("broadlink: a two-byte value cut by the text's end")
+        << broadlink + "Cut: " + QByteArray("\x26\x00\x03\x00\x10\x00\x01", 7).toBase64()
+        << QStringList{"f line 2: a two-byte duration cut short at byte 5"} << 1;
+    QTest::newRow("broadlink: a duration of 0")
+        << broadlink + "Zero: " + QByteArray("\x26\x00\x06\x00\x10\x00\x00\x00\x0d\x05", 10).toBase64()
+        << QStringList{"f line 2: a duration of 0 at byte 5"} << 1;
 
     const QByteArray sendir = "Good\nsendir,1:1,1,38000,1,1,342,171,21,21,21,3800\n";
     QTest::newRow("sendir: odd number of times") << "sendir,1:1,1,38000,1,1,342,171,21\n" + sendir
@@ -628,6 +680,46 @@ void TestFormats::malformedEntriesAreNamedAndTheRestKept()
     const Imported imported = sampler::formats::importSignals(text.toStdString(), "f");
     QCOMPARE(errorLines(imported), errors);
     QCOMPARE(int(imported.entries.size()), kept);
+}
+
+// Broadlink codes as devices learn them and converters write them, read as python-broadlink reads them and
+// a device sends them: up to the end 0x0d 0x05 wherever it stands from the length's last two bytes on,
+// else up to the length; 16, 32, 13, 5, 6, 18, 74, 296, 1303 and 3333 ticks are 525, 1051, 427, 164, 197,
+// 591, 2430, 9720, 42786 and 109445 us.
+void TestFormats::broadlinkCodesReadAsTheDevicesSendThem_data()
+{
+    QTest::addColumn<QByteArray>("code");
+    QTest::addColumn<QString>("timings");
+
+    QTest::newRow("the end at the length's end") << QByteArray("\x26\x00\x05\x00\x10\x20\x10\x0d\x05", 9) << "525 1051 525";
+    QTest::newRow("no end") << QByteArray("\x26\x00\x03\x00\x10\x20\x10", 7) << "525 1051 525";
+    QTest::newRow("no end, zeros behind the length") << QByteArray("\x26\x00\x03\x00\x10\x20\x10\x00\x00\x00", 10) << "525 1051 525";
+    QTest::newRow("a learned code's last gap between its copies")
+        << QByteArray("\x26\x01\x06\x00\x10\x20\x10\x00\x0d\x05", 10) << "525 1051 525 109445 525 1051 525";
+    QTest::newRow("0x0d 0x05 before the length's end: two durations")
+        << QByteArray("\x26\x00\x07\x00\x10\x0d\x05\x10\x20\x0d\x05", 11) << "525 427 164 525 1051";
+    QTest::newRow("0x0d, then a byte other than 0x05: durations of a code without end")
+        << QByteArray("\x26\x00\x05\x00\x10\x20\x10\x0d\x06", 9) << "525 1051 525 427 197";
+    QTest::newRow("a length short of the values that follow it")
+        << QByteArray("\x26\x00\x06\x00\x10\x20\x10\x00\x05\x17\x00\x01\x28\x4a\x12\x00\x0d\x05", 18)
+        << "525 1051 525 42786 9720 2430 591";
+    QTest::newRow("a length that ends after a two-byte value's 0x00")
+        << QByteArray("\x26\x00\x04\x00\x10\x20\x10\x00\x0d\x05\x00\x00", 12) << "525 1051 525";
+    QTest::newRow("a length that ends inside a two-byte value")
+        << QByteArray("\x26\x00\x04\x00\x10\x20\x10\x00\x01\x28\x12\x0d\x05", 13) << "525 1051 525 9720 591";
+    QTest::newRow("what follows the end is no part of the code")
+        << QByteArray("\x26\x00\x06\x00\x10\x20\x10\x00\x0d\x05\x00\x00\x0b\x00\x06\x2d", 16) << "525 1051 525";
+}
+
+void TestFormats::broadlinkCodesReadAsTheDevicesSendThem()
+{
+    QFETCH(QByteArray, code);
+    QFETCH(QString, timings);
+
+    const Imported imported = sampler::formats::importSignals(("Code: " + code.toBase64() + "\n").toStdString(), "f");
+    QCOMPARE(errorLines(imported), QStringList());
+    QCOMPARE(imported.entries.size(), 1u);
+    QCOMPARE(summary(imported.entries[0]), "Code @- " + timings);
 }
 
 // Flipper's protocols and fields become ours where we can send them, and ours become Flipper's again.
