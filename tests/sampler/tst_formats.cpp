@@ -158,6 +158,20 @@ QByteArray broadlinkLearned()
     return paddedTo16(broadlinkCode(broadlinkFrameTicks() + QByteArray("\x00\x0d\x05", 3)));
 }
 
+// A SmartIR device file of the commandsEncoding given, a climate device's commands nested by mode, fan
+// speed and temperature.
+QByteArray smartIrFile(const QByteArray &encoding, const QByteArray &controller, const QByteArray &commands)
+{
+    return "{\n"
+           "  \"manufacturer\": \"Example\",\n"
+           "  \"supportedModels\": [\"EX-1\", \"EX-2\"],\n"
+           "  \"supportedController\": \"" + controller + "\",\n"
+           "  \"commandsEncoding\": \"" + encoding + "\",\n"
+           "  \"minTemperature\": 16.0,\n"
+           "  \"operationModes\": [\"cool\", \"heat\"],\n"
+           "  \"commands\": {\n" + commands + "\n  }\n}\n";
+}
+
 const char *const flipperParsed = "Filetype: IR signals file\n"
                                   "Version: 1\n"
                                   "# \n"
@@ -248,6 +262,8 @@ private slots:
     void malformedEntriesAreNamedAndTheRestKept();
     void broadlinkCodesReadAsTheDevicesSendThem_data();
     void broadlinkCodesReadAsTheDevicesSendThem();
+    void broadlinkJsonErrorsNameTheCommandAndCountItsSignals_data();
+    void broadlinkJsonErrorsNameTheCommandAndCountItsSignals();
     void flipperProtocolsMapToOurs_data();
     void flipperProtocolsMapToOurs();
     void flipperNecExtThatIsPlainNecIsNec();
@@ -336,6 +352,40 @@ void TestFormats::workedExampleImports_data()
     QTest::newRow("broadlink, hexadecimal in either case")
         << "Power: " + broadlinkBytes().toHex() + "\n" + broadlinkLearned().toHex().toUpper() + "\n" << "broadlink"
         << QStringList{rawSummary("Power", std::nullopt, broadlinkTimings), rawSummary("", std::nullopt, broadlinkTimings)};
+    QTest::newRow("broadlink json, SmartIR's climate commands by mode, fan speed and temperature")
+        << smartIrFile("Base64", "Broadlink",
+                       "    \"off\": \"" + broadlinkBytes().toBase64() + "\",\n"
+                       "    \"cool\": {\n"
+                       "      \"auto\": {\"24\": \"" + broadlinkBytes().toBase64() + "\", \"25\": \"" + broadlinkLearned().toBase64() + "\"},\n"
+                       "      \"high\": {\"30\": \"" + broadlinkBytes().toHex() + "\"}\n"
+                       "    }")
+        << "broadlink"
+        << QStringList{rawSummary("off", std::nullopt, broadlinkTimings), rawSummary("cool / auto / 24", std::nullopt, broadlinkTimings),
+                       rawSummary("cool / auto / 25", std::nullopt, broadlinkTimings),
+                       rawSummary("cool / high / 30", std::nullopt, broadlinkTimings)};
+    // Home Assistant's Broadlink integration keeps what it learned by device and command; a list is sent
+    // code after code.
+    QTest::newRow("broadlink json, Home Assistant's learned codes")
+        << "\xef\xbb\xbf{\"version\": 1, \"minor_version\": 1, \"key\": \"broadlink_remote_34ea34000000_codes\",\r\n"
+           " \"data\": {\"tv\": {\"power\": \"" + broadlinkBytes().toBase64() + "\",\r\n"
+           "  \"hdmi 1\": [\"" + broadlinkBytes().toBase64() + "\", \"" + broadlinkLearned().toBase64() + "\"]}}}\r\n"
+        << "broadlink"
+        << QStringList{rawSummary("tv / power", std::nullopt, broadlinkTimings), rawSummary("tv / hdmi 1 / 1", std::nullopt, broadlinkTimings),
+                       rawSummary("tv / hdmi 1 / 2", std::nullopt, broadlinkTimings)};
+    QTest::newRow("broadlink json, Pronto") << smartIrFile("Pronto", "Broadlink", "    \"power\": \"900A 006D 0000 0001 04FB 08F7\"")
+                                            << "broadlink" << QStringList{"power @- nec:0x408"};
+    // ESPHome's list and LOOKin's words; two spaces in a row are one space, as they are sent.
+    QByteArrayList esphome;
+    for (std::size_t at = 0; at < necTimings().size(); ++at) {
+        if (at == 1)
+            esphome << "-2000" << "-2500";
+        else
+            esphome << (at % 2 ? "-" : "") + QByteArray::number(necTimings()[at]);
+    }
+    QTest::newRow("broadlink json, Raw: signed microseconds")
+        << smartIrFile("Raw", "ESPHome", "    \"power\": \"[" + esphome.join(", ") + ", -100000]\",\n"
+                       "    \"on\": \"" + signedLine(necTimings()) + " -4170 -45000\"")
+        << "broadlink" << QStringList{rawSummary("power", std::nullopt, necTimings()), rawSummary("on", std::nullopt, necTimings())};
     QTest::newRow("sendir") << "Power\nsendir,1:1,1,38000,1,1," + necCounts(342, 171, 21, 64, 3800, decimalWord, ",") + "\n"
                             << "sendir" << QStringList{rawSummary("Power", 38000, sendirTimings)};
     QTest::newRow("mode2") << "carrier 38000\n" + pulseSpaceLines(necTimings()) << "mode2"
@@ -720,6 +770,69 @@ void TestFormats::broadlinkCodesReadAsTheDevicesSendThem()
     QCOMPARE(errorLines(imported), QStringList());
     QCOMPARE(imported.entries.size(), 1u);
     QCOMPARE(summary(imported.entries[0]), "Code @- " + timings);
+}
+
+// A command that cannot be read is named by its keys and line, and the others are read; a file that is not
+// strict JSON, or whose encoding we do not read, is refused whole, and counts every code it holds.
+void TestFormats::broadlinkJsonErrorsNameTheCommandAndCountItsSignals_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<QStringList>("errors");
+    QTest::addColumn<int>("kept");
+    QTest::addColumn<int>("refused");
+
+    const QByteArray code = broadlinkBytes().toBase64();
+    const QByteArray radio433 = QByteArray("\xb2\x00\x06\x00\x10\x20\x10\x20\x10\x20", 10).toBase64();
+    const QByteArray radio315 = QByteArray("\xd7\x00\x06\x00\x10\x20\x10\x20\x10\x20", 10).toBase64();
+    QTest::newRow("radio codes, a null, an empty code and a note among the commands")
+        << smartIrFile("Base64", "Broadlink",
+                       "    \"off\": \"" + code + "\",\n"
+                       "    \"speed\": {\n"
+                       "      \"low\": \"" + radio433 + "\",\n"
+                       "      \"high\": \"" + radio315 + "\"\n"
+                       "    },\n"
+                       "    \"oscillate\": null,\n"
+                       "    \"rev\\nerse\": \"\",\n"
+                       "    \"_comment\": \"no reverse: it is missing on the remote\"")
+        << QStringList{"f line 11: \"speed / low\": a radio code for 433 MHz, not infrared",
+                       "f line 12: \"speed / high\": a radio code for 315 MHz, not infrared",
+                       "f line 14: \"oscillate\": no code (null)", "f line 15: \"rev_erse\": no code (an empty string)"}
+        << 1 << 4;
+    QTest::newRow("a comma after the last command")
+        << smartIrFile("Base64", "Broadlink", "    \"off\": \"" + code + "\",\n    \"on\": \"" + code + "\",")
+        << QStringList{"f line 11: not JSON as RFC 8259 defines it: expected a member's name in double quotes, found \"}\""} << 0 << 2;
+    QTest::newRow("an encoding we do not read")
+        << smartIrFile("Tuya", "Tuya", "    \"off\": \"x\",\n    \"on\": \"y\",\n    \"cool\": {\"auto\": {\"24\": \"z\"}}")
+        << QStringList{"f line 5: commandsEncoding \"Tuya\" is none that we read (Base64, Pronto, Raw)"} << 0 << 3;
+    QTest::newRow("Raw codes: Xiaomi's own, and a word that is no number")
+        << smartIrFile("Raw", "Xiaomi", "    \"off\": \"nE5mcwFDAV0B2QJ1Ag==\",\n    \"on\": \"[9000, -4500, 560]\",\n"
+                                        "    \"mute\": \"[9000, -45x0, 560]\"")
+        << QStringList{"f line 9: \"off\": not signed microseconds as ESPHome and LOOKin take them (the file is for Xiaomi)",
+                       "f line 11: \"mute\": \"-45x0\" is not a number of microseconds from 1"}
+        << 1 << 2;
+    QTest::newRow("nested deeper than 64 levels")
+        << "{\"commands\": " + QByteArray(70, '[') + QByteArray(70, ']') + "}"
+        << QStringList{"f line 1: not JSON as RFC 8259 defines it: nested deeper than 64 levels"} << 0 << 1;
+    QTest::newRow("a tab in a string")
+        << QByteArray("{\n\"commands\": {\"off\": \"Jg\tAA\"}}")
+        << QStringList{"f line 2: not JSON as RFC 8259 defines it: a control character (byte 0x09) in a string, where JSON wants it escaped"}
+        << 0 << 1;
+    QTest::newRow("no commands") << QByteArray("{\"manufacturer\": \"Example\", \"commands\": {}}")
+                                 << QStringList{"f line 1: no codes under \"commands\""} << 0 << 0;
+}
+
+void TestFormats::broadlinkJsonErrorsNameTheCommandAndCountItsSignals()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(QStringList, errors);
+    QFETCH(int, kept);
+    QFETCH(int, refused);
+
+    QCOMPARE(sampler::formats::detectFormat(text.toStdString()), Format::broadlink);
+    const Imported imported = sampler::formats::importSignals(text.toStdString(), "f");
+    QCOMPARE(errorLines(imported), errors);
+    QCOMPARE(int(imported.entries.size()), kept);
+    QCOMPARE(int(imported.refused), refused);
 }
 
 // Flipper's protocols and fields become ours where we can send them, and ours become Flipper's again.
