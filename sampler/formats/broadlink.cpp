@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
-#include <iterator>
 
 namespace sampler::formats {
 namespace {
@@ -23,11 +22,6 @@ struct Radio
     std::string_view band = {};
 };
 constexpr Radio radios[]{{0xb2, "433 MHz"}, {0xd7, "315 MHz"}};
-
-bool isKnownType(std::uint8_t type)
-{
-    return type == infrared || std::any_of(std::begin(radios), std::end(radios), [type](const Radio &radio) { return radio.type == type; });
-}
 
 struct CodeLine
 {
@@ -148,14 +142,15 @@ Result<Durations> readBroadlinkCode(std::string_view code)
     return timings.finish();
 }
 
-// A code of a type we do not read still makes its file a file of Broadlink codes, where its length fits.
+// A length that fits keeps a name line of another format ("signal" is base64 for 0xb2 0x28 0x27 0x6a) from
+// passing for a code; a code of a type we do not read still makes its file a file of Broadlink codes.
 bool isBroadlinkLine(std::string_view line)
 {
     const std::optional<std::vector<std::uint8_t>> bytes = codeBytes(splitLine(line).code);
     if (!bytes || bytes->size() < 4)
         return false;
     const std::size_t length = (*bytes)[2] | (*bytes)[3] << 8;
-    return isKnownType((*bytes)[0]) || (length >= 2 && 4 + length <= bytes->size());
+    return length >= 2 && 4 + length <= bytes->size();
 }
 
 Imported readBroadlink(std::string_view text, std::string_view file)

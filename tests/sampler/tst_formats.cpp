@@ -158,8 +158,7 @@ QByteArray broadlinkLearned()
     return paddedTo16(broadlinkCode(broadlinkFrameTicks() + QByteArray("\x00\x0d\x05", 3)));
 }
 
-// A SmartIR device file of the commandsEncoding given, a climate device's commands nested by mode, fan
-// speed and temperature.
+// A SmartIR device file: a climate device's head, then the commandsEncoding, controller and commands given.
 QByteArray smartIrFile(const QByteArray &encoding, const QByteArray &controller, const QByteArray &commands)
 {
     return "{\n"
@@ -310,6 +309,9 @@ void TestFormats::workedExampleImports_data()
         << "flipper" << QStringList{rawSummary("Power", 38000, necTimings())};
     QTest::newRow("pronto short form") << QByteArray("Power\n900A 006D 0000 0001 04FB 08F7\n") << "pronto"
                                        << QStringList{"Power @- nec:0x408"};
+    // "signal", the name our writers give a signal without one, is base64 for 0xb2 0x28 0x27 0x6a.
+    QTest::newRow("pronto, a name line that is base64") << QByteArray("signal\n900A 006D 0000 0001 04FB 08F7\n") << "pronto"
+                                                       << QStringList{"signal @- nec:0x408"};
     QTest::newRow("pronto after a blank line") << QByteArray("\n\nPower\n900A 006D 0000 0001 04FB 08F7\n") << "pronto"
                                                << QStringList{"Power @- nec:0x408"};
     QTest::newRow("pronto learned, no name")
@@ -388,6 +390,9 @@ void TestFormats::workedExampleImports_data()
         << "broadlink" << QStringList{rawSummary("power", std::nullopt, necTimings()), rawSummary("on", std::nullopt, necTimings())};
     QTest::newRow("sendir") << "Power\nsendir,1:1,1,38000,1,1," + necCounts(342, 171, 21, 64, 3800, decimalWord, ",") + "\n"
                             << "sendir" << QStringList{rawSummary("Power", 38000, sendirTimings)};
+    QTest::newRow("sendir, a name line that is base64")
+        << "signal\nsendir,1:1,1,38000,1,1," + necCounts(342, 171, 21, 64, 3800, decimalWord, ",") + "\n"
+        << "sendir" << QStringList{rawSummary("signal", 38000, sendirTimings)};
     QTest::newRow("mode2") << "carrier 38000\n" + pulseSpaceLines(necTimings()) << "mode2"
                            << QStringList{rawSummary("", 38000, necTimings())};
     QTest::newRow("ir-ctl") << "# recorded\ncarrier 38000\n" + signedLine(necTimings()) + " -100000\n" << "mode2"
