@@ -8,15 +8,24 @@
 
 namespace sampler::formats {
 
-// Broadlink's IR codes in base64, one per line, optionally "name: code". The bytes: 0x26 (infrared), a
-// repeat count (the signal is sent that many more times), the length of what follows as 2 bytes least
-// significant first, then each duration in ticks of 269/8192 ms (about 32.84 us), pulse first: one byte,
-// or 0x00 and two bytes most significant first; then 0x0d 0x05, which the length includes. Anything after
-// that is padding.
+// Broadlink's IR codes, one per line, optionally "name: code" (the name may hold blanks; the code is what
+// follows the last colon). A code is base64, its padding optional, or hexadecimal digits. The bytes: 0x26
+// (infrared; 0xb2 and 0xd7 are radio codes for 433 and 315 MHz), a repeat count (the signal is sent that
+// many more times), a length as 2 bytes least significant first, then each duration in ticks of
+// 269/8192 ms (about 32.84 us), pulse first: one byte, or 0x00 and two bytes most significant first; then
+// the end, 0x0d 0x05, which the devices pad with zeros to a multiple of 16 bytes.
+//
+// The codes in circulation stretch that: a learned code ends "0x00 0x0d 0x05", its last gap of 0x0d05
+// ticks in the place of the end; converters leave the end out, or put it behind the length, or count the
+// length short of the last values. So a code runs to the end wherever it stands at or behind the length's
+// last two bytes, or to the length when only zeros follow; whatever follows the end is padding.
 constexpr double broadlinkTick = 269000.0 / 8192; // microseconds
 
 bool isBroadlinkLine(std::string_view line);
 Imported readBroadlink(std::string_view text, std::string_view file);
+
+// One code, base64 or hexadecimal: its timings, or why it cannot be read (a radio code is named as one).
+Result<Durations> readBroadlinkCode(std::string_view code);
 
 // "name: code" lines, timings only (the device sends its own carrier). A signal whose code would pass
 // the 2-byte length is left out and named in `skipped`.

@@ -1,6 +1,7 @@
 #include "formats/formats.h"
 
 #include "formats/broadlink.h"
+#include "formats/broadlinkjson.h"
 #include "formats/flipper.h"
 #include "formats/irdb.h"
 #include "formats/lircd.h"
@@ -70,6 +71,8 @@ std::optional<Format> detectFormat(std::string_view text)
     text = withoutByteOrderMark(text.substr(0, maxImportBytes));
     if (looksLikeFlipper(text))
         return Format::flipper;
+    if (looksLikeJson(text))
+        return Format::broadlink;
     Lines lines(text);
     std::string_view line;
     for (std::size_t names = 0; lines.next(line) && names <= maxLeadingNames;) {
@@ -93,7 +96,7 @@ Imported read(Format format, std::string_view text, std::string_view file)
     case Format::lircd:
         return readLircd(text, file);
     case Format::broadlink:
-        return readBroadlink(text, file);
+        return looksLikeJson(text) ? readBroadlinkJson(text, file) : readBroadlink(text, file);
     case Format::sendir:
         return readSendir(text, file);
     case Format::mode2:

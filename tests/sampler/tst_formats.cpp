@@ -119,18 +119,56 @@ QString rawSummary(const char *name, std::optional<std::uint32_t> carrier, const
     return summary(raw(name, durations, carrier));
 }
 
-// The worked example's Broadlink bytes: 0x26, no repeat, the length, ticks of 269/8192 ms (9000 us is
-// 274 ticks, 4500 us 137, 563 us 17, 1688 us 51; the 100 ms gap 3045), then 0x0d 0x05.
-QByteArray broadlinkBytes()
+// The worked example in Broadlink's ticks of 269/8192 ms (9000 us is 274 ticks, 4500 us 137, 563 us 17,
+// 1688 us 51), without the 100 ms gap behind it (3045 ticks).
+QByteArray broadlinkFrameTicks()
 {
     QByteArray data("\x00\x01\x12\x89", 4);
     for (const char *bit = necBits; *bit; ++bit)
         data += *bit == '1' ? "\x11\x33" : "\x11\x11";
-    data += QByteArray("\x11\x00\x0b\xe5\x0d\x05", 6);
-    QByteArray bytes("\x26\x00", 2);
-    bytes += char(data.size() & 0xff);
-    bytes += char(data.size() >> 8);
-    return bytes + data;
+    return data + '\x11';
+}
+
+const QByteArray broadlinkGap("\x00\x0b\xe5", 3);
+const QByteArray broadlinkEnd("\x0d\x05", 2);
+
+// A Broadlink code: 0x26 (infrared), the repeat count, the length (that of `data` unless given), `data`.
+QByteArray broadlinkCode(const QByteArray &data, qsizetype length = -1, char repeats = 0)
+{
+    if (length < 0)
+        length = data.size();
+    return QByteArray("\x26", 1) + repeats + char(length & 0xff) + char(length >> 8) + data;
+}
+
+// Zeros up to a multiple of 16 bytes, as the devices pad what they learn.
+QByteArray paddedTo16(const QByteArray &code)
+{
+    return code + QByteArray((16 - code.size() % 16) % 16, '\0');
+}
+
+// The worked example's Broadlink bytes: 0x26, no repeat, the length, the ticks, the gap, then 0x0d 0x05.
+QByteArray broadlinkBytes()
+{
+    return broadlinkCode(broadlinkFrameTicks() + broadlinkGap + broadlinkEnd);
+}
+
+// As a device learns it: the last gap 0x00 0x0d 0x05 (109 ms), whose last two bytes are the end.
+QByteArray broadlinkLearned()
+{
+    return paddedTo16(broadlinkCode(broadlinkFrameTicks() + QByteArray("\x00\x0d\x05", 3)));
+}
+
+// A SmartIR device file: a climate device's head, then the commandsEncoding, controller and commands given.
+QByteArray smartIrFile(const QByteArray &encoding, const QByteArray &controller, const QByteArray &commands)
+{
+    return "{\n"
+           "  \"manufacturer\": \"Example\",\n"
+           "  \"supportedModels\": [\"EX-1\", \"EX-2\"],\n"
+           "  \"supportedController\": \"" + controller + "\",\n"
+           "  \"commandsEncoding\": \"" + encoding + "\",\n"
+           "  \"minTemperature\": 16.0,\n"
+           "  \"operationModes\": [\"cool\", \"heat\"],\n"
+           "  \"commands\": {\n" + commands + "\n  }\n}\n";
 }
 
 const char *const flipperParsed = "Filetype: IR signals file\n"
@@ -221,6 +259,10 @@ private slots:
     void roundTrips();
     void malformedEntriesAreNamedAndTheRestKept_data();
     void malformedEntriesAreNamedAndTheRestKept();
+    void broadlinkCodesReadAsTheDevicesSendThem_data();
+    void broadlinkCodesReadAsTheDevicesSendThem();
+    void broadlinkJsonErrorsNameTheCommandAndCountItsSignals_data();
+    void broadlinkJsonErrorsNameTheCommandAndCountItsSignals();
     void flipperProtocolsMapToOurs_data();
     void flipperProtocolsMapToOurs();
     void flipperNecExtThatIsPlainNecIsNec();
@@ -270,6 +312,9 @@ void TestFormats::workedExampleImports_data()
         << "flipper" << QStringList{rawSummary("Power", 38000, necTimings())};
     QTest::newRow("pronto short form") << QByteArray("Power\n900A 006D 0000 0001 04FB 08F7\n") << "pronto"
                                        << QStringList{"Power @- nec:0x408"};
+    // "signal", the name our writers give a signal without one, is base64 for 0xb2 0x28 0x27 0x6a.
+    QTest::newRow("pronto, a name line that is base64") << QByteArray("signal\n900A 006D 0000 0001 04FB 08F7\n") << "pronto"
+                                                       << QStringList{"signal @- nec:0x408"};
     QTest::newRow("pronto after a blank line") << QByteArray("\n\nPower\n900A 006D 0000 0001 04FB 08F7\n") << "pronto"
                                                << QStringList{"Power @- nec:0x408"};
     QTest::newRow("pronto learned, no name")
@@ -292,8 +337,65 @@ void TestFormats::workedExampleImports_data()
     QTest::newRow("broadlink, unnamed, padded")
         << (broadlinkBytes() + QByteArray(18, '\0')).toBase64() << "broadlink"
         << QStringList{rawSummary("", std::nullopt, broadlinkTimings)};
+    QTest::newRow("broadlink, learned: the last gap in the end's place, zeros to 16 bytes")
+        << broadlinkLearned().toBase64() << "broadlink" << QStringList{rawSummary("", std::nullopt, broadlinkTimings)};
+    QTest::newRow("broadlink, no end, on the file's only line")
+        << broadlinkCode(broadlinkFrameTicks() + broadlinkGap).toBase64() + "\n" << "broadlink"
+        << QStringList{rawSummary("", std::nullopt, broadlinkTimings)};
+    QTest::newRow("broadlink, no end, base64 without its padding")
+        << "Power: " + broadlinkCode(broadlinkFrameTicks() + broadlinkGap).toBase64(QByteArray::OmitTrailingEquals) << "broadlink"
+        << QStringList{rawSummary("Power", std::nullopt, broadlinkTimings)};
+    QTest::newRow("broadlink, the end behind the length, padded")
+        << paddedTo16(broadlinkCode(broadlinkFrameTicks() + broadlinkGap + broadlinkEnd, broadlinkFrameTicks().size() + 3)).toBase64()
+        << "broadlink" << QStringList{rawSummary("", std::nullopt, broadlinkTimings)};
+    QTest::newRow("broadlink, a length one byte short of the end")
+        << broadlinkCode(broadlinkFrameTicks() + broadlinkGap + broadlinkEnd, broadlinkFrameTicks().size() + 4).toBase64()
+        << "broadlink" << QStringList{rawSummary("", std::nullopt, broadlinkTimings)};
+    QTest::newRow("broadlink, names with blanks and colons")
+        << "Power on: " + broadlinkBytes().toBase64() + "\nInput: HDMI 1 :  " + broadlinkLearned().toBase64() + "\n" << "broadlink"
+        << QStringList{rawSummary("Power on", std::nullopt, broadlinkTimings), rawSummary("Input: HDMI 1", std::nullopt, broadlinkTimings)};
+    QTest::newRow("broadlink, hexadecimal in either case")
+        << "Power: " + broadlinkBytes().toHex() + "\n" + broadlinkLearned().toHex().toUpper() + "\n" << "broadlink"
+        << QStringList{rawSummary("Power", std::nullopt, broadlinkTimings), rawSummary("", std::nullopt, broadlinkTimings)};
+    QTest::newRow("broadlink json, SmartIR's climate commands by mode, fan speed and temperature")
+        << smartIrFile("Base64", "Broadlink",
+                       "    \"off\": \"" + broadlinkBytes().toBase64() + "\",\n"
+                       "    \"cool\": {\n"
+                       "      \"auto\": {\"24\": \"" + broadlinkBytes().toBase64() + "\", \"25\": \"" + broadlinkLearned().toBase64() + "\"},\n"
+                       "      \"high\": {\"30\": \"" + broadlinkBytes().toHex() + "\"}\n"
+                       "    }")
+        << "broadlink"
+        << QStringList{rawSummary("off", std::nullopt, broadlinkTimings), rawSummary("cool / auto / 24", std::nullopt, broadlinkTimings),
+                       rawSummary("cool / auto / 25", std::nullopt, broadlinkTimings),
+                       rawSummary("cool / high / 30", std::nullopt, broadlinkTimings)};
+    // Home Assistant's Broadlink integration keeps what it learned by device and command; a list is sent
+    // code after code.
+    QTest::newRow("broadlink json, Home Assistant's learned codes")
+        << "\xef\xbb\xbf{\"version\": 1, \"minor_version\": 1, \"key\": \"broadlink_remote_34ea34000000_codes\",\r\n"
+           " \"data\": {\"tv\": {\"power\": \"" + broadlinkBytes().toBase64() + "\",\r\n"
+           "  \"hdmi 1\": [\"" + broadlinkBytes().toBase64() + "\", \"" + broadlinkLearned().toBase64() + "\"]}}}\r\n"
+        << "broadlink"
+        << QStringList{rawSummary("tv / power", std::nullopt, broadlinkTimings), rawSummary("tv / hdmi 1 / 1", std::nullopt, broadlinkTimings),
+                       rawSummary("tv / hdmi 1 / 2", std::nullopt, broadlinkTimings)};
+    QTest::newRow("broadlink json, Pronto") << smartIrFile("Pronto", "Broadlink", "    \"power\": \"900A 006D 0000 0001 04FB 08F7\"")
+                                            << "broadlink" << QStringList{"power @- nec:0x408"};
+    // ESPHome's list and LOOKin's words; two spaces in a row are one space, as they are sent.
+    QByteArrayList esphome;
+    for (std::size_t at = 0; at < necTimings().size(); ++at) {
+        if (at == 1)
+            esphome << "-2000" << "-2500";
+        else
+            esphome << (at % 2 ? "-" : "") + QByteArray::number(necTimings()[at]);
+    }
+    QTest::newRow("broadlink json, Raw: signed microseconds")
+        << smartIrFile("Raw", "ESPHome", "    \"power\": \"[" + esphome.join(", ") + ", -100000]\",\n"
+                       "    \"on\": \"" + signedLine(necTimings()) + " -4170 -45000\"")
+        << "broadlink" << QStringList{rawSummary("power", std::nullopt, necTimings()), rawSummary("on", std::nullopt, necTimings())};
     QTest::newRow("sendir") << "Power\nsendir,1:1,1,38000,1,1," + necCounts(342, 171, 21, 64, 3800, decimalWord, ",") + "\n"
                             << "sendir" << QStringList{rawSummary("Power", 38000, sendirTimings)};
+    QTest::newRow("sendir, a name line that is base64")
+        << "signal\nsendir,1:1,1,38000,1,1," + necCounts(342, 171, 21, 64, 3800, decimalWord, ",") + "\n"
+        << "sendir" << QStringList{rawSummary("signal", 38000, sendirTimings)};
     QTest::newRow("mode2") << "carrier 38000\n" + pulseSpaceLines(necTimings()) << "mode2"
                            << QStringList{rawSummary("", 38000, necTimings())};
     QTest::newRow("ir-ctl") << "# recorded\ncarrier 38000\n" + signedLine(necTimings()) + " -100000\n" << "mode2"
@@ -582,24 +684,29 @@ void TestFormats::malformedEntriesAreNamedAndTheRestKept_data()
     const QByteArray broadlink = "Good: " + broadlinkBytes().toBase64() + "\n";
     QByteArray lyingLength = broadlinkBytes();
     lyingLength[2] = char(lyingLength[2] + 4);
-    QByteArray shortLength = broadlinkBytes();
-    shortLength[2] = char(shortLength[2] - 1);
     QTest::newRow("broadlink: bad base64") << broadlink + "Bad: Jg!AAAA=\n" << QStringList{"f line 2: not base64"} << 1;
     QTest::newRow("broadlink: a length that runs past the code") << "Long: " + lyingLength.toBase64() + "\n" + broadlink
-        << QStringList{"f line 1: the length 78 does not end at the closing 0x0d 0x05 (74 bytes follow the header)"} << 1;
-    QTest::newRow("broadlink: a length that stops inside the code") << "Short: " + shortLength.toBase64() + "\n" + broadlink
-        << QStringList{"f line 1: the length 73 does not end at the closing 0x0d 0x05 (74 bytes follow the header)"} << 1;
+        << QStringList{"f line 1: the length 78 runs past the code (74 bytes follow the header)"} << 1;
     QTest::newRow("broadlink: truncated code") << broadlink + "Cut: " + broadlinkBytes().left(40).toBase64() + "\n"
-        << QStringList{"f line 2: the length 74 does not end at the closing 0x0d 0x05 (36 bytes follow the header)"} << 1;
-    QByteArray wrongEnd = broadlinkBytes();
-    wrongEnd[wrongEnd.size() - 1] = 0x06;
-    QTest::newRow("broadlink: 0x0d, then a byte other than 0x05") << broadlink + "End: " + wrongEnd.toBase64() + "\n"
-        << QStringList{"f line 2: the length 74 does not end at the closing 0x0d 0x05 (74 bytes follow the header)"} << 1;
+        << QStringList{"f line 2: the length 74 runs past the code (36 bytes follow the header)"} << 1;
+    QTest::newRow("broadlink: too short for a header") << broadlink + "Cut: JgA=\n"
+        << QStringList{"f line 2: too short for a Broadlink code (2 bytes)"} << 1;
     QTest::newRow("broadlink: radio, not infrared") << broadlink + "Rf: " + QByteArray("\xb2\x00\x02\x00\x0d\x05", 6).toBase64()
-        << QStringList{"f line 2: not an infrared code (type B2)"} << 1;
+        << QStringList{"f line 2: a radio code for 433 MHz, not infrared"} << 1;
+    QTest::newRow("broadlink: radio at 315 MHz, in hexadecimal") << broadlink + "Rf 315: d7000300102010\n"
+        << QStringList{"f line 2: a radio code for 315 MHz, not infrared"} << 1;
+    QTest::newRow("broadlink: a type of no kind we know") << broadlink + "Odd: " + QByteArray("\x78\x0b\x03\x00\x10\x20\x10", 7).toBase64()
+        << QStringList{"f line 2: not an infrared code (type 78)"} << 1;
+    // A device's code: 0x0d 0x05 at the length's end is its end, which no two-byte value may run into.
     QTest::newRow("broadlink: a two-byte value cut by the end")
         << broadlink + "Cut: " + QByteArray("\x26\x00\x05\x00\x10\x00\x01\x0d\x05", 9).toBase64()
         << QStringList{"f line 2: a two-byte duration cut short at byte 5"} << 1;
+    QTest::newRow("broadlink: a two-byte value cut by the text's end")
+        << broadlink + "Cut: " + QByteArray("\x26\x00\x03\x00\x10\x00\x01", 7).toBase64()
+        << QStringList{"f line 2: a two-byte duration cut short at byte 5"} << 1;
+    QTest::newRow("broadlink: a duration of 0")
+        << broadlink + "Zero: " + QByteArray("\x26\x00\x06\x00\x10\x00\x00\x00\x0d\x05", 10).toBase64()
+        << QStringList{"f line 2: a duration of 0 at byte 5"} << 1;
 
     const QByteArray sendir = "Good\nsendir,1:1,1,38000,1,1,342,171,21,21,21,3800\n";
     QTest::newRow("sendir: odd number of times") << "sendir,1:1,1,38000,1,1,342,171,21\n" + sendir
@@ -646,6 +753,109 @@ void TestFormats::malformedEntriesAreNamedAndTheRestKept()
     const Imported imported = sampler::formats::importSignals(text.toStdString(), "f");
     QCOMPARE(errorLines(imported), errors);
     QCOMPARE(int(imported.entries.size()), kept);
+}
+
+// Broadlink codes as devices learn them and converters write them, read as python-broadlink reads them and
+// a device sends them: up to the end 0x0d 0x05 wherever it stands from the length's last two bytes on,
+// else up to the length; 16, 32, 13, 5, 6, 18, 74, 296, 1303 and 3333 ticks are 525, 1051, 427, 164, 197,
+// 591, 2430, 9720, 42786 and 109445 us.
+void TestFormats::broadlinkCodesReadAsTheDevicesSendThem_data()
+{
+    QTest::addColumn<QByteArray>("code");
+    QTest::addColumn<QString>("timings");
+
+    QTest::newRow("the end at the length's end") << QByteArray("\x26\x00\x05\x00\x10\x20\x10\x0d\x05", 9) << "525 1051 525";
+    QTest::newRow("no end") << QByteArray("\x26\x00\x03\x00\x10\x20\x10", 7) << "525 1051 525";
+    QTest::newRow("no end, zeros behind the length") << QByteArray("\x26\x00\x03\x00\x10\x20\x10\x00\x00\x00", 10) << "525 1051 525";
+    QTest::newRow("a learned code's last gap between its copies")
+        << QByteArray("\x26\x01\x06\x00\x10\x20\x10\x00\x0d\x05", 10) << "525 1051 525 109445 525 1051 525";
+    QTest::newRow("0x0d 0x05 before the length's end: two durations")
+        << QByteArray("\x26\x00\x07\x00\x10\x0d\x05\x10\x20\x0d\x05", 11) << "525 427 164 525 1051";
+    QTest::newRow("0x0d, then a byte other than 0x05: durations of a code without end")
+        << QByteArray("\x26\x00\x05\x00\x10\x20\x10\x0d\x06", 9) << "525 1051 525 427 197";
+    QTest::newRow("a length short of the values that follow it")
+        << QByteArray("\x26\x00\x06\x00\x10\x20\x10\x00\x05\x17\x00\x01\x28\x4a\x12\x00\x0d\x05", 18)
+        << "525 1051 525 42786 9720 2430 591";
+    QTest::newRow("a length that ends after a two-byte value's 0x00")
+        << QByteArray("\x26\x00\x04\x00\x10\x20\x10\x00\x0d\x05\x00\x00", 12) << "525 1051 525";
+    QTest::newRow("a length that ends inside a two-byte value")
+        << QByteArray("\x26\x00\x04\x00\x10\x20\x10\x00\x01\x28\x12\x0d\x05", 13) << "525 1051 525 9720 591";
+    QTest::newRow("what follows the end is no part of the code")
+        << QByteArray("\x26\x00\x06\x00\x10\x20\x10\x00\x0d\x05\x00\x00\x0b\x00\x06\x2d", 16) << "525 1051 525";
+}
+
+void TestFormats::broadlinkCodesReadAsTheDevicesSendThem()
+{
+    QFETCH(QByteArray, code);
+    QFETCH(QString, timings);
+
+    const Imported imported = sampler::formats::importSignals(("Code: " + code.toBase64() + "\n").toStdString(), "f");
+    QCOMPARE(errorLines(imported), QStringList());
+    QCOMPARE(imported.entries.size(), 1u);
+    QCOMPARE(summary(imported.entries[0]), "Code @- " + timings);
+}
+
+// A command that cannot be read is named by its keys and line, and the others are read; a file that is not
+// strict JSON, or whose encoding we do not read, is refused whole, and counts every code it holds.
+void TestFormats::broadlinkJsonErrorsNameTheCommandAndCountItsSignals_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<QStringList>("errors");
+    QTest::addColumn<int>("kept");
+    QTest::addColumn<int>("refused");
+
+    const QByteArray code = broadlinkBytes().toBase64();
+    const QByteArray radio433 = QByteArray("\xb2\x00\x06\x00\x10\x20\x10\x20\x10\x20", 10).toBase64();
+    const QByteArray radio315 = QByteArray("\xd7\x00\x06\x00\x10\x20\x10\x20\x10\x20", 10).toBase64();
+    QTest::newRow("radio codes, a null, an empty code and a note among the commands")
+        << smartIrFile("Base64", "Broadlink",
+                       "    \"off\": \"" + code + "\",\n"
+                       "    \"speed\": {\n"
+                       "      \"low\": \"" + radio433 + "\",\n"
+                       "      \"high\": \"" + radio315 + "\"\n"
+                       "    },\n"
+                       "    \"oscillate\": null,\n"
+                       "    \"rev\\nerse\": \"\",\n"
+                       "    \"_comment\": \"no reverse: it is missing on the remote\"")
+        << QStringList{"f line 11: \"speed / low\": a radio code for 433 MHz, not infrared",
+                       "f line 12: \"speed / high\": a radio code for 315 MHz, not infrared",
+                       "f line 14: \"oscillate\": no code (null)", "f line 15: \"rev_erse\": no code (an empty string)"}
+        << 1 << 4;
+    QTest::newRow("a comma after the last command")
+        << smartIrFile("Base64", "Broadlink", "    \"off\": \"" + code + "\",\n    \"on\": \"" + code + "\",")
+        << QStringList{"f line 11: not JSON as RFC 8259 defines it: expected a member's name in double quotes, found \"}\""} << 0 << 2;
+    QTest::newRow("an encoding we do not read")
+        << smartIrFile("Tuya", "Tuya", "    \"off\": \"x\",\n    \"on\": \"y\",\n    \"cool\": {\"auto\": {\"24\": \"z\"}}")
+        << QStringList{"f line 5: commandsEncoding \"Tuya\" is none that we read (Base64, Pronto, Raw)"} << 0 << 3;
+    QTest::newRow("Raw codes: Xiaomi's own, and a word that is no number")
+        << smartIrFile("Raw", "Xiaomi", "    \"off\": \"nE5mcwFDAV0B2QJ1Ag==\",\n    \"on\": \"[9000, -4500, 560]\",\n"
+                                        "    \"mute\": \"[9000, -45x0, 560]\"")
+        << QStringList{"f line 9: \"off\": not signed microseconds as ESPHome and LOOKin take them (the file is for Xiaomi)",
+                       "f line 11: \"mute\": \"-45x0\" is not a number of microseconds from 1"}
+        << 1 << 2;
+    QTest::newRow("nested deeper than 64 levels")
+        << "{\"commands\": " + QByteArray(70, '[') + QByteArray(70, ']') + "}"
+        << QStringList{"f line 1: not JSON as RFC 8259 defines it: nested deeper than 64 levels"} << 0 << 1;
+    QTest::newRow("a tab in a string")
+        << QByteArray("{\n\"commands\": {\"off\": \"Jg\tAA\"}}")
+        << QStringList{"f line 2: not JSON as RFC 8259 defines it: a control character (byte 0x09) in a string, where JSON wants it escaped"}
+        << 0 << 1;
+    QTest::newRow("no commands") << QByteArray("{\"manufacturer\": \"Example\", \"commands\": {}}")
+                                 << QStringList{"f line 1: no codes under \"commands\""} << 0 << 0;
+}
+
+void TestFormats::broadlinkJsonErrorsNameTheCommandAndCountItsSignals()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(QStringList, errors);
+    QFETCH(int, kept);
+    QFETCH(int, refused);
+
+    QCOMPARE(sampler::formats::detectFormat(text.toStdString()), Format::broadlink);
+    const Imported imported = sampler::formats::importSignals(text.toStdString(), "f");
+    QCOMPARE(errorLines(imported), errors);
+    QCOMPARE(int(imported.entries.size()), kept);
+    QCOMPARE(int(imported.refused), refused);
 }
 
 // Flipper's protocols and fields become ours where we can send them, and ours become Flipper's again.
