@@ -233,8 +233,8 @@ Result<void> importButtons(const ImportCommand &command, std::FILE *out, std::ve
         parts.push_back(counted(leftOut.size()) + " found no free button");
     if (filesNotRead)
         parts.push_back(std::to_string(filesNotRead) + (filesNotRead == 1 ? " file was" : " files were") + " not read");
-    if (parts.empty())
-        return std::nullopt;
+    if (parts.empty()) // an error that refuses no signal, such as a file that holds none
+        return notices.empty() ? Result<void>() : Failure{EX_DATAERR, "the lines above say what was not imported and why"};
     std::string message;
     for (std::size_t at = 0; at < parts.size(); ++at)
         message += (at == 0 ? "" : at + 1 == parts.size() ? " and " : ", ") + parts[at];

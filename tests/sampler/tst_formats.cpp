@@ -855,7 +855,8 @@ void TestFormats::broadlinkJsonErrorsNameTheCommandAndCountItsSignals()
     const Imported imported = sampler::formats::importSignals(text.toStdString(), "f");
     QCOMPARE(errorLines(imported), errors);
     QCOMPARE(int(imported.entries.size()), kept);
-    QCOMPARE(int(imported.refused), refused);
+    const auto signalCounts = [](int sum, const sampler::formats::EntryError &error) { return sum + int(error.signalCount); };
+    QCOMPARE(std::accumulate(imported.errors.begin(), imported.errors.end(), 0, signalCounts), refused);
 }
 
 // Flipper's protocols and fields become ours where we can send them, and ours become Flipper's again.

@@ -226,6 +226,14 @@ void TestImportExport::aFileOfRefusedEntriesCountsThem()
     QCOMPARE(notices.size(), std::size_t(20));
     QVERIFY2(notices[0].ends_with("cannot be sent here; skipped"), notices[0].c_str());
     QCOMPARE(QString::fromStdString(failure->message), "20 signals were skipped; the lines above say which and why");
+
+    // A file that holds no code at all is no success either.
+    put("empty.json", "{\"manufacturer\": \"Example\", \"commands\": {}}");
+    notices.clear();
+    QCOMPARE(QString::fromStdString(import({1, false, {"empty.json"}}, notices, failure)), "0 of 0 signals imported.\n");
+    QCOMPARE(notices, std::vector<std::string>{"empty.json line 1: no codes under \"commands\"; skipped"});
+    QVERIFY(failure);
+    QCOMPARE(failure->status, EX_DATAERR);
 }
 
 // A signal that no button may hold is named by where it came from, not by the button that was never written.
