@@ -1,5 +1,6 @@
 // Importing a published remote collection: a 1 MB Flipper library file of thousands of entries, parsed
-// codes and raw captures mixed as such libraries hold them.
+// codes and raw captures mixed as such libraries hold them; and 1 MB of a home automation collection's
+// JSON, a climate device's Broadlink codes nested by mode, fan speed and temperature.
 
 #include "formats/formats.h"
 
@@ -49,6 +50,37 @@ void importFlipperLibrary(benchmark::State &state)
     state.counters["entries"] = double(imported.entries.size());
 }
 BENCHMARK(importFlipperLibrary)->Unit(benchmark::kMillisecond);
+
+// An NEC frame as a Broadlink code, in base64, under mode / fan / temperature keys.
+std::string climateJson()
+{
+    const std::string code = "JgBKAAABEokRERERETMRERERERERERERETMRMxERETMRMxEzETMRMxEREREREREzERERERERERERMxEzETMREREzETMRMxEzEQAL5Q0F";
+    std::string text = "{\n  \"manufacturer\": \"Example\",\n  \"commandsEncoding\": \"Base64\",\n  \"commands\": {\n";
+    for (unsigned mode = 0; text.size() < librarySize; ++mode) {
+        text += std::string(mode ? ",\n" : "") + "    \"mode" + std::to_string(mode) + "\": {\n";
+        for (unsigned fan = 0; fan < 4; ++fan) {
+            text += std::string(fan ? ",\n" : "") + "      \"fan" + std::to_string(fan) + "\": {";
+            for (unsigned degrees = 16; degrees <= 30; ++degrees)
+                text += std::string(degrees > 16 ? ", " : "") + "\"" + std::to_string(degrees) + "\": \"" + code + '"';
+            text += "}";
+        }
+        text += "\n    }";
+    }
+    return text + "\n  }\n}\n";
+}
+
+void importClimateJson(benchmark::State &state)
+{
+    const std::string json = climateJson();
+    const sampler::formats::Imported imported = sampler::formats::importSignals(json, "climate.json");
+    if (!imported.errors.empty() || imported.entries.size() < 1000)
+        state.SkipWithError("the JSON file does not import whole");
+    for (auto _ : state)
+        benchmark::DoNotOptimize(sampler::formats::importSignals(json, "climate.json"));
+    state.SetBytesProcessed(std::int64_t(state.iterations() * json.size()));
+    state.counters["entries"] = double(imported.entries.size());
+}
+BENCHMARK(importClimateJson)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
