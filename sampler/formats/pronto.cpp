@@ -134,7 +134,7 @@ bool isProntoLine(std::string_view line)
         return false;
     // Other tools' files of hexadecimal words (dumps, tables) rarely hold the counts of a whole code.
     const std::size_t pairs = *hexadecimal(found[2]) + *hexadecimal(found[3]);
-    return pairs > 0 && found.size() == 4 + 2 * pairs;
+    return found.size() == 4 + 2 * pairs;
 }
 
 Imported readPronto(std::string_view text, std::string_view file)
