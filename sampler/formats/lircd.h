@@ -10,12 +10,17 @@ namespace sampler::formats {
 
 // LIRC's lircd.conf: "begin remote" ... "end remote" blocks, several to a file, "#" comments. A remote
 // with "flags RAW_CODES" lists its codes as "name KEY" lines and timings in microseconds between "begin
-// raw_codes" and "end raw_codes"; a pulse-distance remote ("flags SPACE_ENC", with CONST_LENGTH, REVERSE
-// and the flags that only concern held keys) lists "KEY 0x..." lines between "begin codes" and "end
-// codes", and each code becomes one frame: header, plead, pre_data, pre, the code's bits, post, post_data,
-// ptrail, each bit sent as "one" or "zero", most significant first (least with REVERSE). A code of several
-// values is their frames, "gap" apart. A remote with other flags, or one never closed, is named and
-// skipped.
+// raw_codes" and "end raw_codes". Any other remote lists "KEY 0x..." lines between "begin codes" and "end
+// codes", and each code becomes the timings that LIRC's daemon sends for one press of it (irsend
+// SEND_ONCE, right after it starts): header, plead, pre_data, pre, the code's bits, post, post_data,
+// ptrail, foot, the bits most significant first (least with REVERSE) and sent as its flags say:
+// SPACE_ENC (or no flag) a pulse and a space, SPACE_FIRST a space and a pulse, RC5 (SHIFT_ENC) and RC6
+// biphase with the bits of rc6_mask twice as long, RCMM two bits to a symbol, XMP four bits to a space;
+// the toggle bits (toggle_bit_mask, toggle_bit) as they stand at the first press. Behind the frame, "gap"
+// apart, come its min_repeat repeats (the repeat code where there is one, toggle_mask's bits flipped in
+// every second frame); a code of several values takes turns with them in its repeats, one at least. A
+// remote that LIRC cannot send from (a driver's own remote without timings, GRUNDIG, BO, SERIAL), one
+// with flags LIRC does not know, or one never closed, is named and refused whole.
 bool isLircdLine(std::string_view line);
 Imported readLircd(std::string_view text, std::string_view file);
 

@@ -254,17 +254,115 @@ quorvane-sampler export lircd $(for button in $LIRC_BUTTONS; do echo "${button#*
 # A button's code in the export is its caption; remote_of CODE: the remote that holds it.
 caption_of() { head -n 1 "$1" | cut -c 1-9 | sed 's/ *$//'; }
 remote_of() { awk -v code="$1" '/^  name / { remote = $2 } /^    name / && $2 == code { print remote }' exported.conf; }
+# Remotes of the kinds that lircd sends besides SPACE_ENC and RAW_CODES, written from lircd.conf(5), one
+# code each and no repeats to a press: imported as buttons, and loaded beside our export.
+cat >kinds.conf <<'CONF'
+begin remote
+  name rc5tv
+  bits 13
+  flags RC5|CONST_LENGTH
+  one 889 889
+  zero 889 889
+  plead 889
+  toggle_bit_mask 0x800
+  gap 113792
+  frequency 36000
+  begin codes
+    KEY_POWER 0x100C
+  end codes
+end remote
+begin remote
+  name mce
+  bits 16
+  flags RC6|CONST_LENGTH
+  header 2666 889
+  one 444 444
+  zero 444 444
+  pre_data_bits 21
+  pre_data 0x37FF0
+  toggle_bit_mask 0x8000
+  rc6_mask 0x100000000
+  gap 105000
+  frequency 36000
+  begin codes
+    KEY_POWER 0xFBF3
+  end codes
+end remote
+begin remote
+  name rcmmbox
+  bits 24
+  flags RCMM
+  header 417 278
+  zero 167 278
+  one 167 444
+  two 167 611
+  three 167 778
+  ptrail 167
+  gap 50000
+  frequency 36000
+  begin codes
+    KEY_1 0x123456
+  end codes
+end remote
+begin remote
+  name xmpbox
+  bits 32
+  flags XMP
+  zero 210 760
+  one 0 136
+  ptrail 210
+  pre_data_bits 32
+  pre_data 0x1AB0C400
+  pre 210 13800
+  gap 80000
+  begin codes
+    KEY_OK 0x1F4422C0
+  end codes
+end remote
+begin remote
+  name spacefirst
+  bits 8
+  flags SPACE_FIRST
+  header 2000 1000
+  one 500 1500
+  zero 500 500
+  ptrail 500
+  gap 30000
+  begin codes
+    KEY_B 0xC3
+  end codes
+end remote
+begin remote
+  name footed
+  bits 8
+  flags SPACE_ENC
+  header 3000 1500
+  one 500 1500
+  zero 500 500
+  ptrail 500
+  foot 500 6000
+  toggle_mask 0xFF
+  gap 40000
+  begin codes
+    KEY_A 0xA5
+  end codes
+end remote
+CONF
+LIRC_KINDS="rc5tv:KEY_POWER mce:KEY_POWER rcmmbox:KEY_1 xmpbox:KEY_OK spacefirst:KEY_B footed:KEY_A"
+mkdir kinds-import
+(cd kinds-import && quorvane-sampler import ../kinds.conf >import.out 2>import.err)
+cat exported.conf kinds.conf >lircd.conf
 # The log's errors and warnings, but for its notes that it runs as root and that it opened its log.
 lircd_complaints() { grep -E 'Error|Warning' lircd.log | grep -v -e 'Running as root' -e 'Log re-opened'; }
 mkdir -p /run/lirc
 : >lircd.options
 lircd --nodaemon --options-file=lircd.options --driver=default --device="$DEV" --output=/run/lirc/lircd \
-  --pidfile=/run/lirc/lircd.pid --logfile=/tmp/kt/lircd.log --loglevel=info exported.conf &
+  --pidfile=/run/lirc/lircd.pid --logfile=/tmp/kt/lircd.log --loglevel=info lircd.conf &
 LIRCD=$!
 tries=0
 until [ -S /run/lirc/lircd ] || [ $tries -ge 100 ]; do tries=$((tries + 1)); sleep 0.05; done
 complaints=$(lircd_complaints)
-check lircd_loads_our_export "$(grep -c 'begin remote' exported.conf) remotes; complaints: ${complaints:-none}" \
+check lircd_loads_our_export "$(grep -c 'begin remote' lircd.conf) remotes; complaints: ${complaints:-none}" \
   test -S /run/lirc/lircd -a -z "$complaints"
 for button in $LIRC_BUTTONS; do
   protocol=${button%%:*} file=${button#*:}
@@ -290,6 +388,23 @@ for button in $LIRC_BUTTONS; do
     check "lircd_sends_like_play_$protocol" \
       "$(wc -l <lircd.values) values, $1 more than 1% apart, at most $2 µs apart; $remote $code" test "$1" = 0
   fi
+done
+
+# Each kind's code, the first press that irsend has lircd send of it, is value for value what our play of
+# its imported button sends. irsend goes first: lircd also receives, and takes the toggle bits of what it
+# receives for its next press. Our play sends the button's RC-5 or RC-6 toggle as imported only when no
+# earlier play on the port left a toggle behind.
+same_values() { test -s lircd.values && cmp -s ours.values lircd.values; }
+first_difference() { paste ours.values lircd.values | awk '$1 != $2 { print ", value " NR ": " $1 " against " $2; exit }'; }
+number=0
+for kind in $LIRC_KINDS; do
+  number=$((number + 1)) remote=${kind%%:*} code=${kind#*:}
+  values_read irsend --device=/run/lirc/lircd SEND_ONCE "$remote" "$code" | sed 's/^[a-z]* //' >lircd.values
+  cp "kinds-import/butt$number.but" kind_play.but
+  rm -f "$XDG_STATE_HOME/quorvane/toggles"
+  values_read pulsrec.exe kind_play.but C1 | sed 's/^[a-z]* //' >ours.values
+  check "lircd_sends_like_play_of_import_$remote" \
+    "$(wc -l <lircd.values) values against $(wc -l <ours.values)$(first_difference); $remote $code" same_values
 done
 
 # LIRC's recorder, mode2, writes what the daemon sends as text that we import: the buttons' codes again,

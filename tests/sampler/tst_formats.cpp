@@ -218,6 +218,126 @@ const char *const lircdReversed = "begin remote\n"
                                   "  end codes\n"
                                   "end remote\n";
 
+// A remote of each kind that lircd sends, written from lircd.conf(5) and the protocols' published
+// timings, with the timings that lircd sends for one press of its code (irsend SEND_ONCE, right after
+// lircd starts).
+struct LircdKind
+{
+    const char *row;
+    const char *remote;
+    const char *code;
+    const char *text;
+    std::optional<std::uint32_t> carrier;
+    Durations sent;
+    const char *decodes; // the scancode our decoder reads, where the frame is one of our protocols
+};
+
+std::vector<LircdKind> lircdKinds()
+{
+    return {
+        // RC-5 TV, command 12: plead, the pulse that ends the start bit, then S2, toggle, 5 address and 6
+        // command bits. lircd sets the toggle bit at the first press: 1 1 00000 001100, each 1 a space and
+        // a pulse, each 0 a pulse and a space.
+        {"RC5, toggle_bit_mask", "rc5tv", "KEY_POWER",
+         "begin remote\n  name  rc5tv\n  bits  13\n  flags RC5|CONST_LENGTH\n  one   889 889\n  zero  889 889\n"
+         "  plead 889\n  toggle_bit_mask 0x800\n  gap   113792\n  frequency 36000\n  begin codes\n"
+         "    KEY_POWER 0x100C\n  end codes\nend remote\n",
+         36000,
+         {889, 889, 889, 889, 1778, 889, 889, 889, 889, 889, 889, 889, 889, 889, 889, 889, 889, 1778, 889, 889, 1778, 889, 889},
+         "rc5:0xc"},
+        // SHIFT_ENC is RC5's old name; toggle_bit counts from 1 at the frame's first bit, here in
+        // pre_data (S2, toggle, address 5), and the code is the 6 command bits (53).
+        {"SHIFT_ENC, toggle_bit in pre_data", "vcr", "KEY_PLAY",
+         "begin remote\n  name  vcr\n  bits  6\n  flags SHIFT_ENC\n  one   889 889\n  zero  889 889\n  plead 889\n"
+         "  pre_data_bits 7\n  pre_data 0x45\n  toggle_bit 2\n  gap   90000\n  begin codes\n    KEY_PLAY 0x35\n"
+         "  end codes\nend remote\n",
+         std::nullopt, {889, 889, 889, 889, 1778, 889, 889, 1778, 1778, 1778, 889, 889, 889, 889, 1778, 1778, 1778, 1778, 889},
+         "rc5:0x535"},
+        // RC-6 mode 0, written as LIRC writes RC-6, each bit the inverse of RC-6's own: start bit, mode 000,
+        // the toggle bit, address 0, command 12. toggle_bit also marks the toggle bit as twice as long;
+        // lircd sets it at the first press (RC-6's toggle 0).
+        {"RC6, toggle_bit", "rc6tv", "KEY_POWER",
+         "begin remote\n  name  rc6tv\n  bits  16\n  flags RC6|CONST_LENGTH\n  header 2666 889\n  one   444 444\n"
+         "  zero  444 444\n  pre_data_bits 5\n  pre_data 0x0E\n  toggle_bit 5\n  gap   106000\n  frequency 36000\n"
+         "  begin codes\n    KEY_POWER 0xFFF3\n  end codes\nend remote\n",
+         36000,
+         {2666, 889, 444, 888, 444, 444, 444, 444, 444, 888, 888, 444, 444, 444, 444, 444, 444, 444, 444, 444, 444,
+          444, 444, 444, 444, 444, 444, 444, 444, 444, 444, 444, 444, 444, 888, 444, 444, 888, 444, 444, 444},
+         "rc6_0:0xc"},
+        // RC-6 mode 6A as Microsoft's MCE remotes send it: start bit, mode 110, the long trailer bit
+        // (rc6_mask), customer 0x800F, then the toggle bit (toggle_bit_mask), device 4 and command 12,
+        // each bit inverted as LIRC writes them.
+        {"RC6, rc6_mask and toggle_bit_mask", "mce", "KEY_POWER",
+         "begin remote\n  name  mce\n  bits  16\n  flags RC6|CONST_LENGTH\n  header 2666 889\n  one   444 444\n"
+         "  zero  444 444\n  pre_data_bits 21\n  pre_data 0x37FF0\n  toggle_bit_mask 0x8000\n  rc6_mask 0x100000000\n"
+         "  gap   105000\n  frequency 36000\n  begin codes\n    KEY_POWER 0xFBF3\n  end codes\nend remote\n",
+         36000,
+         {2666, 889, 444, 444, 444, 444, 444, 888, 444, 888, 1332, 888, 444, 444, 444, 444, 444, 444, 444, 444, 444, 444,
+          444, 444, 444, 444, 444, 444, 444, 444, 444, 444, 888, 444, 444, 444, 444, 444, 444, 888, 444, 444, 444, 444,
+          444, 444, 444, 444, 888, 888, 444, 444, 444, 444, 444, 444, 444, 444, 444, 444, 888, 444, 444, 888, 444, 444, 444},
+         "rc6_mce:0x800f040c"},
+        // foot follows ptrail as a space, then a pulse. min_repeat 1: the press and one repeat, "gap"
+        // apart, the repeat's bits of toggle_mask flipped (0xA5 becomes 0x5A).
+        {"SPACE_ENC, foot, toggle_mask, min_repeat", "footed", "KEY_A",
+         "begin remote\n  name  footed\n  bits  8\n  flags SPACE_ENC\n  header 3000 1500\n  one   500 1500\n"
+         "  zero  500 500\n  ptrail 500\n  foot  500 6000\n  toggle_mask 0xFF\n  min_repeat 1\n  gap   40000\n"
+         "  begin codes\n    KEY_A 0xA5\n  end codes\nend remote\n",
+         std::nullopt,
+         {3000, 1500, 500, 1500, 500, 500, 500, 1500, 500, 500, 500, 500, 500, 1500, 500, 500, 500, 1500, 500, 6000, 500, 40000,
+          3000, 1500, 500, 500, 500, 1500, 500, 500, 500, 1500, 500, 1500, 500, 500, 500, 1500, 500, 500, 500, 6000, 500},
+         nullptr},
+        // XMP: a pulse and a space of "zero" plus the nibble's value times one's space for every four
+        // bits; pre closes the first half of the frame.
+        {"XMP", "xmpbox", "KEY_OK",
+         "begin remote\n  name  xmpbox\n  bits  32\n  flags XMP\n  zero  210 760\n  one   0 136\n  ptrail 210\n"
+         "  pre_data_bits 32\n  pre_data 0x1AB0C400\n  pre   210 13800\n  gap   80000\n  frequency 38000\n  begin codes\n"
+         "    KEY_OK 0x1F4422C0\n  end codes\nend remote\n",
+         38000,
+         {210, 896, 210, 2120, 210, 2256, 210, 760, 210, 2392, 210, 1304, 210, 760, 210, 760, 210, 13800,
+          210, 896, 210, 2800, 210, 1304, 210, 1304, 210, 1032, 210, 1032, 210, 2392, 210, 760, 210},
+         nullptr},
+        // RC-MM: two bits to a symbol, 00 "zero", 01 "one", 10 "two", 11 "three".
+        {"RCMM", "rcmmbox", "KEY_1",
+         "begin remote\n  name  rcmmbox\n  bits  24\n  flags RCMM\n  header 417 278\n  zero  167 278\n  one   167 444\n"
+         "  two   167 611\n  three 167 778\n  ptrail 167\n  gap   50000\n  frequency 36000\n  begin codes\n"
+         "    KEY_1 0x123456\n  end codes\nend remote\n",
+         36000,
+         {417, 278, 167, 278, 167, 444, 167, 278, 167, 611, 167, 278, 167, 778, 167, 444, 167, 278, 167, 444, 167, 444,
+          167, 444, 167, 611, 167},
+         "rc_mm_24:0x123456"},
+        // SPACE_FIRST: each bit a space, then a pulse, so the first bit's space joins the header's and
+        // ptrail the last bit's pulse.
+        {"SPACE_FIRST", "spacefirst", "KEY_B",
+         "begin remote\n  name  spacefirst\n  bits  8\n  flags SPACE_FIRST\n  header 2000 1000\n  one   500 1500\n"
+         "  zero  500 500\n  ptrail 500\n  gap   30000\n  begin codes\n    KEY_B 0xC3\n  end codes\nend remote\n",
+         std::nullopt, {2000, 2500, 500, 1500, 500, 500, 500, 500, 500, 500, 500, 500, 500, 1500, 500, 1500, 1000}, nullptr},
+    };
+}
+
+QByteArray lircdThreeValues()
+{
+    return QByteArray(lircdSpaceEncoded).replace("KEY_POWER 0x10EF", "KEY_POWER 0x10EF 0x00FF 0x10EF");
+}
+
+QByteArray lircdWithoutFlags()
+{
+    return QByteArray(lircdSpaceEncoded).replace("  flags SPACE_ENC|CONST_LENGTH\n", "");
+}
+
+QByteArray lircdTwoRepeats()
+{
+    return QByteArray(lircdSpaceEncoded).replace("  gap 108000\n", "  gap 108000\n  min_repeat 2\n");
+}
+
+// NEC's frame, the silence that fills it up to its 108 ms, and the repeat code.
+Durations necPressAndRepeat()
+{
+    Durations held = necTimings();
+    held.push_back(std::uint32_t(108000 - std::accumulate(held.begin(), held.end(), 0u)));
+    held.insert(held.end(), {9000, 2250, 563});
+    return held;
+}
+
 // "pulse N" and "space N" lines, a comment between each two.
 QByteArray pulseSpaceLines(const Durations &durations)
 {
@@ -270,8 +390,13 @@ private slots:
     void prontoCarriersAtTheEndsReadBack();
     void namesAreMadeUnique();
     void oversizedFilesAreBounded();
+    void lircdRemoteKindsImport_data();
+    void lircdRemoteKindsImport();
+    void lircdRefusedRemotesCountEveryCode_data();
+    void lircdRefusedRemotesCountEveryCode();
     void lircdLoadsAndSendsOurExport();
-    void lircdSendsSpaceEncodedRemotesAsWeRead();
+    void lircdSendsRemotesAsWeRead_data();
+    void lircdSendsRemotesAsWeRead();
 };
 
 // Each format's worked example, written by hand from the format's definition, reads as NEC 0x04 0x08: as
@@ -327,6 +452,10 @@ void TestFormats::workedExampleImports_data()
                                           << QStringList{rawSummary("KEY_POWER", 38000, necTimings())};
     QTest::newRow("lircd reversed") << QByteArray(lircdReversed) << "lircd"
                                     << QStringList{rawSummary("KEY_POWER", std::nullopt, necTimings())};
+    // Without a flag for its encoding, lircd sends a remote's bits as SPACE_ENC's.
+    QTest::newRow("lircd pulse distance, no flags")
+        << lircdWithoutFlags() << "lircd"
+        << QStringList{rawSummary("KEY_POWER", 38000, necTimings())};
     QTest::newRow("lircd raw")
         << "begin remote\n name quorvane\n flags RAW_CODES\n frequency 38000\n gap 100000\n begin raw_codes\n"
            "  name Power\n    " + necCounts(9000, 4500, 563, 1688, 0, decimalWord, " ").chopped(2)
@@ -409,21 +538,16 @@ void TestFormats::workedExampleImports_data()
     QTest::newRow("ir-ctl, a space before the first pulse")
         << "-50000 " + signedLine(necTimings()) + "\n" << "mode2" << QStringList{rawSummary("", std::nullopt, necTimings())};
 
-    // CONST_LENGTH: the gap makes each frame and the silence behind it last `gap` together, so it shrinks
-    // by the length of the frame before it (a 1 bit lasts longer than a 0).
-    QByteArray threeCodes = lircdSpaceEncoded;
-    threeCodes.replace("KEY_POWER 0x10EF", "KEY_POWER 0x10EF 0x00FF 0x10EF");
-    const Durations power = necTimings(), zero = necFrame(9000, 4500, 563, 563, 1688, "00100000" "11011111" "00000000" "11111111");
-    const auto gapBehind = [](const Durations &frame) {
-        return std::uint32_t(108000 - std::accumulate(frame.begin(), frame.end(), 0u));
-    };
-    Durations held = power;
-    held.push_back(gapBehind(power));
-    held.insert(held.end(), zero.begin(), zero.end());
-    held.push_back(gapBehind(zero));
-    held.insert(held.end(), power.begin(), power.end());
+    // Several values on a code's line: one press sends the first and then, as its one repeat, NEC's
+    // repeat code, where the remote has one, in place of the second; the third is never sent. CONST_LENGTH:
+    // the gap makes the frame and the silence behind it last `gap` together.
     QTest::newRow("lircd, CONST_LENGTH, three codes on a line")
-        << threeCodes << "lircd" << QStringList{rawSummary("KEY_POWER", 38000, held)};
+        << lircdThreeValues() << "lircd" << QStringList{rawSummary("KEY_POWER", 38000, necPressAndRepeat())};
+    // min_repeat: a press sends that many repeats, each filling its 108 ms too.
+    Durations twoRepeats = necPressAndRepeat();
+    twoRepeats.insert(twoRepeats.end(), {108000 - (9000 + 2250 + 563), 9000, 2250, 563});
+    QTest::newRow("lircd, CONST_LENGTH, min_repeat 2")
+        << lircdTwoRepeats() << "lircd" << QStringList{rawSummary("KEY_POWER", 38000, twoRepeats)};
 }
 
 void TestFormats::workedExampleImports()
@@ -649,14 +773,46 @@ void TestFormats::malformedEntriesAreNamedAndTheRestKept_data()
                                  " end raw_codes\nend remote\n";
     QTest::newRow("lircd: a remote never closed")
         << lircdGood + "begin remote\n name open\n flags RAW_CODES\n begin raw_codes\n  name B\n  900 450 560\n"
-        << QStringList{"f line 9: remote \"open\" is never closed by \"end remote\"; skipped"} << 1;
+        << QStringList{"f line 9: remote \"open\" is never closed by \"end remote\""} << 1;
     QTest::newRow("lircd: a remote that a new one cuts short")
         << "begin remote\n name open\n flags RAW_CODES\n" + lircdGood
-        << QStringList{"f line 1: remote \"open\" is never closed by \"end remote\"; skipped"} << 1;
-    QTest::newRow("lircd: unknown flags")
-        << "begin remote\n name philips\n bits 11\n flags RC5|CONST_LENGTH\n begin codes\n  KEY_1 0x1001\n end codes\nend remote\n"
-               + lircdGood
-        << QStringList{"f line 1: remote \"philips\": flag RC5 is not read; skipped"} << 1;
+        << QStringList{"f line 1: remote \"open\" is never closed by \"end remote\""} << 1;
+    const QByteArray lircdTimings = " one 560 1690\n zero 560 560\n ptrail 560\n";
+    const auto lircdCodes = [&](const QByteArray &parameters) {
+        return "begin remote\n name r\n" + parameters + " begin codes\n  KEY_1 0x11\n end codes\nend remote\n" + lircdGood;
+    };
+    // GOLDSTAR was LIRC's once; lircd no longer loads a file that names it.
+    QTest::newRow("lircd: unknown flags") << lircdCodes(" bits 8\n flags GOLDSTAR|CONST_LENGTH\n" + lircdTimings)
+                                          << QStringList{"f line 1: remote \"r\": flag GOLDSTAR is none of LIRC's"} << 1;
+    QTest::newRow("lircd: two encodings") << lircdCodes(" bits 8\n flags RC5|SPACE_ENC\n" + lircdTimings)
+        << QStringList{"f line 1: remote \"r\": flags RC5 and SPACE_ENC are two encodings"} << 1;
+    QTest::newRow("lircd: an encoding lircd does not send") << lircdCodes(" bits 8\n flags GRUNDIG\n" + lircdTimings)
+        << QStringList{"f line 1: remote \"r\": LIRC receives GRUNDIG remotes but does not send them"} << 1;
+    // As a driver that decodes by itself writes its remotes (devinput, irman): numbers, no timings.
+    QTest::newRow("lircd: a driver's own remote")
+        << lircdCodes(" bits 16\n eps 30\n aeps 100\n pre_data_bits 16\n pre_data 0x8001\n gap 132799\n")
+        << QStringList{"f line 1: remote \"r\": a driver's own remote: its codes carry no timings"} << 1;
+    QTest::newRow("lircd: a driver's own remote, its timings 0")
+        << lircdCodes(" bits 64\n driver irman\n one 0 0\n zero 0 0\n gap 150000\n")
+        << QStringList{"f line 1: remote \"r\": a driver's own remote: its codes carry no timings"} << 1;
+    QTest::newRow("lircd: codes in a raw remote") << lircdCodes(" bits 8\n flags RAW_CODES\n" + lircdTimings)
+        << QStringList{"f line 1: remote \"r\": codes in a remote of RAW_CODES"} << 1;
+    QTest::newRow("lircd: RCMM with an odd number of bits")
+        << lircdCodes(" bits 7\n flags RCMM\n" + lircdTimings + " two 560 2000\n three 560 2500\n")
+        << QStringList{"f line 1: remote \"r\": RCMM sends bits in pairs: pre_data_bits, bits and post_data_bits must be even"}
+        << 1;
+    QTest::newRow("lircd: RCMM without three") << lircdCodes(" bits 8\n flags RCMM\n" + lircdTimings + " two 560 2000\n")
+        << QStringList{"f line 1: remote \"r\": an RCMM remote needs two and three"} << 1;
+    QTest::newRow("lircd: XMP in bits other than fours")
+        << lircdCodes(" bits 8\n pre_data_bits 2\n pre_data 0x1\n flags XMP\n" + lircdTimings)
+        << QStringList{"f line 1: remote \"r\": XMP sends bits in fours: pre_data_bits, bits and post_data_bits must be "
+                       "multiples of 4"}
+        << 1;
+    QTest::newRow("lircd: toggle_bit past the frame") << lircdCodes(" bits 8\n flags RC5\n toggle_bit 9\n" + lircdTimings)
+        << QStringList{"f line 1: remote \"r\": toggle_bit 9 is past the frame's 8 bits"} << 1;
+    QTest::newRow("lircd: a mask past 64 bits")
+        << lircdCodes(" bits 8\n pre_data_bits 64\n flags RC6\n rc6_mask 0x1\n" + lircdTimings)
+        << QStringList{"f line 1: remote \"r\": masks over a frame of 72 bits, more than LIRC's 64"} << 1;
     const auto rawCodes = [](std::size_t count) {
         QByteArray remote = "begin remote\n name big\n flags RAW_CODES\n begin raw_codes\n";
         for (std::size_t index = 0; index < count; ++index)
@@ -677,9 +833,10 @@ void TestFormats::malformedEntriesAreNamedAndTheRestKept_data()
         << QByteArray("begin remote\n name s\n bits 8\n flags SPACE_ENC\n one 560 1690\n zero 560 560\n ptrail 560\n"
                       " begin codes\n  KEY_A 0x1FF\n  KEY_B 0xFF\n end codes\nend remote\n")
         << QStringList{"f line 9: \"KEY_A\": the code has more than 8 bits"} << 1;
-    QTest::newRow("lircd: space encoding without one") << "begin remote\n name s\n bits 8\n flags SPACE_ENC\n begin codes\n"
-                                                         "  KEY_A 0x1\n end codes\nend remote\n" + lircdGood
-        << QStringList{"f line 1: remote \"s\": a SPACE_ENC remote needs bits, one and zero; skipped"} << 1;
+    QTest::newRow("lircd: space encoding without one")
+        << "begin remote\n name s\n bits 8\n flags SPACE_ENC\n zero 560 560\n begin codes\n  KEY_A 0x1\n end codes\n"
+           "end remote\n" + lircdGood
+        << QStringList{"f line 1: remote \"s\": a remote of codes needs one and zero"} << 1;
 
     const QByteArray broadlink = "Good: " + broadlinkBytes().toBase64() + "\n";
     QByteArray lyingLength = broadlinkBytes();
@@ -986,6 +1143,63 @@ void TestFormats::oversizedFilesAreBounded()
     QCOMPARE(errorLines(sampler::formats::importSignals(tooLarge, "huge")), QStringList{"huge line 1: larger than 16 MB: not read"});
 }
 
+// A remote of each kind that lircd sends reads as the timings that lircd sends for its code, at its
+// carrier, and as its protocol where it is one of ours.
+void TestFormats::lircdRemoteKindsImport_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<QString>("expected");
+    QTest::addColumn<QString>("decodes");
+
+    for (const LircdKind &kind : lircdKinds())
+        QTest::newRow(kind.row) << QByteArray(kind.text) << rawSummary(kind.code, kind.carrier, kind.sent)
+                                << QString::fromLatin1(kind.decodes ? kind.decodes : "");
+}
+
+void TestFormats::lircdRemoteKindsImport()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(QString, expected);
+    QFETCH(QString, decodes);
+
+    const Imported imported = sampler::formats::importSignals(text.toStdString(), "example");
+    QCOMPARE(errorLines(imported), QStringList());
+    QCOMPARE(summaries(imported.entries), QStringList{expected});
+    if (!decodes.isEmpty()) {
+        const auto decoded = sampler::decode(durationsOf(imported.entries[0]));
+        QVERIFY(decoded);
+        QCOMPARE(QString::fromStdString(sampler::scancodeText(decoded->scancode)), decodes);
+    }
+}
+
+// A remote refused whole refuses each code it lists, raw or not, so that the counts of what a file held
+// add up.
+void TestFormats::lircdRefusedRemotesCountEveryCode_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<int>("refused");
+
+    QTest::newRow("a driver's own remote")
+        << QByteArray("begin remote\n name devinput\n bits 16\n begin codes\n  KEY_1 0x2\n  KEY_2 0x3\n  KEY_3 0x4\n"
+                      " end codes\nend remote\n")
+        << 3;
+    QTest::newRow("never closed") << QByteArray("begin remote\n name open\n flags RAW_CODES\n begin raw_codes\n  name A\n"
+                                                "  900 450 560\n  name B\n  900 450 560\n")
+                                  << 2;
+    QTest::newRow("an unknown flag, no codes")
+        << QByteArray("begin remote\n name empty\n flags GOLDSTAR\nend remote\n") << 0;
+}
+
+void TestFormats::lircdRefusedRemotesCountEveryCode()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(int, refused);
+
+    const Imported imported = sampler::formats::importSignals(text.toStdString(), "f");
+    QCOMPARE(imported.errors.size(), 1u);
+    QCOMPARE(int(imported.refused), refused);
+}
+
 namespace {
 
 // LIRC's daemon with its "file" driver, which writes what it sends as mode2 text into a file: loads a
@@ -1079,21 +1293,37 @@ void TestFormats::lircdLoadsAndSendsOurExport()
     QCOMPARE(sent, expected);
 }
 
-// LIRC's daemon, sending our hand-written pulse-distance remotes, sends the timings that we read from them.
-void TestFormats::lircdSendsSpaceEncodedRemotesAsWeRead()
+// LIRC's daemon, sending our hand-written remotes of each kind, sends the timings that we read from them.
+void TestFormats::lircdSendsRemotesAsWeRead_data()
 {
-    const std::pair<const char *, QString> remotes[]{{lircdSpaceEncoded, "example"}, {lircdReversed, "reversed"}};
-    for (const auto &[configuration, remote] : remotes) {
-        const Imported imported = sampler::formats::importSignals(configuration, "f");
-        QCOMPARE(imported.entries.size(), 1u);
-        const std::optional<LircdRun> run = runLircd(configuration, remote, {"KEY_POWER"});
-        if (!run)
-            QSKIP("LIRC's lircd and irsend are not installed (Debian package lirc)");
-        QCOMPARE(run->complaints, QStringList());
-        const Imported sent = sampler::formats::importSignals(run->sent.toStdString(), "sent");
-        QCOMPARE(sent.entries.size(), 1u);
-        QCOMPARE(durationsOf(sent.entries[0]), durationsOf(imported.entries[0]));
-    }
+    QTest::addColumn<QByteArray>("configuration");
+    QTest::addColumn<QString>("remote");
+    QTest::addColumn<QString>("code");
+
+    QTest::newRow("SPACE_ENC") << QByteArray(lircdSpaceEncoded) << "example" << "KEY_POWER";
+    QTest::newRow("SPACE_ENC, REVERSE") << QByteArray(lircdReversed) << "reversed" << "KEY_POWER";
+    QTest::newRow("SPACE_ENC, three values, a repeat code") << lircdThreeValues() << "example" << "KEY_POWER";
+    QTest::newRow("SPACE_ENC, min_repeat 2, a repeat code") << lircdTwoRepeats() << "example" << "KEY_POWER";
+    QTest::newRow("no flags") << lircdWithoutFlags() << "example" << "KEY_POWER";
+    for (const LircdKind &kind : lircdKinds())
+        QTest::newRow(kind.row) << QByteArray(kind.text) << kind.remote << kind.code;
+}
+
+void TestFormats::lircdSendsRemotesAsWeRead()
+{
+    QFETCH(QByteArray, configuration);
+    QFETCH(QString, remote);
+    QFETCH(QString, code);
+
+    const Imported imported = sampler::formats::importSignals(configuration.toStdString(), "f");
+    QCOMPARE(imported.entries.size(), 1u);
+    const std::optional<LircdRun> run = runLircd(configuration, remote, {code});
+    if (!run)
+        QSKIP("LIRC's lircd and irsend are not installed (Debian package lirc)");
+    QCOMPARE(run->complaints, QStringList());
+    const Imported sent = sampler::formats::importSignals(run->sent.toStdString(), "sent");
+    QCOMPARE(sent.entries.size(), 1u);
+    QCOMPARE(durationsOf(sent.entries[0]), durationsOf(imported.entries[0]));
 }
 
 QTEST_GUILESS_MAIN(TestFormats)
