@@ -114,6 +114,15 @@ QStringList errorLines(const Imported &imported)
     return lines;
 }
 
+// The signals that the errors refuse, each counted once, listed or not.
+int refusedSignals(const Imported &imported)
+{
+    int signalCount = 0;
+    for (const auto &error : imported.errors)
+        signalCount += int(error.signalCount);
+    return signalCount;
+}
+
 QString rawSummary(const char *name, std::optional<std::uint32_t> carrier, const Durations &durations)
 {
     return summary(raw(name, durations, carrier));
@@ -1012,8 +1021,7 @@ void TestFormats::broadlinkJsonErrorsNameTheCommandAndCountItsSignals()
     const Imported imported = sampler::formats::importSignals(text.toStdString(), "f");
     QCOMPARE(errorLines(imported), errors);
     QCOMPARE(int(imported.entries.size()), kept);
-    const auto signalCounts = [](int sum, const sampler::formats::EntryError &error) { return sum + int(error.signalCount); };
-    QCOMPARE(std::accumulate(imported.errors.begin(), imported.errors.end(), 0, signalCounts), refused);
+    QCOMPARE(refusedSignals(imported), refused);
 }
 
 // Flipper's protocols and fields become ours where we can send them, and ours become Flipper's again.
@@ -1197,7 +1205,7 @@ void TestFormats::lircdRefusedRemotesCountEveryCode()
 
     const Imported imported = sampler::formats::importSignals(text.toStdString(), "f");
     QCOMPARE(imported.errors.size(), 1u);
-    QCOMPARE(int(imported.refused), refused);
+    QCOMPARE(refusedSignals(imported), refused);
 }
 
 namespace {
