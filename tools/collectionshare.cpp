@@ -17,11 +17,13 @@
 
 namespace {
 
-// The words of a refusal that say why, without the entry's name or what the protocol takes.
+// The words of a refusal that say why, without the entry's or remote's name or what the protocol takes.
 std::string reasonOf(std::string message)
 {
-    if (message.starts_with('"') && message.find("\": ") != std::string::npos)
-        message.erase(0, message.find("\": ") + 3);
+    for (const std::string named : {"\"", "remote \""}) {
+        if (message.starts_with(named) && message.find("\": ") != std::string::npos)
+            message.erase(0, message.find("\": ") + 3);
+    }
     return message.substr(0, std::min(message.find(" ("), std::size_t(70)));
 }
 
