@@ -127,8 +127,10 @@ std::string formatBody(const Recording &recording)
         body += "# carrier not measured: " + std::to_string(defaultCarrier) + " Hz assumed\n";
     }
     body += "carrier " + std::to_string(carrier) + '\n';
-    if (const std::optional<double> duty = recording.signal.dutyCycle; duty && *duty >= 0.005 && *duty < 0.995)
-        body += "duty_cycle " + std::to_string(std::lround(*duty * 100)) + '\n';
+    // A duty cycle that rounds to none or to all is no duty cycle a device takes: the device keeps its own.
+    const long percent = recording.signal.dutyCycle ? std::lround(*recording.signal.dutyCycle * 100) : 0;
+    if (percent >= 1 && percent <= 99)
+        body += "duty_cycle " + std::to_string(percent) + '\n';
 
     const Durations &durations = recording.signal.durations;
     body.reserve(body.size() + 15 * durations.size());
