@@ -123,21 +123,9 @@ private:
                 return fail("expected \":\" after a member's name, found " + found());
             ++m_at;
             skipBlanks();
-            m_path.push_back(std::move(name));
-            Step error = value(depth);
-            m_path.pop_back();
-            if (error || m_stopped)
+            bool more = false;
+            if (Step error = item(std::move(name), depth, '}', "a member", more); error || m_stopped || !more)
                 return error;
-            skipBlanks();
-            if (!atEnd() && m_text[m_at] == ',') {
-                ++m_at;
-                continue;
-            }
-            if (!atEnd() && m_text[m_at] == '}') {
-                ++m_at;
-                return std::nullopt;
-            }
-            return fail("expected \",\" or \"}\" after a member, found " + found());
         }
     }
 
@@ -153,22 +141,27 @@ private:
         }
         for (std::size_t position = 1;; ++position) {
             skipBlanks();
-            m_path.push_back(std::to_string(position));
-            Step error = value(depth);
-            m_path.pop_back();
-            if (error || m_stopped)
+            bool more = false;
+            if (Step error = item(std::to_string(position), depth, ']', "an element", more); error || m_stopped || !more)
                 return error;
-            skipBlanks();
-            if (!atEnd() && m_text[m_at] == ',') {
-                ++m_at;
-                continue;
-            }
-            if (!atEnd() && m_text[m_at] == ']') {
-                ++m_at;
-                return std::nullopt;
-            }
-            return fail("expected \",\" or \"]\" after an element, found " + found());
         }
+    }
+
+    // A member's or an element's value under `key`, then "," where more follow (`more` set) or `close`
+    // where its container ends.
+    Step item(std::string key, std::size_t depth, char close, std::string_view what, bool &more)
+    {
+        m_path.push_back(std::move(key));
+        Step error = value(depth);
+        m_path.pop_back();
+        if (error || m_stopped)
+            return error;
+        skipBlanks();
+        if (atEnd() || (m_text[m_at] != ',' && m_text[m_at] != close))
+            return fail("expected \",\" or \"" + std::string(1, close) + "\" after " + std::string(what) + ", found "
+                        + found());
+        more = m_text[m_at++] == ',';
+        return std::nullopt;
     }
 
     Step literal(std::string_view word, JsonScalar::Kind kind)
