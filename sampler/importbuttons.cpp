@@ -140,23 +140,25 @@ std::string withoutButton(const std::string &message, const std::string &button)
 
 Result<void> listSignals(const ImportCommand &command, std::FILE *out, std::vector<std::string> &notices)
 {
-    std::size_t listed = 0, importable = 0;
+    std::size_t listed = 0, signalCount = 0, importable = 0;
     for (const Item &item : gather(command.files, notices)) {
         if (!selected(command, item.number))
             continue;
         if (listed++ == 0)
             std::fprintf(out, "%-7s %-24s  %-30s  %s\n", "signal", "name", "holds", "from");
         if (const auto *error = std::get_if<formats::EntryError>(&item.content)) {
+            signalCount += error->signalCount;
             std::fprintf(out, "%-7zu %-24s  %-30s  %s: %s\n", item.number, "", "cannot be imported",
                          whereFrom(*error).c_str(), printable(error->message).c_str());
             continue;
         }
         const auto &entry = std::get<formats::Entry>(item.content);
+        ++signalCount;
         ++importable;
         std::fprintf(out, "%-7zu %-24s  %-30s  %s\n", item.number, printable(entry.name).c_str(),
                      printable(bodyOf(entry).holds).c_str(), whereFrom(entry).c_str());
     }
-    std::fprintf(out, "%zu of %zu listed can be imported.\n", importable, listed);
+    std::fprintf(out, "%zu of %s can be imported.\n", importable, counted(signalCount).c_str());
     if (notices.empty())
         return std::nullopt;
     return Failure{EX_DATAERR, std::to_string(notices.size()) + (notices.size() == 1 ? " file was" : " files were")

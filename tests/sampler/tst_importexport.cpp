@@ -52,6 +52,7 @@ private slots:
     void importStopsAtTheLastButton();
     void signalsPastTheFiftiethAreWithinReach();
     void aFileOfRefusedEntriesCountsThem();
+    void aRefusedRemoteCountsEachOfItsCodes();
     void aSignalNoButtonMayHoldIsNamedByItsSource();
     void exportThenImportGivesTheSameSignals_data();
     void exportThenImportGivesTheSameSignals();
@@ -183,7 +184,7 @@ void TestImportExport::signalsPastTheFiftiethAreWithinReach()
     for (const char *line : {"59      Key 59                    nec:0x43b                       remote.ir line ",
                              "61                                cannot be imported              remote.ir line 365: "
                              "\"Teletext\": protocol",
-                             "62      Key 61 ", "3 of 4 listed can be imported."})
+                             "62      Key 61 ", "3 of 4 signals can be imported."})
         QVERIFY2(listed.find(line) != std::string::npos, listed.c_str());
     QVERIFY(!QFile::exists("butt1.but"));
 
@@ -234,6 +235,30 @@ void TestImportExport::aFileOfRefusedEntriesCountsThem()
     QCOMPARE(notices, std::vector<std::string>{"empty.json line 1: no codes under \"commands\"; skipped"});
     QVERIFY(failure);
     QCOMPARE(failure->status, EX_DATAERR);
+}
+
+// A remote refused whole refuses each of its codes: the listing and the import count them alike.
+void TestImportExport::aRefusedRemoteCountsEachOfItsCodes()
+{
+    put("remotes.conf", "begin remote\n name tv\n bits 16\n flags SPACE_ENC\n header 9000 4500\n one 563 1688\n"
+                        " zero 563 563\n ptrail 563\n pre_data_bits 16\n pre_data 0x20DF\n gap 108000\n"
+                        " begin codes\n  KEY_POWER 0x10EF\n end codes\nend remote\n"
+                        "begin remote\n name devinput\n bits 16\n begin codes\n  KEY_POWER 0x0074\n  KEY_MUTE 0x0071\n"
+                        " end codes\nend remote\n");
+    std::vector<std::string> notices;
+    sampler::Result<void> failure;
+    sampler::ImportCommand list{1, false, {"remotes.conf"}};
+    list.list = true;
+    const std::string listed = import(list, notices, failure);
+    QVERIFY2(listed.ends_with("\n1 of 3 signals can be imported.\n"), listed.c_str());
+    QVERIFY2(listed.find("2                                 cannot be imported              remotes.conf line 16: remote "
+                         "\"devinput\": a driver's own remote: its codes carry no timings\n")
+                 != std::string::npos,
+             listed.c_str());
+
+    const std::string table = import({1, false, {"remotes.conf"}}, notices, failure);
+    QVERIFY2(table.ends_with("\n1 of 3 signals imported.\n"), table.c_str());
+    QCOMPARE(QString::fromStdString(failure->message), "2 signals were skipped; the lines above say which and why");
 }
 
 // A signal that no button may hold is named by where it came from, not by the button that was never written.
