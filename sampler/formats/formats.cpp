@@ -57,7 +57,7 @@ std::optional<Format> lineFormat(std::string_view line)
         return Format::pronto;
     if (isSendirLine(line))
         return Format::sendir;
-    if (isBroadlinkLine(line))
+    if (isBroadlinkLine(line) || looksLikeJson(line))
         return Format::broadlink;
     if (isMode2Line(line))
         return Format::mode2;

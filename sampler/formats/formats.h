@@ -21,7 +21,8 @@ std::string_view formatName(Format format);
 std::optional<Format> exportFormat(std::string_view name);
 
 // The format whose code the line is (a Pronto, sendir, Broadlink or mode2 line, lircd.conf's "begin
-// remote", irdb's header or a code of its), so that a writer can keep a name line from passing for a code.
+// remote", irdb's header or a code of its, the "{" that opens a JSON file of Broadlink codes), so that a
+// writer can keep a name line from passing for a code.
 std::optional<Format> lineFormat(std::string_view line);
 
 // The format of a file, from its content alone: the first line that is not blank and not a "#" comment

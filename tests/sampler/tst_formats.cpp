@@ -398,6 +398,8 @@ private slots:
     void prontoCarriersAtTheEndsReadBack_data();
     void prontoCarriersAtTheEndsReadBack();
     void namesAreMadeUnique();
+    void aFirstNameNeverPassesForAnotherFormat_data();
+    void aFirstNameNeverPassesForAnotherFormat();
     void oversizedFilesAreBounded();
     void lircdRemoteKindsImport_data();
     void lircdRemoteKindsImport();
@@ -1136,6 +1138,27 @@ void TestFormats::namesAreMadeUnique()
     QCOMPARE(imported.entries[1].name, std::string("Power"));
     QCOMPARE(imported.entries[2].name, std::string("Power_3"));
     QCOMPARE(imported.entries.back().name, std::string("Power_3001"));
+}
+
+// A name that reads as the start of another format's file (a JSON object of codes, a base64 code) heads
+// an export and still leaves the file of its own format, every signal in it.
+void TestFormats::aFirstNameNeverPassesForAnotherFormat_data()
+{
+    QTest::addColumn<QString>("format");
+    for (const char *format : {"flipper", "pronto", "lircd", "broadlink", "sendir"})
+        QTest::newRow(format) << format;
+}
+
+void TestFormats::aFirstNameNeverPassesForAnotherFormat()
+{
+    QFETCH(QString, format);
+    const std::vector<Entry> entries{named("{\"power\": 1", {"nec", 0x408}), named("signal", {"nec", 0x409})};
+    const Format chosen = *sampler::formats::exportFormat(format.toStdString());
+    const auto exported = sampler::formats::exportSignals(chosen, entries);
+    QCOMPARE(sampler::formats::detectFormat(exported.text), chosen);
+    const Imported imported = sampler::formats::importSignals(exported.text, "f");
+    QCOMPARE(errorLines(imported), QStringList());
+    QCOMPARE(imported.entries.size(), entries.size());
 }
 
 // More signals than a file may give: the first maxSignals are read and one line says the rest is not. A
