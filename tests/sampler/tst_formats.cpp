@@ -1004,6 +1004,9 @@ void TestFormats::broadlinkJsonErrorsNameTheCommandAndCountItsSignals_data()
     QTest::newRow("nested deeper than 64 levels")
         << "{\"commands\": " + QByteArray(70, '[') + QByteArray(70, ']') + "}"
         << QStringList{"f line 1: not JSON as RFC 8259 defines it: nested deeper than 64 levels"} << 0 << 1;
+    QTest::newRow("an exponent without digits")
+        << QByteArray("{\"commands\": {\"off\": \"JgAGABAgECAQIA==\", \"level\": 1e+}}")
+        << QStringList{"f line 1: not JSON as RFC 8259 defines it: a number without digits in its exponent"} << 0 << 1;
     QTest::newRow("a tab in a string")
         << QByteArray("{\n\"commands\": {\"off\": \"Jg\tAA\"}}")
         << QStringList{"f line 2: not JSON as RFC 8259 defines it: a control character (byte 0x09) in a string, where JSON wants it escaped"}
