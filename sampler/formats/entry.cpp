@@ -6,12 +6,18 @@ namespace sampler::formats {
 
 bool Imported::add(Entry entry)
 {
-    if (entries.size() >= maxSignals) {
+    const auto *signal = std::get_if<Signal>(&entry.content);
+    const std::size_t signalValues = signal ? signal->durations.size() : 0;
+    if (entries.size() >= maxSignals || values + signalValues > maxImportValues) {
         if (!full)
-            fail(entry.file, entry.line, "more than " + std::to_string(maxSignals) + " signals; the rest is not read");
+            fail(entry.file, entry.line,
+                 entries.size() >= maxSignals
+                     ? "more than " + std::to_string(maxSignals) + " signals; the rest is not read"
+                     : "more than " + std::to_string(maxImportValues) + " pulses and spaces in all; the rest is not read");
         full = true;
         return false;
     }
+    values += signalValues;
     entries.push_back(std::move(entry));
     return true;
 }

@@ -20,6 +20,9 @@ namespace sampler::formats {
 constexpr std::size_t maxImportBytes = 16 * 1024 * 1024;
 constexpr std::size_t maxSignals = 100000;
 constexpr std::size_t maxErrors = 1000;
+// All the pulses and spaces of one file's signals: a remote's repeats (lircd.conf's min_repeat, Broadlink's
+// repeat count) multiply what a few bytes say.
+constexpr std::size_t maxImportValues = 32 * 1024 * 1024;
 
 // One signal of another tool's file: a code of a protocol we encode, or the signal itself, its carrier
 // when the file gives one for it.
@@ -48,10 +51,11 @@ struct Imported
 {
     std::vector<Entry> entries;
     std::vector<EntryError> errors;
-    bool full = false; // a signal was refused for want of room: a reader stops
+    bool full = false;       // a signal was refused for want of room: a reader stops
+    std::size_t values = 0; // the pulses and spaces of the signals kept
 
     // Keeps the entry while there is room: false, with one error saying so and `full` set, once
-    // maxSignals are kept.
+    // maxSignals are kept or the signals would hold more than maxImportValues.
     bool add(Entry entry);
     // Keeps the error while there is room; one last error says that more were left out, and counts the
     // signals that they refuse.

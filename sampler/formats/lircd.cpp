@@ -52,11 +52,23 @@ void finishRemote(Remote &remote, std::string_view file, Imported &imported)
         if (!code.bad)
             keep(code.name, code.line, code.timings.finish());
     }
-    if (remote.codes.empty())
-        return;
-    std::vector<Result<Durations>> presses = sentPresses(remote, std::get<Encoding>(encoding));
-    for (std::size_t index = 0; index < remote.codes.size(); ++index)
-        keep(remote.codes[index].name, remote.codes[index].line, std::move(presses[index]));
+    // A press that fails may have been built up to the most a signal holds: it is counted so, so that a
+    // hostile remote of long refused presses ends as soon as one of long kept presses does.
+    std::size_t built = imported.values, sent = 0;
+    sendPresses(remote, std::get<Encoding>(encoding), [&](const Code &code, Result<Durations> durations) {
+        const auto *timings = std::get_if<Durations>(&durations);
+        built += timings ? timings->size() : maxSignalValues;
+        keep(code.name, code.line, std::move(durations));
+        ++sent;
+        if (!imported.full && built > maxImportValues) {
+            imported.fail(file, code.line,
+                          remoteName(remote) + ": its presses hold more than " + std::to_string(maxImportValues)
+                              + " pulses and spaces in all; the rest is not read",
+                          remote.codes.size() - sent);
+            imported.full = true;
+        }
+        return !imported.full;
+    });
 }
 
 void readParameter(Remote &remote, std::span<const std::string_view> found, std::size_t line)

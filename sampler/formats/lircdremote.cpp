@@ -196,6 +196,9 @@ private:
             if (values == 1 || next == values - 1)
                 --countdown;
             frames.push_back(next.value_or(0));
+            // Each frame is a pulse and a gap at least: more than this never fits in one signal.
+            if (frames.size() >= maxSignalValues / 2)
+                break;
             if (values > 1) {
                 next = next ? *next + 1 : 1;
                 if (*next == values)
@@ -402,13 +405,13 @@ Result<Encoding> checkRemote(const Remote &remote)
     return encoding;
 }
 
-std::vector<Result<Durations>> sentPresses(const Remote &remote, Encoding encoding)
+void sendPresses(const Remote &remote, Encoding encoding, const std::function<bool(const Code &, Result<Durations>)> &keep)
 {
     const Sender sender(remote, encoding);
-    std::vector<Result<Durations>> presses;
-    for (const Code &code : remote.codes)
-        presses.push_back(sender.send(code));
-    return presses;
+    for (const Code &code : remote.codes) {
+        if (!keep(code, sender.send(code)))
+            return;
+    }
 }
 
 } // namespace sampler::formats::lircd

@@ -7,6 +7,7 @@
 #include "formats/text.h"
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 #include <string_view>
@@ -83,7 +84,8 @@ Result<Encoding> checkRemote(const Remote &remote);
 std::size_t signalCount(const Remote &remote);
 
 // One press of each of the remote's codes, in the order listed, as irsend SEND_ONCE has lircd send it
-// right after it starts; a code that lircd cannot send is a failure that says why.
-std::vector<Result<Durations>> sentPresses(const Remote &remote, Encoding encoding);
+// right after it starts, handed to `keep` (a code that lircd cannot send as a failure that says why) until
+// it returns false.
+void sendPresses(const Remote &remote, Encoding encoding, const std::function<bool(const Code &, Result<Durations>)> &keep);
 
 } // namespace sampler::formats::lircd

@@ -1175,6 +1175,26 @@ void TestFormats::oversizedFilesAreBounded()
 
     const std::string tooLarge(sampler::formats::maxImportBytes + 1, '\n');
     QCOMPARE(errorLines(sampler::formats::importSignals(tooLarge, "huge")), QStringList{"huge line 1: larger than 16 MB: not read"});
+
+    // A few bytes of lircd.conf whose repeats make each press as long as a signal may be: the file's
+    // signals stop at what one file may give, and so does the work.
+    const QByteArray repeats = "begin remote\n name r\n bits 1\n one 1 1\n zero 1 1\n gap 1\n min_repeat 40000\n begin codes\n"
+                               + repeated(" k 1\n", 2000) + " end codes\nend remote\n";
+    const Imported repeated = sampler::formats::importSignals(repeats.toStdString(), "repeats");
+    QCOMPARE(repeated.entries.size(), std::size_t(512));
+    QCOMPARE(durationsOf(repeated.entries[0]).size(), std::size_t(sampler::maxSignalValues - 1));
+    QCOMPARE(errorLines(repeated),
+             QStringList{"repeats line 521: more than 33554432 pulses and spaces in all; the rest is not read"});
+
+    // Presses too long to keep end the work as soon, and the codes not tried are counted as refused.
+    QByteArray tooLong = repeats;
+    tooLong.replace(" bits 1\n", " bits 2\n");
+    const Imported refused = sampler::formats::importSignals(tooLong.toStdString(), "repeats");
+    QCOMPARE(refused.entries.size(), std::size_t(0));
+    QCOMPARE(refusedSignals(refused), 2000);
+    QCOMPARE(errorLines(refused).size(), 514);
+    QCOMPARE(errorLines(refused).last(), "repeats line 521: remote \"r\": its presses hold more than 33554432 pulses and "
+                                         "spaces in all; the rest is not read");
 }
 
 // A remote of each kind that lircd sends reads as the timings that lircd sends for its code, at its
