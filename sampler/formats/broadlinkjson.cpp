@@ -183,8 +183,12 @@ bool looksLikeJson(std::string_view text)
 {
     if (text.starts_with("\xef\xbb\xbf"))
         text.remove_prefix(3);
-    const std::size_t first = text.find_first_not_of(" \t\r\n");
-    return first != std::string_view::npos && text[first] == '{';
+    // An object's opening brace, then its first member's name or its closing brace.
+    const std::size_t brace = text.find_first_not_of(" \t\r\n");
+    if (brace == std::string_view::npos || text[brace] != '{')
+        return false;
+    const std::size_t next = text.find_first_not_of(" \t\r\n", brace + 1);
+    return next != std::string_view::npos && (text[next] == '"' || text[next] == '}');
 }
 
 Imported readBroadlinkJson(std::string_view text, std::string_view file)

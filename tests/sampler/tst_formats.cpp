@@ -449,6 +449,8 @@ void TestFormats::workedExampleImports_data()
     QTest::newRow("pronto short form") << QByteArray("Power\n900A 006D 0000 0001 04FB 08F7\n") << "pronto"
                                        << QStringList{"Power @- nec:0x408"};
     // "signal", the name our writers give a signal without one, is base64 for 0xb2 0x28 0x27 0x6a.
+    QTest::newRow("pronto, a name line in braces") << QByteArray("Power\n{TV}\n900A 006D 0000 0001 04FB 08F7\n") << "pronto"
+                                                << QStringList{"{TV} @- nec:0x408"};
     QTest::newRow("pronto, a name line that is base64") << QByteArray("signal\n900A 006D 0000 0001 04FB 08F7\n") << "pronto"
                                                        << QStringList{"signal @- nec:0x408"};
     QTest::newRow("pronto after a blank line") << QByteArray("\n\nPower\n900A 006D 0000 0001 04FB 08F7\n") << "pronto"
