@@ -81,9 +81,15 @@ bool isFolder(const std::string &path)
     return stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
 }
 
-// The files to export in the pad's order: a folder stands for its set buttons, and buttons go by number
-// whatever order the shell lists them in (butt10.but sorts before butt2.but); other files keep their place
-// behind them.
+std::string folderOf(const std::string &path)
+{
+    const std::size_t slash = path.rfind('/');
+    return slash == std::string::npos ? std::string() : path.substr(0, slash);
+}
+
+// The files to export in the pad's order: a folder stands for its set buttons, and a folder's buttons go
+// by number whatever order the shell lists them in (butt10.but sorts before butt2.but), the folders in the
+// order first named, other files behind the buttons of their folder.
 std::vector<std::string> inPadOrder(const std::vector<std::string> &arguments)
 {
     std::vector<std::string> files;
@@ -100,8 +106,17 @@ std::vector<std::string> inPadOrder(const std::vector<std::string> &arguments)
                 files.push_back(file);
         }
     }
-    std::stable_sort(files.begin(), files.end(), [](const std::string &a, const std::string &b) {
-        return buttonNumber(a).value_or(buttonCount + 1) < buttonNumber(b).value_or(buttonCount + 1);
+    std::vector<std::string> folders;
+    const auto place = [&folders](const std::string &file) {
+        const auto folder = std::find(folders.begin(), folders.end(), folderOf(file));
+        return std::pair(folder - folders.begin(), buttonNumber(file).value_or(buttonCount + 1));
+    };
+    for (const std::string &file : files) {
+        if (std::find(folders.begin(), folders.end(), folderOf(file)) == folders.end())
+            folders.push_back(folderOf(file));
+    }
+    std::stable_sort(files.begin(), files.end(), [&place](const std::string &a, const std::string &b) {
+        return place(a) < place(b);
     });
     return files;
 }

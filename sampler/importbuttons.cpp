@@ -138,6 +138,19 @@ std::string withoutButton(const std::string &message, const std::string &button)
     return message.starts_with(button) ? "its button" + message.substr(button.size()) : message;
 }
 
+// What a button filled with the entry holds, or why no button may hold it, said of the entry.
+Result<std::string> buttonContent(const formats::Entry &entry, const Body &body)
+{
+    const std::string name = entry.name.empty() ? "signal " + std::to_string(entry.line) : entry.name;
+    std::string content = importedHeadLine(name, baseName(entry.file)) + body.text;
+    // What the button file will hold must play: a value beyond what a sample may hold is named here.
+    const std::string probe = buttonFile(1);
+    const auto parsed = parseSampleFile(content, probe);
+    if (const auto *failure = std::get_if<Failure>(&parsed))
+        return Failure{failure->status, withoutButton(failure->message, probe)};
+    return content;
+}
+
 Result<void> listSignals(const ImportCommand &command, std::FILE *out, std::vector<std::string> &notices)
 {
     std::size_t listed = 0, signalCount = 0, importable = 0;
@@ -154,9 +167,16 @@ Result<void> listSignals(const ImportCommand &command, std::FILE *out, std::vect
         }
         const auto &entry = std::get<formats::Entry>(item.content);
         ++signalCount;
+        const Body body = bodyOf(entry);
+        const Result<std::string> made = buttonContent(entry, body);
+        if (const auto *failure = std::get_if<Failure>(&made)) {
+            std::fprintf(out, "%-7zu %-24s  %-30s  %s: %s\n", item.number, printable(entry.name).c_str(),
+                         "cannot be imported", whereFrom(entry).c_str(), failure->message.c_str());
+            continue;
+        }
         ++importable;
         std::fprintf(out, "%-7zu %-24s  %-30s  %s\n", item.number, printable(entry.name).c_str(),
-                     printable(bodyOf(entry).holds).c_str(), whereFrom(entry).c_str());
+                     printable(body.holds).c_str(), whereFrom(entry).c_str());
     }
     std::fprintf(out, "%zu of %s can be imported.\n", importable, counted(signalCount).c_str());
     if (notices.empty())
@@ -198,17 +218,14 @@ Result<void> importButtons(const ImportCommand &command, std::FILE *out, std::ve
             leftOut.push_back(item.number);
             continue;
         }
-        const std::string name = entry.name.empty() ? "signal " + std::to_string(entry.line) : entry.name;
         const Body body = bodyOf(entry);
-        const std::string content = importedHeadLine(name, baseName(entry.file)) + body.text;
-        // What the button file will hold must play: a value beyond what a sample may hold is named here.
-        auto parsed = parseSampleFile(content, buttonFile(button));
-        if (auto *failure = std::get_if<Failure>(&parsed)) {
-            notices.push_back(whereFrom(entry) + ": " + withoutButton(failure->message, buttonFile(button))
-                              + "; skipped");
+        const Result<std::string> made = buttonContent(entry, body);
+        if (const auto *failure = std::get_if<Failure>(&made)) {
+            notices.push_back(whereFrom(entry) + ": " + failure->message + "; skipped");
             ++skipped;
             continue;
         }
+        const std::string &content = std::get<std::string>(made);
         if (auto failure = writeFileAtomically(buttonFile(button), content)) {
             notices.push_back(failure->message);
             ++skipped;

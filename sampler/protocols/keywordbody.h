@@ -20,7 +20,7 @@ constexpr std::uint32_t maxCarrier = 1000000;   // Hz
 
 // Reads one signal line by line. The lines, with blanks and tabs around them ignored:
 //   carrier N        the carrier in Hz, 1 to maxCarrier; at most one value per signal
-//   duty_cycle N     the carrier's duty cycle in percent, 1 to 99, as lircd.conf gives it
+//   duty_cycle N     the carrier's duty cycle in percent, 1 to 99
 //   pulse N, space N microseconds, 1 to maxDuration
 //   timeout N        a space, or the end of the signal when timeoutEnds is set (as mode2 writes it)
 //   +N -N ...        pulses and spaces on one line

@@ -32,8 +32,8 @@ std::size_t headLength(std::string_view file);
 // double quote is never closed (the whole file would be the head).
 Result<std::string> keptHead(std::string_view file, std::string_view fileName);
 
-// Reads a whole button file (head and body) into the sample that its body holds, without a duty cycle:
-// the body has no line for one. The body is KeywordBody's, its lines ended by CR LF, LF or CR; a timeout
+// Reads a whole button file (head and body) into the sample that its body holds, its duty cycle where a
+// duty_cycle line gives one. The body is KeywordBody's, its lines ended by CR LF, LF or CR; a timeout
 // line is a space, and a pulse longer than one write to the device carries is refused.
 // A failure is EX_DATAERR with "FILE line N: ..." (N counted from the file's first line) for a line
 // that is none of these or a value out of range, or a message that says the file holds no sample yet

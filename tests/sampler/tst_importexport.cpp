@@ -57,6 +57,7 @@ private slots:
     void exportThenImportGivesTheSameSignals_data();
     void exportThenImportGivesTheSameSignals();
     void exportThenImportGivesEveryButtonItsOwnFileBack();
+    void exportGoesFolderByFolderInButtonOrder();
     void aFlipperDutyCycleIsKeptAsAPercentage_data();
     void aFlipperDutyCycleIsKeptAsAPercentage();
     void aButtonThatCannotBeReadIsNamedAndLeftOut();
@@ -274,6 +275,16 @@ void TestImportExport::aSignalNoButtonMayHoldIsNamedByItsSource()
     QVERIFY2(notices[0].starts_with("tv.ir line 4: a pulse of 600000 microseconds is longer than 500000")
                  && notices[0].ends_with("; skipped") && notices[0].find("butt") == std::string::npos,
              notices[0].c_str());
+
+    // The listing says so too, as import will.
+    sampler::ImportCommand list{1, false, {"tv.ir"}};
+    list.list = true;
+    const std::string listed = import(list, notices, failure);
+    QVERIFY2(listed.find("1       Long                      cannot be imported              tv.ir line 4: a pulse of 600000 "
+                         "microseconds is longer than 500000")
+                     != std::string::npos
+                 && listed.ends_with("\n0 of 1 signal can be imported.\n"),
+             listed.c_str());
 }
 
 void TestImportExport::exportThenImportGivesTheSameSignals_data()
@@ -384,6 +395,29 @@ void TestImportExport::exportThenImportGivesEveryButtonItsOwnFileBack()
     }
     QCOMPARE(sampleOf("butt5.but").dutyCycle, std::optional(0.25));
     QCOMPARE(sampleOf("butt6.but").dutyCycle, std::optional(0.4));
+}
+
+// Buttons of two folders, as the rest of a long remote fills a second one: each folder's buttons by
+// number, the folders in the order first named.
+void TestImportExport::exportGoesFolderByFolderInButtonOrder()
+{
+    QVERIFY(QDir().mkdir("tv") && QDir().mkdir("tv-more"));
+    for (const char *folder : {"tv", "tv-more"}) {
+        for (int button = 1; button <= 2; ++button)
+            put(QStringLiteral("%1/butt%2.but").arg(folder).arg(button),
+                QStringLiteral("%1 %2\nscancode nec:0x40%2\n").arg(folder).arg(button).toUtf8());
+    }
+    std::vector<std::string> notices;
+    sampler::Result<void> failure;
+    const QByteArray exported = exportedText("pronto", {"tv/butt2.but", "tv-more/butt1.but", "tv/butt1.but", "tv-more"},
+                                             notices, failure);
+    QVERIFY(!failure);
+    QStringList names;
+    for (const QByteArray &line : exported.split('\n')) {
+        if (line.startsWith("tv"))
+            names << QString::fromUtf8(line);
+    }
+    QCOMPARE(names, (QStringList{"tv_1", "tv_2", "tv-more_1", "tv-more_1_2", "tv-more_2"}));
 }
 
 // Flipper's duty cycle, a fraction, is kept as the button file's whole percent where one says it; any other
