@@ -55,15 +55,28 @@ std::variant<Scancode, Signal> contentOf(std::string_view body, Signal signal)
     return signal;
 }
 
+// The file an imported button came from, as its "# imported from SOURCE line N" comment names it.
+std::optional<std::string_view> importedFrom(std::string_view body)
+{
+    constexpr std::string_view marker = "\n# imported from ";
+    const std::size_t start = body.find(marker);
+    if (start == std::string_view::npos)
+        return std::nullopt;
+    const std::string_view rest = body.substr(start + marker.size(), body.find('\n', start + 1) - start - marker.size());
+    const std::size_t line = rest.rfind(" line ");
+    return line == std::string_view::npos ? std::nullopt : std::optional(rest.substr(0, line));
+}
+
 // The name a button goes out under: the whole name that import keeps in the tooltip ("NAME, from SOURCE"),
 // while the caption is still its start; the caption otherwise, as the pad shows it.
 std::string exportName(std::string_view content)
 {
     const ButtonLabel label = buttonLabel(content);
-    const std::size_t from = label.tooltip.rfind(", from ");
-    if (from == std::string::npos || label.caption.empty() || !label.tooltip.starts_with(label.caption))
+    const std::optional<std::string_view> source = importedFrom(content);
+    const std::string suffix = source ? ", from " + std::string(*source) : std::string();
+    if (!source || label.caption.empty() || !label.tooltip.starts_with(label.caption) || !label.tooltip.ends_with(suffix))
         return label.caption;
-    return label.tooltip.substr(0, from);
+    return label.tooltip.substr(0, label.tooltip.size() - suffix.size());
 }
 
 // The button number of a file named buttN.but, in any folder; none for any other name.

@@ -138,6 +138,20 @@ std::string withoutButton(const std::string &message, const std::string &button)
     return message.starts_with(button) ? "its button" + message.substr(button.size()) : message;
 }
 
+// Where --signals names no signal of the files: a notice that says how many they hold.
+void noteEmptySelection(const ImportCommand &command, std::size_t selectedItems, std::size_t items,
+                        std::vector<std::string> &notices)
+{
+    if (command.signalNumbers.empty() || selectedItems > 0)
+        return;
+    std::string ranges;
+    for (const SignalRange &range : command.signalNumbers)
+        ranges += (ranges.empty() ? "" : ",") + std::to_string(range.first)
+                  + (range.last > range.first ? "-" + std::to_string(range.last) : "");
+    notices.push_back("no entry has the numbers " + ranges + ": the files hold " + std::to_string(items)
+                      + " (import --list numbers them)");
+}
+
 // What a button filled with the entry holds, or why no button may hold it, said of the entry.
 Result<std::string> buttonContent(const formats::Entry &entry, const Body &body)
 {
@@ -154,7 +168,8 @@ Result<std::string> buttonContent(const formats::Entry &entry, const Body &body)
 Result<void> listSignals(const ImportCommand &command, std::FILE *out, std::vector<std::string> &notices)
 {
     std::size_t listed = 0, signalCount = 0, importable = 0;
-    for (const Item &item : gather(command.files, notices)) {
+    const std::vector<Item> items = gather(command.files, notices);
+    for (const Item &item : items) {
         if (!selected(command, item.number))
             continue;
         if (listed++ == 0)
@@ -179,10 +194,10 @@ Result<void> listSignals(const ImportCommand &command, std::FILE *out, std::vect
                      printable(body.holds).c_str(), whereFrom(entry).c_str());
     }
     std::fprintf(out, "%zu of %s can be imported.\n", importable, counted(signalCount).c_str());
+    noteEmptySelection(command, listed, items.size(), notices);
     if (notices.empty())
         return std::nullopt;
-    return Failure{EX_DATAERR, std::to_string(notices.size()) + (notices.size() == 1 ? " file was" : " files were")
-                                   + " not read; the lines above say which and why"};
+    return Failure{EX_DATAERR, "the lines above say what was not listed and why"};
 }
 
 } // namespace
@@ -195,13 +210,14 @@ Result<void> importButtons(const ImportCommand &command, std::FILE *out, std::ve
     const std::vector<Item> items = gather(command.files, notices);
     const std::size_t filesNotRead = notices.size() - noticesBefore;
 
-    std::size_t imported = 0, total = 0, skipped = 0;
+    std::size_t imported = 0, total = 0, skipped = 0, selectedItems = 0;
     std::vector<std::size_t> leftOut;
     std::string firstLeftOut;
     unsigned button = command.from;
     for (const Item &item : items) {
         if (!selected(command, item.number))
             continue;
+        ++selectedItems;
         if (const auto *error = std::get_if<formats::EntryError>(&item.content)) {
             notices.push_back(whereFrom(*error) + ": " + printable(error->message) + "; skipped");
             total += error->signalCount;
@@ -244,6 +260,7 @@ Result<void> importButtons(const ImportCommand &command, std::FILE *out, std::ve
                           + (leftOut.size() == 1 ? "it" : "them") + " into another folder with --signals "
                           + rangesText(leftOut) + " (import --list numbers every signal)");
     std::fprintf(out, "%zu of %s imported.\n", imported, counted(total).c_str());
+    noteEmptySelection(command, selectedItems, items.size(), notices);
 
     std::vector<std::string> parts;
     if (skipped)

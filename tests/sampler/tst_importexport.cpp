@@ -57,6 +57,7 @@ private slots:
     void exportThenImportGivesTheSameSignals_data();
     void exportThenImportGivesTheSameSignals();
     void exportThenImportGivesEveryButtonItsOwnFileBack();
+    void exportNamesAreTheNamesImportKept();
     void exportGoesFolderByFolderInButtonOrder();
     void aFlipperDutyCycleIsKeptAsAPercentage_data();
     void aFlipperDutyCycleIsKeptAsAPercentage();
@@ -212,6 +213,14 @@ void TestImportExport::signalsPastTheFiftiethAreWithinReach()
     QVERIFY2(notices[0].starts_with("../remote.ir line 365: \"Teletext\""), notices[0].c_str());
     QCOMPARE(QString::fromStdString(failure->message),
              "1 signal was skipped and 21 signals found no free button; the lines above say which and why");
+
+    // Numbers past the last entry select nothing, and say so.
+    notices.clear();
+    rest.signalNumbers = {{122, 130}, {200, 200}};
+    QCOMPARE(QString::fromStdString(import(rest, notices, failure)), "0 of 0 signals imported.\n");
+    QCOMPARE(notices, std::vector<std::string>{"no entry has the numbers 122-130,200: the files hold 121 (import --list "
+                                               "numbers them)"});
+    QVERIFY(failure);
 }
 
 // Nothing imports: the count still says how many signals the file held.
@@ -395,6 +404,24 @@ void TestImportExport::exportThenImportGivesEveryButtonItsOwnFileBack()
     }
     QCOMPARE(sampleOf("butt5.but").dutyCycle, std::optional(0.25));
     QCOMPARE(sampleOf("butt6.but").dutyCycle, std::optional(0.4));
+}
+
+// The whole name goes out, ", from" in it or in its file's name; a caption edited since import goes out
+// as the pad shows it.
+void TestImportExport::exportNamesAreTheNamesImportKept()
+{
+    put("TV, from 2010.ir", "Filetype: IR signals file\nVersion: 1\n#\nname: Power, from the shop\ntype: parsed\n"
+                            "protocol: NEC\naddress: 04 00 00 00\ncommand: 08 00 00 00\n");
+    std::vector<std::string> notices;
+    sampler::Result<void> failure;
+    import({1, false, {"TV, from 2010.ir"}}, notices, failure);
+    QVERIFY(!failure);
+    QByteArray button = QByteArray::fromStdString(text("butt1.but"));
+    put("butt2.but", QByteArray(button).replace("\"Power, fr", "\"On       "));
+    const QByteArray exported = exportedText("flipper", {"butt1.but", "butt2.but"}, notices, failure);
+    QVERIFY(!failure);
+    QVERIFY2(exported.contains("name: Power, from the shop\ntype: parsed") && exported.contains("name: On\ntype: parsed"),
+             exported.constData());
 }
 
 // Buttons of two folders, as the rest of a long remote fills a second one: each folder's buttons by
