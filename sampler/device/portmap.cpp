@@ -156,17 +156,29 @@ Result<std::string> devicePathForPort(unsigned port, const std::vector<IrDeviceE
     if (port >= 1 && port <= devices.size())
         return devices[port - 1].lircPath;
 
+    // The first line stands alone in a notification, so it says what to do. The pad's panel offers the
+    // first four ports, as COM1 to COM4.
     const std::string portWord = "C" + std::to_string(port);
-    std::string message = portWord + ": no infrared device for this port; ";
-    if (devices.empty()) {
-        message += "no device with a LIRC character device was found under /sys/class/rc.";
-    } else {
-        message += "devices found:";
-        for (std::size_t i = 0; i < devices.size(); ++i)
-            message += "\n  C" + std::to_string(i + 1) + " " + describe(devices[i]);
-    }
-    message += "\nTo pin a port to a device, write in " + settingsPath + ":\n  [ports]\n  " + portWord
-               + "=/dev/lirc0";
+    if (devices.empty())
+        return Failure{EX_NOINPUT,
+                       portWord + ": no infrared receiver or transmitter is plugged in; plug in one that Linux drives"
+                       "\nLinux lists none under /sys/class/rc. It drives USB receivers of the Windows Media Center"
+                       " kind (mceusb), IguanaWorks and other USB ones, the infrared ports built into some PCs"
+                       " (ITE, Nuvoton, Fintek) and receivers on a board's GPIO pin."};
+    constexpr std::size_t panelPorts = 4;
+    const std::size_t choices = std::min(devices.size(), panelPorts);
+    std::string choose;
+    for (std::size_t i = 1; i <= choices; ++i)
+        choose += (i == 1 ? "COM" : i == choices ? " or COM" : ", COM") + std::to_string(i);
+    std::string message = portWord + " has no infrared device; "
+                          + (devices.size() == 1 ? std::string("the one plugged in is C1")
+                                                 : std::to_string(devices.size()) + " are plugged in, C1 to C"
+                                                       + std::to_string(devices.size()))
+                          + ": choose " + choose + " under \"Select COM Port\" in the pad";
+    for (std::size_t i = 0; i < devices.size(); ++i)
+        message += "\n  C" + std::to_string(i + 1) + " " + describe(devices[i]);
+    message += "\nOr give " + portWord + " one of them, in " + settingsPath + ":\n  [ports]\n  " + portWord + "="
+               + devices.front().lircPath;
     return Failure{EX_NOINPUT, message};
 }
 

@@ -458,8 +458,27 @@ class Devices(SamplerTestCase):
         self.write('butt7.but', self.SAMPLE)
         result = self.run_sampler('butt7.but', 'C3')
         self.assertEqual(result.returncode, 66, result.stderr)
-        for expected in ('C3', 'C1 /dev/lirc0', 'rc-loopback', 'rc-core loopback device', 'sampler.conf'):
+        for expected in ('C3 has no infrared device', 'C1 /dev/lirc0', 'rc-loopback', 'rc-core loopback device',
+                         'sampler.conf', 'C3=/dev/lirc0'):
             self.assertIn(expected, result.stderr)
+
+    def test_first_press_with_the_pads_default_port(self):
+        # The pad starts at COM2, which is C2; someone with one receiver has only C1.
+        cases = [('one receiver', 1, 'C2 has no infrared device; the one plugged in is C1: choose COM1 under '
+                                     '"Select COM Port" in the pad'),
+                 ('none', 0, 'C2: no infrared receiver or transmitter is plugged in; plug in one that Linux drives')]
+        for name, plugged, first_line in cases:
+            with self.subTest(name):
+                system = FakeIrSystem()
+                self.addCleanup(system.close)
+                self.system = system
+                fakes = [self.add_device()[0] for _ in range(plugged)]
+                self.write('butt7.but', self.SAMPLE)
+                result = self.run_sampler('butt7.but', 'C2')
+                self.assertEqual(result.returncode, 66, result.stderr)
+                self.assertEqual(result.stderr.splitlines()[0].split(': ', 1)[1], first_line)
+                self.assertNotRegex(result.stderr, '/dev/lirc[1-9]|LIRC')
+                self.assertEqual([fake.sent() for fake in fakes], [[]] * plugged)
 
     def test_what_a_device_cannot_do(self):
         cases = [('receive-only cannot play', lircfake.RECEIVES, ['butt7.but', 'C1'], 69, 'cannot send'),

@@ -53,7 +53,7 @@ class WithNotificationService(dbusmock.DBusTestCase):
         rows = [
             (['butt7.but', 'C2'], 'Sample not played', 'butt7.but: cannot read the sample file'),
             (['butt3.but', 'C2'], 'Sample not played', 'butt3.but holds no sample yet'),
-            (['butt3.but', 'q', 'C9', '!100', '=2560', '+100'], 'Sample not recorded', 'C9: no infrared device'),
+            (['butt3.but', 'q', 'C9', '!100', '=2560', '+100'], 'Sample not recorded', 'C9'),
             (['butt3.but', 'C2;x'], 'Sampler command not understood', 'C2;x'),
             (['butt5.but', 'C2'], 'Sample not played', 'butt5.but line 2: "\\xff\\xfe\\x1b[2J\\x00\\x07 binary"'),
             (['butt\x1b[31m\n.but', 'C2'], 'Sample not played', 'butt\\x1b[31m\\n.but: cannot read'),

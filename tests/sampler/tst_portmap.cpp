@@ -28,7 +28,8 @@ private slots:
     void portsMapToDevicesOrPins_data();
     void portsMapToDevicesOrPins();
     void damagedSettingsLinesAreNamed();
-    void noDeviceNamesThePortAndTheDevicesFound();
+    void aPortWithoutDeviceSaysWhatToChoose_data();
+    void aPortWithoutDeviceSaysWhatToChoose();
 
 private:
     std::vector<sampler::IrDeviceEntry> devices() const
@@ -107,16 +108,52 @@ void TestPortMap::damagedSettingsLinesAreNamed()
     QCOMPARE(pins.paths, (std::map<unsigned, std::string>{{3, "/dev/lirc2"}}));
 }
 
-void TestPortMap::noDeviceNamesThePortAndTheDevicesFound()
+// The first line is all a notification shows: it names what to choose in the pad, or what to plug in, and
+// never a device that is not there.
+void TestPortMap::aPortWithoutDeviceSaysWhatToChoose_data()
 {
-    const auto found = sampler::devicePathForPort(3, devices(), {}, "/home/u/.config/quorvane/sampler.conf");
+    QTest::addColumn<int>("plugged");
+    QTest::addColumn<unsigned>("port");
+    QTest::addColumn<QString>("firstLine");
+    QTest::addColumn<QStringList>("after");
+
+    const QString settings = "/home/u/.config/quorvane/sampler.conf";
+    QTest::newRow("nothing plugged in")
+        << 0 << 2u
+        << "C2: no infrared receiver or transmitter is plugged in; plug in one that Linux drives"
+        << QStringList{"/sys/class/rc", "mceusb"};
+    QTest::newRow("one receiver, the pad's default port")
+        << 1 << 2u << "C2 has no infrared device; the one plugged in is C1: choose COM1 under \"Select COM Port\" in the pad"
+        << QStringList{"\n  C1 /dev/lirc0 (mceusb, Media Center receiver 1)\nOr give C2 one of them, in " + settings
+                       + ":\n  [ports]\n  C2=/dev/lirc0"};
+    QTest::newRow("two, a port beyond them")
+        << 2 << 3u << "C3 has no infrared device; 2 are plugged in, C1 to C2: choose COM1 or COM2 under \"Select COM Port\" in the pad"
+        << QStringList{"\n  C1 /dev/lirc0 (mceusb", "\n  C2 /dev/lirc1 (mceusb", "C3=/dev/lirc0"};
+    QTest::newRow("more than the pad's four ports")
+        << 6 << 7u << "C7 has no infrared device; 6 are plugged in, C1 to C6: choose COM1, COM2, COM3 or COM4 under \"Select COM Port\" in the pad"
+        << QStringList{"\n  C6 /dev/lirc5 (mceusb", "C7=/dev/lirc0"};
+}
+
+void TestPortMap::aPortWithoutDeviceSaysWhatToChoose()
+{
+    QFETCH(int, plugged);
+    QFETCH(unsigned, port);
+    QFETCH(QString, firstLine);
+    QFETCH(QStringList, after);
+
+    std::vector<sampler::IrDeviceEntry> plugs;
+    for (int i = 0; i < plugged; ++i)
+        plugs.push_back({"rc" + std::to_string(i), "/dev/lirc" + std::to_string(i), "mceusb",
+                         "Media Center receiver " + std::to_string(i + 1), "lirc"});
+    const auto found = sampler::devicePathForPort(port, plugs, {}, "/home/u/.config/quorvane/sampler.conf");
     const auto &failure = std::get<sampler::Failure>(found);
     QCOMPARE(failure.status, EX_NOINPUT);
     const QString message = QString::fromStdString(failure.message);
-    QVERIFY(message.startsWith("C3: no infrared device for this port"));
-    for (const char *expected : {"C1 /dev/lirc0 (gpio_ir_recv", "C2 /dev/lirc3 (mceusb", "[ports]",
-                                 "/home/u/.config/quorvane/sampler.conf", "C3=/dev/lirc0"})
+    QCOMPARE(message.section(u'\n', 0, 0), firstLine);
+    for (const QString &expected : after)
         QVERIFY2(message.contains(expected), qPrintable(message));
+    QVERIFY2(!message.contains("/dev/lirc" + QString::number(plugged)), qPrintable(message));
+    QVERIFY2(!message.contains("LIRC"), qPrintable(message));
 }
 
 QTEST_APPLESS_MAIN(TestPortMap)
