@@ -30,6 +30,7 @@ constexpr Form screenForm{screenSlots, "the sample screen, until Ctrl+C"};
 constexpr std::array forms{playForm, recordForm, screenForm};
 constexpr std::string_view helpWords = "?";
 constexpr std::string_view helpPurpose = "this help";
+constexpr std::string_view versionWord = "--version";
 // The pad's button files are buttN.but, so no form it sends begins with one of these words.
 constexpr std::string_view describeWord = "describe";
 constexpr std::string_view describePurpose = "what a button file holds";
@@ -240,6 +241,11 @@ Result<Command> parseCommandWords(std::span<const std::string_view> words)
             return usageError("word " + quoted(words[1]) + ": nothing may follow ?");
         return HelpCommand{};
     }
+    if (words[0] == versionWord) {
+        if (words.size() > 1)
+            return usageError("word " + quoted(words[1]) + ": nothing may follow " + std::string(versionWord));
+        return VersionCommand{};
+    }
     if (words[0] == describeWord) {
         if (words.size() != 2)
             return usageError(words.size() < 2 ? "after \"describe\": missing the button file"
@@ -300,8 +306,8 @@ void appendAligned(std::vector<UsageLine> &lines, std::string_view firstLead, st
     for (std::size_t i = 0; i < usages.size(); ++i) {
         const auto &[words, purpose] = usages[i];
         const std::string_view start = i == 0 ? firstLead : lead;
-        lines.push_back({std::string(start) + words + std::string(widest + 1 - words.size(), ' ') + std::string(purpose),
-                         start.size() + widest + 1});
+        lines.push_back({std::string(start) + words + std::string(widest + 2 - words.size(), ' ') + std::string(purpose),
+                         start.size() + widest + 2});
     }
 }
 
@@ -318,6 +324,7 @@ std::vector<UsageLine> usageLines()
         {std::string(protocolsWord), protocolsPurpose},
         {std::string(importWord) + " [--from N] [--replace] FILE...", importPurpose},
         {std::string(exportWord) + " FORMAT FILE...", exportPurpose},
+        {std::string(versionWord), "the version"},
     };
     std::vector<UsageLine> lines;
     appendAligned(lines, "usage: ", "       ", padForms);

@@ -42,6 +42,10 @@ struct HelpCommand
 {
 };
 
+struct VersionCommand
+{
+};
+
 // A command of the sampler alone, which the pad never sends: what a button file holds.
 struct DescribeCommand
 {
@@ -78,8 +82,8 @@ struct ExportCommand
     std::vector<std::string> files;
 };
 
-using Command = std::variant<PlayCommand, RecordCommand, ScreenCommand, HelpCommand, DescribeCommand,
-                             ProtocolsCommand, ImportCommand, ExportCommand>;
+using Command = std::variant<PlayCommand, RecordCommand, ScreenCommand, HelpCommand, VersionCommand,
+                             DescribeCommand, ProtocolsCommand, ImportCommand, ExportCommand>;
 
 // The pad's 50 buttons, which import fills.
 constexpr unsigned buttonCount = 50;

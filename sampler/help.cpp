@@ -6,9 +6,6 @@
 #include <algorithm>
 #include <string_view>
 
-#include <sys/ioctl.h>
-#include <unistd.h>
-
 namespace sampler {
 
 namespace {
@@ -20,10 +17,27 @@ struct HelpLine
     std::string_view text;
 };
 
-constexpr unsigned defaultWidth = 80;
-
-constexpr HelpLine helpLines[] = {
+// What the pad's controls do, before the command forms that they start.
+constexpr HelpLine padLines[] = {
     {0, "Records and plays IR signals through Linux's IR devices; the pad's pulsrec.exe."},
+    {0, ""},
+    {0, "The pad's 50 buttons are the files butt1.but ... butt50.but in its folder."},
+    {20, "  click             plays the button's signal through the port chosen"},
+    {20, "  shift+click       records the button: clear \"Samples locked\" first, then"
+         " press the remote's key at the receiver"},
+    {20, "  right click       opens the button's file in a text editor (unlocked too)"},
+    {20, "  Refresh Captions  shows the captions the files hold now"},
+    {20, "  Select COM Port   which infrared device: COM1 is the first (C1), and so on"},
+    {20, "  the sliders       set the words !s (\"chars for sample timeout\"), =n (\"sample"
+         " size\") and +w (\"position of timeout cursor\"), below"},
+    {0, "A button without a file plays nothing. To fill the pad from a remote that others published (Flipper,"
+        " LIRC, Pronto or Broadlink codes), in the pad's folder:"},
+    {2, "  quorvane-sampler import FILE..."},
+    {0, ""},
+};
+
+// The words of the command forms, and where the rest is written.
+constexpr HelpLine wordLines[] = {
     {0, ""},
     {6, "FILE  a button file in the current folder, such as butt7.but"},
     {6, "PORT  Cn: the n-th infrared device, /sys/class/rc/rc0, rc1, ... in number order"},
@@ -40,24 +54,26 @@ constexpr HelpLine helpLines[] = {
 
 } // namespace
 
-std::string helpText(unsigned width)
+std::vector<std::string> helpParagraphs(unsigned width)
 {
     // A broken line keeps room for words on a narrow terminal.
     auto hang = [width](std::size_t column) { return std::min<std::size_t>(column, width * 3 / 5); };
-    std::string text;
+    std::vector<std::string> paragraphs;
+    for (const HelpLine &line : padLines)
+        paragraphs.push_back(wrapText(line.text, width, hang(line.hang)));
     for (const UsageLine &line : usageLines())
-        text += wrapText(line.text, width, hang(line.purpose));
-    for (const HelpLine &line : helpLines)
-        text += wrapText(line.text, width, hang(line.hang));
-    return text;
+        paragraphs.push_back(wrapText(line.text, width, hang(line.purpose)));
+    for (const HelpLine &line : wordLines)
+        paragraphs.push_back(wrapText(line.text, width, hang(line.hang)));
+    return paragraphs;
 }
 
-std::string helpText()
+std::string helpText(unsigned width)
 {
-    winsize size{};
-    if (isatty(STDOUT_FILENO) && ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_col > 0)
-        return helpText(size.ws_col);
-    return helpText(defaultWidth);
+    std::string text;
+    for (const std::string &paragraph : helpParagraphs(width))
+        text += paragraph;
+    return text;
 }
 
 } // namespace sampler

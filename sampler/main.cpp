@@ -1,6 +1,7 @@
 #include "commandwords.h"
 #include "protocols.h"
 #include "notification.h"
+#include "pager.h"
 #include "quoted.h"
 #include "run.h"
 #include "stopsignals.h"
@@ -37,14 +38,12 @@ const char *notificationSummary(const sampler::Command *command)
     return "Sample screen not shown";
 }
 
-// The pad asks for this when it opens a terminal for the sampler, so that the user can read the last
-// words before the window closes; a sampler run by hand in a terminal does not wait.
 void waitForEnterWhenAsked()
 {
-    const char *asked = std::getenv("QUORVANE_WAIT_FOR_ENTER");
-    if (!asked || std::strcmp(asked, "1") != 0 || !isatty(STDIN_FILENO))
+    if (!sampler::closingWaitAsked())
         return;
-    std::fputs("\nPress Enter to close this window.", stdout);
+    std::fputs("\n", stdout);
+    std::fputs(sampler::closingPrompt, stdout);
     std::fflush(stdout);
     for (int c = std::getchar(); c != '\n' && c != EOF; c = std::getchar()) {
     }
@@ -124,6 +123,8 @@ int main(int argc, char **argv)
             sampler::notifyDesktop(notificationSummary(command), reason);
         }
     }
-    waitForEnterWhenAsked();
+    // The help waits as it pages.
+    if (!command || !std::holds_alternative<sampler::HelpCommand>(*command))
+        waitForEnterWhenAsked();
     return failure ? failure->status : 0;
 }

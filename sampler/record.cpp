@@ -4,7 +4,9 @@
 #include "quoted.h"
 #include "receiver.h"
 #include "samplefile.h"
+#include "terminalsize.h"
 #include "textfile.h"
+#include "wraptext.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -12,6 +14,7 @@
 #include <ctime>
 
 #include <linux/lirc.h>
+#include <unistd.h>
 
 namespace sampler {
 
@@ -100,12 +103,17 @@ Result<std::string> recordIntoFile(const RecordCommand &command, IrDevice &devic
     const bool wideband = receiving.claim->settings().wideband();
     const std::chrono::milliseconds wait(parameters.waitCentiseconds * 10ull);
     const ReceiveLimits limits{std::chrono::milliseconds(parameters.silentMilliseconds), parameters.sampleSize, wait};
-    std::printf("Recording into %s from %s.\nPoint the remote at the receiver and press its button now "
-                "(waiting up to %s).\n%s",
-                printable(command.file).c_str(), where.c_str(), waitText(wait).c_str(),
-                wideband ? "Hold it close to the receiver, a few centimetres away: the learning receiver is "
-                           "short-range.\n"
-                         : "");
+    // Laid out for the terminal as it is now: the pad's terminal may have grown since it opened.
+    const std::size_t width = terminalSize(STDOUT_FILENO).columns;
+    std::string prompt = wrapText("Recording into " + printable(command.file) + " from " + where + ".", width)
+                         + wrapText("Point the remote at the receiver and press its button now (waiting up to "
+                                        + waitText(wait) + ").",
+                                    width);
+    if (wideband)
+        prompt += wrapText("Hold it close to the receiver, a few centimetres away: the learning receiver is "
+                           "short-range.",
+                           width);
+    std::fputs(prompt.c_str(), stdout);
     std::fflush(stdout);
     auto received = receiveSignal(device, clock, stop, limits, where);
     if (auto *failure = std::get_if<Failure>(&received))

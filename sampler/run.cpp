@@ -8,6 +8,7 @@
 #include "quoted.h"
 #include "textfile.h"
 #include "irdevice.h"
+#include "pager.h"
 #include "play.h"
 #include "portmap.h"
 #include "record.h"
@@ -122,9 +123,15 @@ struct Runner
         return failure;
     }
 
+    Result<void> operator()(const VersionCommand &)
+    {
+        std::puts("quorvane-sampler " QUORVANE_VERSION);
+        return std::nullopt;
+    }
+
     Result<void> operator()(const HelpCommand &)
     {
-        std::fputs(helpText().c_str(), stdout);
+        showPaged(helpParagraphs, closingWaitAsked(), stop);
         return std::nullopt;
     }
 };

@@ -3,17 +3,15 @@
 #include "deviceclaim.h"
 #include "protocols.h"
 #include "receiver.h"
+#include "terminalsize.h"
 #include "wraptext.h"
 
 #include <algorithm>
 #include <chrono>
-#include <cstdlib>
 #include <ctime>
 #include <string>
 
 #include <linux/lirc.h>
-#include <sys/ioctl.h>
-#include <unistd.h>
 
 namespace sampler {
 
@@ -38,14 +36,10 @@ std::string abilities(std::uint32_t features)
     return text.empty() ? "neither receives nor sends pulses" : text;
 }
 
-std::size_t terminalWidth(std::FILE *out)
+// The terminal's width when a line is printed: a window that grows or shrinks changes the lines after it.
+std::size_t widthOf(std::FILE *out)
 {
-    winsize size = {};
-    if (ioctl(fileno(out), TIOCGWINSZ, &size) == 0 && size.ws_col > 0)
-        return size.ws_col;
-    if (const char *columns = std::getenv("COLUMNS"); columns && std::atoi(columns) > 0)
-        return static_cast<std::size_t>(std::atoi(columns));
-    return 80;
+    return std::max(terminalSize(fileno(out)).columns, narrowest);
 }
 
 std::string clockTime()
@@ -65,8 +59,7 @@ std::string clockTime()
 void printDevices(const ScreenCommand &command, const std::vector<IrDeviceEntry> &devices, IrDevice &device,
                   std::FILE *out)
 {
-    const std::size_t width = std::max(terminalWidth(out), narrowest);
-    auto print = [out, width](const std::string &line) { std::fputs(wrapText(line, width).c_str(), out); };
+    auto print = [out](const std::string &line) { std::fputs(wrapText(line, widthOf(out)).c_str(), out); };
     print("Infrared devices:");
     if (devices.empty())
         print("  none under /sys/class/rc");
@@ -117,13 +110,14 @@ void printSignal(const ReceivedSignal &received, std::FILE *out)
     }
     if (signal.carrier)
         line += "  carrier " + std::to_string(*signal.carrier) + " Hz";
-    line += "\n ";
+    std::string values;
     for (std::size_t i = 0; i < std::min(signal.durations.size(), valuesShown); ++i)
-        line += (i % 2 ? " -" : " +") + std::to_string(signal.durations[i]);
+        values += (i % 2 ? " -" : " +") + std::to_string(signal.durations[i]);
     if (signal.durations.size() > valuesShown)
-        line += " ...";
-    const std::size_t width = terminalWidth(out);
-    line += "\n  " + signalPicture(signal.durations, width > 4 ? width - 2 : 2) + "\n";
+        values += " ...";
+    const std::size_t width = widthOf(out);
+    line = wrapText(line, width, 14) + wrapText(" " + values, width) + "  "
+           + signalPicture(signal.durations, width - 2) + "\n";
     std::fputs(line.c_str(), out);
     std::fflush(out);
 }

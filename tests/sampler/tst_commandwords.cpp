@@ -40,6 +40,8 @@ QString describe(const Command &command)
         return QStringLiteral("describe %1").arg(QString::fromStdString(described->file));
     if (std::holds_alternative<sampler::ProtocolsCommand>(command))
         return QStringLiteral("protocols");
+    if (std::holds_alternative<sampler::VersionCommand>(command))
+        return QStringLiteral("version");
     const auto joined = [](const std::vector<std::string> &files) {
         QStringList list;
         for (const std::string &file : files)
@@ -89,6 +91,7 @@ void TestCommandWords::commands_data()
     QTest::newRow("help") << QStringList{"?"} << "help";
     QTest::newRow("help, as --help") << QStringList{"--help"} << "help";
     QTest::newRow("help, as -h") << QStringList{"-h"} << "help";
+    QTest::newRow("version") << QStringList{"--version"} << "version";
     QTest::newRow("port beyond the pad's four") << QStringList{"butt50.but", "C12"} << "play butt50.but on C12";
     QTest::newRow("largest port") << QStringList{"b", "C4294967295"} << "play b on C4294967295";
     QTest::newRow("smallest parameters") << QStringList{"C1", "!1", "=1", "+1"}
@@ -137,6 +140,7 @@ void TestCommandWords::usageErrors_data()
 
     QTest::newRow("no words") << QStringList{} << "no words: give a button file and a port to play, or ? for help";
     QTest::newRow("help with more") << QStringList{"?", "C2"} << "word \"C2\": nothing may follow ?";
+    QTest::newRow("version with more") << QStringList{"--version", "C2"} << "word \"C2\": nothing may follow --version";
 
     QTest::newRow("file alone") << QStringList{"butt7.but"} << "after \"butt7.but\": missing " + port;
     QTest::newRow("play, a word too many") << QStringList{"butt7.but", "C2", "!100"}

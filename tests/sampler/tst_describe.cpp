@@ -1,5 +1,6 @@
 #include "describe.h"
 
+#include <QFile>
 #include <QTest>
 
 class TestDescribe : public QObject
@@ -10,6 +11,8 @@ private slots:
     void describesWhatTheFileHolds_data();
     void describesWhatTheFileHolds();
     void aFileWithoutASampleFailsAsAPlayWould();
+    void theDemoButtonsHoldATelevisionsCodes_data();
+    void theDemoButtonsHoldATelevisionsCodes();
 };
 
 void TestDescribe::describesWhatTheFileHolds_data()
@@ -67,6 +70,38 @@ void TestDescribe::aFileWithoutASampleFailsAsAPlayWould()
     QVERIFY(std::holds_alternative<sampler::Failure>(result));
     QCOMPARE(std::get<sampler::Failure>(result).status, EX_DATAERR);
     QVERIFY(std::get<sampler::Failure>(result).message.starts_with("butt7.but holds no sample yet"));
+}
+
+// The demo folder's buttons send what their captions say, as an RC-5 television and player take it.
+void TestDescribe::theDemoButtonsHoldATelevisionsCodes_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("decoded");
+
+    QTest::newRow("Power") << "butt1.but" << "rc5:0xc ";
+    QTest::newRow("Vol +") << "butt2.but" << "rc5:0x10 ";
+    QTest::newRow("Vol -") << "butt3.but" << "rc5:0x11 ";
+    QTest::newRow("Mute") << "butt4.but" << "rc5:0xd ";
+    QTest::newRow("Ch +") << "butt6.but" << "rc5:0x20 ";
+    QTest::newRow("Ch -") << "butt7.but" << "rc5:0x21 ";
+    QTest::newRow("Input") << "butt11.but" << "rc5:0x38 ";
+    QTest::newRow("Info") << "butt16.but" << "rc5:0xf ";
+    QTest::newRow("Play") << "butt21.but" << "rc5:0x535 ";
+    QTest::newRow("Pause") << "butt22.but" << "rc5:0x530 ";
+    QTest::newRow("Stop") << "butt23.but" << "rc5:0x536 ";
+}
+
+void TestDescribe::theDemoButtonsHoldATelevisionsCodes()
+{
+    QFETCH(QString, file);
+    QFETCH(QString, decoded);
+    QFile button(QStringLiteral(EXAMPLES_PATH "/") + file);
+    QVERIFY(button.open(QIODevice::ReadOnly));
+    const auto result = sampler::describeButtonFile(button.readAll().toStdString(), file.toStdString());
+    QVERIFY(std::holds_alternative<std::string>(result));
+    const QString described = QString::fromStdString(std::get<std::string>(result));
+    QVERIFY2(described.contains("  decoded  " + decoded), qPrintable(described));
+    QVERIFY2(described.contains("  caption  " + QString(QTest::currentDataTag())), qPrintable(described));
 }
 
 QTEST_APPLESS_MAIN(TestDescribe)

@@ -1,4 +1,5 @@
 #include "help.h"
+#include "terminalsize.h"
 
 #include <QTest>
 
@@ -12,9 +13,9 @@ class TestHelp : public QObject
 private slots:
     void fitsItsWidthWithoutBreakingAWord_data();
     void fitsItsWidthWithoutBreakingAWord();
-    void defaultTerminalShowsTheUsageWithoutScrolling();
-    void wrapsToTheTerminalItIsShownIn_data();
-    void wrapsToTheTerminalItIsShownIn();
+    void teachesThePadFirstAndFitsTheSizeTerminalsOpenAt();
+    void terminalSizeIsReadFromTheTerminal_data();
+    void terminalSizeIsReadFromTheTerminal();
 };
 
 namespace {
@@ -59,33 +60,40 @@ void TestHelp::fitsItsWidthWithoutBreakingAWord()
     }
 }
 
-// The pad's terminal adds a blank line and "Press Enter to close this window." below the help.
-void TestHelp::defaultTerminalShowsTheUsageWithoutScrolling()
+// A terminal that cannot start maximized opens at 100 columns and 50 rows: the help, a blank line and
+// "Press Enter to close this window." fit it without paging.
+void TestHelp::teachesThePadFirstAndFitsTheSizeTerminalsOpenAt()
 {
-    const QStringList shown = lines(80);
-    QVERIFY2(shown.size() + 2 <= 24, qPrintable(QString::number(shown.size())));
-    QVERIFY(shown.first().startsWith("usage: quorvane-sampler FILE PORT"));
+    const QStringList shown = lines(100);
+    QVERIFY2(shown.size() + 2 <= 50, qPrintable(QString::number(shown.size())));
+    const QString text = shown.join(u'\n');
+    QVERIFY(text.indexOf("shift+click") < text.indexOf("usage: quorvane-sampler FILE PORT"));
     QVERIFY(shown.last().contains("man quorvane-sampler"));
 }
 
-// On a terminal, the help wraps to its width; without one, or when the terminal tells no width, to 80.
-void TestHelp::wrapsToTheTerminalItIsShownIn_data()
+// On a terminal, its size; without one, or when the terminal tells no width, COLUMNS, else 80.
+void TestHelp::terminalSizeIsReadFromTheTerminal_data()
 {
     QTest::addColumn<bool>("terminal");
     QTest::addColumn<unsigned>("columns");
+    QTest::addColumn<QByteArray>("columnsVariable");
     QTest::addColumn<unsigned>("width");
+    QTest::addColumn<unsigned>("height");
 
-    QTest::newRow("a terminal of 50 columns") << true << 50u << 50u;
-    QTest::newRow("a terminal of 132 columns") << true << 132u << 132u;
-    QTest::newRow("a terminal that tells no width") << true << 0u << 80u;
-    QTest::newRow("no terminal") << false << 50u << 80u;
+    QTest::newRow("a terminal of 50 columns") << true << 50u << QByteArray("120") << 50u << 24u;
+    QTest::newRow("a terminal of 132 columns") << true << 132u << QByteArray() << 132u << 24u;
+    QTest::newRow("a terminal that tells no width") << true << 0u << QByteArray() << 80u << 0u;
+    QTest::newRow("no terminal") << false << 50u << QByteArray() << 80u << 0u;
+    QTest::newRow("no terminal, COLUMNS set") << false << 50u << QByteArray("120") << 120u << 0u;
 }
 
-void TestHelp::wrapsToTheTerminalItIsShownIn()
+void TestHelp::terminalSizeIsReadFromTheTerminal()
 {
     QFETCH(bool, terminal);
     QFETCH(unsigned, columns);
+    QFETCH(QByteArray, columnsVariable);
     QFETCH(unsigned, width);
+    QFETCH(unsigned, height);
 
     int controller = -1, shown = -1;
     winsize size{};
@@ -94,13 +102,14 @@ void TestHelp::wrapsToTheTerminalItIsShownIn()
     QVERIFY(openpty(&controller, &shown, nullptr, nullptr, &size) == 0);
     int pipeEnds[2] = {-1, -1};
     QVERIFY(pipe(pipeEnds) == 0);
-    const int savedOutput = dup(STDOUT_FILENO);
-    dup2(terminal ? shown : pipeEnds[1], STDOUT_FILENO);
-    const std::string text = sampler::helpText();
-    dup2(savedOutput, STDOUT_FILENO);
-    for (const int descriptor : {savedOutput, controller, shown, pipeEnds[0], pipeEnds[1]})
+    const QByteArray savedColumns = qgetenv("COLUMNS");
+    qputenv("COLUMNS", columnsVariable);
+    const sampler::TerminalSize found = sampler::terminalSize(terminal ? shown : pipeEnds[1]);
+    qputenv("COLUMNS", savedColumns);
+    for (const int descriptor : {controller, shown, pipeEnds[0], pipeEnds[1]})
         close(descriptor);
-    QCOMPARE(text, sampler::helpText(width));
+    QCOMPARE(found.columns, std::size_t(width));
+    QCOMPARE(found.rows, std::size_t(height));
 }
 
 QTEST_GUILESS_MAIN(TestHelp)
