@@ -6,10 +6,14 @@ Run by CTest, which names the program in PULSREC and Linux's ir-ctl in IR_CTL.
 import array
 import fcntl
 import os
+import pty
 import random
+import select
+import struct
 import signal
 import subprocess
 import sys
+import termios
 import time
 import unittest
 
@@ -539,6 +543,42 @@ class Screens(SamplerTestCase):
         for word in ('rc-core', 'loopback', 'a silence of 100 ms', 'waits 15 s', '(this screen waits'):
             self.assertIn(word, output.replace('\n', ' ').replace('      ', ' '))
         self.assertEqual(lines[-1], 'Waiting for signals; Ctrl+C ends.')
+
+    def test_each_signal_is_laid_out_for_the_terminal_as_it_is_when_it_arrives(self):
+        # A terminal that grows after the screen started, as one does when its window is maximized.
+        fake, _ = self.add_device(timeout=125000)
+        controller, shown = pty.openpty()
+        self.addCleanup(os.close, controller)
+
+        def resize(columns):
+            fcntl.ioctl(controller, termios.TIOCSWINSZ, struct.pack('HHHH', 24, columns, 0, 0))
+
+        output = bytearray()
+
+        def read_some():
+            while True:
+                ready, _, _ = select.select([controller], [], [], 0)
+                if not ready:
+                    return output.decode()
+                try:
+                    output.extend(os.read(controller, 65536))
+                except OSError:
+                    return output.decode()
+
+        resize(80)
+        process = subprocess.Popen([PULSREC, 'C1', '!100', '=2560', '+1500'], cwd=self.folder,
+                                   env=self.environment(), stdin=subprocess.DEVNULL, stdout=shown,
+                                   stderr=subprocess.PIPE, text=True)
+        os.close(shown)
+        self.wait_for(lambda: 'Waiting for signals' in read_some())
+        for columns in (80, 160):
+            resize(columns)
+            fake.queue_signal(ir_ctl_timings('nec:0x408'), carrier=38000)
+            self.wait_for(lambda: read_some().count('carrier 38000 Hz') == (1 if columns == 80 else 2))
+        process.send_signal(signal.SIGINT)
+        process.communicate(timeout=10)
+        pictures = [line for line in read_some().splitlines() if line.startswith('  #')]
+        self.assertEqual([len(picture) for picture in pictures], [80, 160])
 
     def test_a_send_only_device_fails_before_the_screen_waits(self):
         self.add_device(features=lircfake.SENDS)
