@@ -116,8 +116,9 @@ void printSignal(const ReceivedSignal &received, std::FILE *out)
     if (signal.durations.size() > valuesShown)
         values += " ...";
     const std::size_t width = widthOf(out);
-    line = wrapText(line, width, 14) + wrapText(" " + values, width) + "  "
-           + signalPicture(signal.durations, width - 2) + "\n";
+    // The strip first: a glitch or a cut frame shows before the name it spoils.
+    line = "  " + signalPicture(signal.durations, width - 2) + "\n" + wrapText(line, width, 14)
+           + wrapText(" " + values, width);
     std::fputs(line.c_str(), out);
     std::fflush(out);
 }

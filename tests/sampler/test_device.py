@@ -577,8 +577,11 @@ class Screens(SamplerTestCase):
             self.wait_for(lambda: read_some().count('carrier 38000 Hz') == (1 if columns == 80 else 2))
         process.send_signal(signal.SIGINT)
         process.communicate(timeout=10)
-        pictures = [line for line in read_some().splitlines() if line.startswith('  #')]
-        self.assertEqual([len(picture) for picture in pictures], [80, 160])
+        lines = read_some().splitlines()
+        pictures = [at for at, line in enumerate(lines) if line.startswith('  #')]
+        self.assertEqual([len(lines[at]) for at in pictures], [80, 160])
+        for at in pictures:  # each strip above what its signal decodes to
+            self.assertIn('nec:0x408', lines[at + 1])
 
     def test_a_send_only_device_fails_before_the_screen_waits(self):
         self.add_device(features=lircfake.SENDS)
