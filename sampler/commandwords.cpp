@@ -39,6 +39,7 @@ constexpr std::string_view protocolsPurpose = "the protocols that code lines nam
 constexpr std::string_view importWord = "import";
 constexpr std::string_view importPurpose = "buttons from other IR tools' files";
 constexpr std::string_view exportWord = "export";
+constexpr std::string_view learnWord = "learn";
 constexpr std::string_view exportPurpose = "buttons as another tool's file";
 constexpr std::string_view exportFormats = "flipper, pronto, lircd, broadlink or sendir";
 
@@ -191,6 +192,44 @@ std::optional<std::vector<SignalRange>> signalRanges(std::string_view word)
     return ranges;
 }
 
+// "--from N", the first button a run may fill; nothing for other words.
+std::optional<unsigned> fromButton(std::span<const std::string_view> words)
+{
+    if (words.size() < 2 || words[0] != "--from")
+        return std::nullopt;
+    return positiveDecimal(words[1], buttonCount);
+}
+
+Failure fromButtonError(std::span<const std::string_view> words)
+{
+    return usageError((words.size() > 1 ? "word " + quoted(words[1]) : std::string("after \"--from\""))
+                      + ": expected a button number from 1 to " + std::to_string(buttonCount));
+}
+
+// learn PORT [--from N]
+Result<Command> parseLearn(std::span<const std::string_view> words)
+{
+    LearnCommand command;
+    Filled filled;
+    if (words.empty())
+        return usageError("after \"learn\": missing " + expected(Slot::Port));
+    if (!fill(Slot::Port, words[0], filled))
+        return usageError("word " + quoted(words[0]) + ": expected " + expected(Slot::Port));
+    command.port = filled.port;
+    const std::span<const std::string_view> rest = words.subspan(1);
+    if (rest.empty())
+        return command;
+    if (rest[0] != "--from")
+        return usageError("word " + quoted(rest[0]) + ": expected --from N or nothing after the port");
+    const std::optional<unsigned> from = fromButton(rest);
+    if (!from)
+        return fromButtonError(rest);
+    if (rest.size() > 2)
+        return usageError("word " + quoted(rest[2]) + ": one word too many for learn PORT [--from N]");
+    command.from = *from;
+    return command;
+}
+
 // import [--from N] [--replace] [--signals N-M,...] FILE...
 // import --list [--signals N-M,...] FILE...
 Result<Command> parseImport(std::span<const std::string_view> words)
@@ -211,10 +250,9 @@ Result<Command> parseImport(std::span<const std::string_view> words)
             command.signalNumbers = *ranges;
             ++at;
         } else if (words[at] == "--from") {
-            const auto number = at + 1 < words.size() ? positiveDecimal(words[at + 1], buttonCount) : std::nullopt;
+            const auto number = fromButton(words.subspan(at));
             if (!number)
-                return usageError((at + 1 < words.size() ? "word " + quoted(words[at + 1]) : std::string("after \"--from\""))
-                                  + ": expected a button number from 1 to " + std::to_string(buttonCount));
+                return fromButtonError(words.subspan(at));
             command.from = *number;
             ++at;
         } else {
@@ -259,6 +297,8 @@ Result<Command> parseCommandWords(std::span<const std::string_view> words)
     }
     if (words[0] == importWord)
         return parseImport(words.subspan(1));
+    if (words[0] == learnWord)
+        return parseLearn(words.subspan(1));
     if (words[0] == exportWord) {
         if (words.size() < 3)
             return usageError("after " + quoted(words.back()) + ": missing "
@@ -324,6 +364,7 @@ std::vector<UsageLine> usageLines()
         {std::string(protocolsWord), protocolsPurpose},
         {std::string(importWord) + " [--from N] [--replace] FILE...", importPurpose},
         {std::string(exportWord) + " FORMAT FILE...", exportPurpose},
+        {std::string(learnWord) + " PORT [--from N]", "a remote learned key by key into free buttons"},
         {std::string(versionWord), "the version"},
     };
     std::vector<UsageLine> lines;

@@ -46,6 +46,13 @@ struct VersionCommand
 {
 };
 
+// A command of the sampler alone: a whole remote learned key by key into the free buttons from `from` on.
+struct LearnCommand
+{
+    unsigned port = 0;
+    unsigned from = 1;
+};
+
 // A command of the sampler alone, which the pad never sends: what a button file holds.
 struct DescribeCommand
 {
@@ -83,7 +90,7 @@ struct ExportCommand
 };
 
 using Command = std::variant<PlayCommand, RecordCommand, ScreenCommand, HelpCommand, VersionCommand,
-                             DescribeCommand, ProtocolsCommand, ImportCommand, ExportCommand>;
+                             DescribeCommand, ProtocolsCommand, ImportCommand, ExportCommand, LearnCommand>;
 
 // The pad's 50 buttons, which import fills.
 constexpr unsigned buttonCount = 50;

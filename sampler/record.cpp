@@ -41,21 +41,11 @@ Result<std::string> headToKeep(const std::string &file)
     return keptHead(std::get<std::string>(old), file);
 }
 
-// A recording that holds no key press keeps the old sample: a flash of light, or a key that was already
-// held when the recording began, whose repeat codes alone arrived.
+// A recording that holds no key press keeps the old sample.
 Result<void> notAKeyPress(const Durations &durations, const std::string &file)
 {
-    if (onlyRepeatCodes(durations))
-        return Failure{EX_DATAERR, printable(file) + ": only a repeat code arrived: release the key, then press it once; "
-                                          "the old sample is kept"};
-    std::uint64_t length = 0;
-    for (const std::uint32_t value : durations)
-        length += value;
-    if (durations.size() < fewestFrameValues || length < shortestFrameMicroseconds)
-        return Failure{EX_DATAERR, printable(file) + ": only a glitch arrived (" + std::to_string(durations.size())
-                                       + " pulses and spaces in " + std::to_string(length)
-                                       + " µs), no key press: point the remote at the receiver and press "
-                                         "its button once; the old sample is kept"};
+    if (const std::optional<std::string> why = whyNotAKeyPress(durations))
+        return Failure{EX_DATAERR, printable(file) + ": " + *why + "; the old sample is kept"};
     return std::nullopt;
 }
 
@@ -71,6 +61,20 @@ std::string codeText(const Recording &recording)
 }
 
 } // namespace
+
+std::optional<std::string> whyNotAKeyPress(const Durations &durations)
+{
+    if (onlyRepeatCodes(durations))
+        return "only a repeat code arrived: release the key, then press it once";
+    std::uint64_t length = 0;
+    for (const std::uint32_t value : durations)
+        length += value;
+    if (durations.size() < fewestFrameValues || length < shortestFrameMicroseconds)
+        return "only a glitch arrived (" + std::to_string(durations.size()) + " pulses and spaces in "
+               + std::to_string(length)
+               + " µs), no key press: point the remote at the receiver and press its button once";
+    return std::nullopt;
+}
 
 std::string localMinute()
 {

@@ -8,6 +8,7 @@
 #include "quoted.h"
 #include "textfile.h"
 #include "irdevice.h"
+#include "learn.h"
 #include "pager.h"
 #include "play.h"
 #include "portmap.h"
@@ -76,6 +77,15 @@ struct Runner
             return std::move(*failure);
         std::printf("%s\n", std::get<std::string>(summary).c_str());
         return std::nullopt;
+    }
+
+    Result<void> operator()(const LearnCommand &command)
+    {
+        auto device = openPort(command.port, listIrDevices());
+        if (auto *failure = std::get_if<Failure>(&device))
+            return std::move(*failure);
+        return learnRemote(command, *std::get<std::unique_ptr<IrDevice>>(device), clock, stop, stdin, stdout,
+                           localMinute());
     }
 
     Result<void> operator()(const ScreenCommand &command)

@@ -193,7 +193,7 @@ ButtonLabel buttonLabel(std::string_view file)
     return {std::string(caption), std::string(text.substr(captionEnd))};
 }
 
-std::string importedHeadLine(std::string_view name, std::string_view source)
+std::string namedHeadLine(std::string_view name, std::string_view remark)
 {
     // Nothing from outside may end the quoted field early or break the line.
     auto safe = [](std::string_view text) {
@@ -208,7 +208,12 @@ std::string importedHeadLine(std::string_view name, std::string_view source)
         return (static_cast<unsigned char>(c) & 0xc0) != 0x80;
     }));
     caption.append(captionCharacters - characters, ' ');
-    return '"' + caption + safeName + ", from " + safe(source) + "\"\n";
+    return '"' + caption + safeName + ", " + safe(remark) + "\"\n";
+}
+
+std::string importedHeadLine(std::string_view name, std::string_view source)
+{
+    return namedHeadLine(name, "from " + std::string(source));
 }
 
 } // namespace sampler

@@ -64,9 +64,12 @@ struct ButtonLabel
 };
 ButtonLabel buttonLabel(std::string_view file);
 
-// A head line for a button that a signal of another tool's file fills: the name's first
-// captionCharacters characters as the caption, then "NAME, from SOURCE" as the tooltip, in double quotes
-// so that the comma stays in the field. Quotes and control characters of the name are made safe.
+// A head line for a button named by its user or by another tool's file: the name's first
+// captionCharacters characters as the caption, then "NAME, REMARK" as the tooltip, in double quotes so
+// that the comma stays in the field. Quotes and control characters are made safe.
+std::string namedHeadLine(std::string_view name, std::string_view remark);
+
+// The head line of a button that a signal of another tool's file fills: "NAME, from SOURCE".
 std::string importedHeadLine(std::string_view name, std::string_view source);
 
 // A new head line for a missing or empty file, line end included: a caption column of exactly 9

@@ -636,3 +636,44 @@ status=$?
 after=$(device_state)
 check screen_gives_the_device_back "status $status; before: $before; after: $after" \
   test "$status:$after" = "0:$before"
+
+# A remote learned key by key: the names typed into a FIFO, each key pressed by ir-ctl once asked. The
+# same code twice, another code twice, then a pair that differs, asked again and pressed alike.
+fresh_device
+before=$(device_state)
+rm -rf learn && mkdir learn && cd learn
+mkfifo names
+pulsrec.exe learn C1 <names >learn.out 2>learn.err &
+LEARN=$!
+exec 3>names
+asked() { # asked TEXT [TIMES]: waits until the run said TEXT on TIMES lines
+  tries=0
+  until [ "$(grep -c "$1" learn.out)" -ge "${2:-1}" ]; do
+    tries=$((tries + 1))
+    [ $tries -lt 300 ] || return 1
+    sleep 0.05
+  done
+}
+key() { # key NAME CODE CODE: types the name, then presses the two codes when asked
+  echo "$1" >&3
+  asked "Press $1 now." "${4:-1}" && ir-ctl -d "$DEV" -e 1,2 -S "$2"
+  asked "press $1 again." "${4:-1}" && ir-ctl -d "$DEV" -e 1,2 -S "$3"
+}
+asked "for butt1.but" && key Power nec:0x408 nec:0x408
+asked "for butt2.but" && key Volume rc5:0x10 rc5:0x10
+asked "for butt3.but" && key Mute nec:0x40a nec:0x40b
+asked "differ" && asked "Press Mute now." 2 && ir-ctl -d "$DEV" -e 1,2 -S nec:0x40a
+asked "press Mute again." 2 && ir-ctl -d "$DEV" -e 1,2 -S nec:0x40a
+asked "for butt4.but" && echo >&3
+wait $LEARN
+status=$?
+exec 3>&-
+sed 's/^/KT-LEARN /' learn.out
+learned=$(sed -n 's/^# decoded: \([a-z0-9_]*:0x[0-9a-f]*\).*/\1/p' butt1.but butt2.but butt3.but | xargs)
+cd ..
+after=$(device_state)
+check learning_run_fills_the_pad_key_by_key "status $status; learned: $learned; $(tail -n 1 learn/learn.out)" \
+  sh -c "[ $status -eq 0 ] && [ '$learned' = 'nec:0x408 rc5:0x10 nec:0x40a' ] && [ ! -e learn/butt4.but ] &&
+         grep -q '3 keys learned.' learn/learn.out &&
+         grep -q 'The two presses differ (nec:0x40a, then nec:0x40b)' learn/learn.out"
+check learning_run_gives_the_device_back "before: $before; after: $after" test "$after" = "$before"

@@ -14,6 +14,7 @@ import signal
 import subprocess
 import sys
 import termios
+import threading
 import time
 import unittest
 
@@ -510,6 +511,107 @@ class Devices(SamplerTestCase):
         self.assertIn('its own carrier is used', result.stderr)
         self.assertEqual(fake.calls('SET_SEND_CARRIER'), [])
         self.assertEqual(fake.sent(), [[9000, 4500, 560]])
+
+
+class Learning(SamplerTestCase):
+    """A remote learned key by key: the test types the names and presses the keys when asked."""
+
+    def start_learning(self, *words):
+        process = subprocess.Popen([PULSREC, 'learn', 'C1', *words], cwd=self.folder, env=self.environment(),
+                                   stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+                                   text=True, bufsize=0)
+        output = []
+        reader = threading.Thread(target=lambda: output.extend(iter(lambda: process.stdout.read(1), '')),
+                                  daemon=True)
+        reader.start()
+
+        def finish():
+            if process.poll() is None:
+                process.kill()
+            process.wait(timeout=10)
+            reader.join(timeout=10)
+            for stream in (process.stdin, process.stdout, process.stderr):
+                stream.close()
+        self.addCleanup(finish)
+        self.said = lambda: ''.join(output)
+        return process
+
+    def asked(self, process, text, times=1):
+        self.wait_for(lambda: self.said().count(text) >= times or process.poll() is not None)
+        self.assertGreaterEqual(self.said().count(text), times, self.said())
+
+    def prompts(self):
+        said = self.said()
+        return said.count('Press ') + said.count(': press ')
+
+    def press(self, process, fake, durations, times):
+        # Only once asked: what comes before the question is dropped.
+        self.wait_for(lambda: self.prompts() >= times or process.poll() is not None)
+        self.assertGreaterEqual(self.prompts(), times, self.said())
+        fake.queue_signal(durations, carrier=38000)
+        self.wait_for(lambda: not fake.pending())
+
+    def test_a_remote_learned_key_by_key(self):
+        fake, _ = self.add_device(timeout=125000)
+        self.write('butt2.but', 'Mine     set before\n+100 -100 +100\n')
+        process = self.start_learning()
+        self.asked(process, 'Name of the key for butt1.but')
+        process.stdin.write('Power\n')
+        self.press(process, fake, jittered(ir_ctl_timings('nec:0x408'), seed=1), 1)
+        self.press(process, fake, jittered(ir_ctl_timings('nec:0x408'), seed=2), 2)
+        self.asked(process, 'Name of the key for butt3.but')  # butt2.but is set: left alone
+        process.stdin.write('Vol +\n')
+        self.press(process, fake, ir_ctl_timings('nec:0x40a'), 3)
+        self.press(process, fake, ir_ctl_timings('nec:0x40b'), 4)
+        self.asked(process, 'The two presses differ (nec:0x40a, then nec:0x40b): start again.')
+        self.press(process, fake, [560], 5)  # a flash of light
+        self.asked(process, 'That was no key press: only a glitch arrived')
+        self.press(process, fake, jittered(ir_ctl_timings('rc5:0x10'), seed=7), 6)
+        self.press(process, fake, jittered(ir_ctl_timings('rc5:0x10'), seed=8), 7)
+        self.asked(process, 'Name of the key for butt4.but')
+        process.stdin.write('\n')
+        self.assertEqual(process.wait(timeout=10), 0, process.stderr.read())
+        self.wait_for(lambda: 'keys learned.' in self.said())
+
+        table = self.said().split('\nbutton')[1].splitlines()[1:]
+        self.assertEqual([line.split()[0] for line in table[:2]], ['butt1.but', 'butt3.but'])
+        self.assertIn('nec:0x408', table[0])
+        self.assertIn('rc5:0x10', table[1])
+        self.assertEqual(table[2], '2 keys learned.')
+        with open(self.path('butt1.but')) as power:
+            self.assertTrue(power.readline().startswith('"Power    Power, learned '))
+            self.assertIn('nec:0x408', power.read())
+        with open(self.path('butt2.but')) as mine:
+            self.assertEqual(mine.read(), 'Mine     set before\n+100 -100 +100\n')
+        with open(self.path('butt3.but')) as volume:
+            self.assertTrue(volume.readline().startswith('"Vol +    Vol +, learned '))
+        self.assertFalse(os.path.exists(self.path('butt4.but')))
+        self.assertEqual(fake.calls('SET_REC_TIMEOUT'), [100000, 125000])  # put back at the end
+
+    def test_ctrl_c_ends_the_run_with_what_was_learned_and_the_device_put_back(self):
+        fake, _ = self.add_device(timeout=125000)
+        process = self.start_learning('--from', '49')
+        self.asked(process, 'Name of the key for butt49.but')
+        process.stdin.write('Mute\n')
+        self.press(process, fake, ir_ctl_timings('rc6_0:0x1e01'), 1)
+        self.press(process, fake, ir_ctl_timings('rc6_0:0x1e01'), 2)
+        self.asked(process, 'Name of the key for butt50.but')
+        process.stdin.write('Menu\n')
+        self.asked(process, 'Press Menu now.')
+        process.send_signal(signal.SIGINT)
+        self.assertEqual(process.wait(timeout=10), 130)
+        self.wait_for(lambda: '1 key learned.' in self.said())
+        self.assertIn('butt49.but', self.said().split('\nbutton')[1])
+        self.assertFalse(os.path.exists(self.path('butt50.but')))
+        self.assertEqual(fake.calls('SET_REC_TIMEOUT'), [100000, 125000])
+
+    def test_a_full_pad_learns_nothing(self):
+        self.add_device()
+        self.write('butt50.but', 'Set      x\n+100 -100 +100\n')
+        process = self.start_learning('--from', '50')
+        self.assertEqual(process.wait(timeout=10), 0)
+        self.wait_for(lambda: '0 keys learned.' in self.said())
+        self.assertIn('Every button from butt50.but to butt50.but is set', self.said())
 
 
 class Screens(SamplerTestCase):

@@ -42,6 +42,8 @@ QString describe(const Command &command)
         return QStringLiteral("protocols");
     if (std::holds_alternative<sampler::VersionCommand>(command))
         return QStringLiteral("version");
+    if (const auto *learn = std::get_if<sampler::LearnCommand>(&command))
+        return QStringLiteral("learn on C%1 from %2").arg(learn->port).arg(learn->from);
     const auto joined = [](const std::vector<std::string> &files) {
         QStringList list;
         for (const std::string &file : files)
@@ -92,6 +94,8 @@ void TestCommandWords::commands_data()
     QTest::newRow("help, as --help") << QStringList{"--help"} << "help";
     QTest::newRow("help, as -h") << QStringList{"-h"} << "help";
     QTest::newRow("version") << QStringList{"--version"} << "version";
+    QTest::newRow("learn") << QStringList{"learn", "C1"} << "learn on C1 from 1";
+    QTest::newRow("learn from a button") << QStringList{"learn", "C3", "--from", "50"} << "learn on C3 from 50";
     QTest::newRow("port beyond the pad's four") << QStringList{"butt50.but", "C12"} << "play butt50.but on C12";
     QTest::newRow("largest port") << QStringList{"b", "C4294967295"} << "play b on C4294967295";
     QTest::newRow("smallest parameters") << QStringList{"C1", "!1", "=1", "+1"}
@@ -141,6 +145,16 @@ void TestCommandWords::usageErrors_data()
     QTest::newRow("no words") << QStringList{} << "no words: give a button file and a port to play, or ? for help";
     QTest::newRow("help with more") << QStringList{"?", "C2"} << "word \"C2\": nothing may follow ?";
     QTest::newRow("version with more") << QStringList{"--version", "C2"} << "word \"C2\": nothing may follow --version";
+    QTest::newRow("learn without a port") << QStringList{"learn"} << "after \"learn\": missing " + port;
+    QTest::newRow("learn, a file for the port") << QStringList{"learn", "butt7.but"} << "word \"butt7.but\": expected " + port;
+    QTest::newRow("learn, --from without its number") << QStringList{"learn", "C1", "--from"}
+        << "after \"--from\": expected a button number from 1 to 50";
+    QTest::newRow("learn, --from beyond the pad") << QStringList{"learn", "C1", "--from", "51"}
+        << "word \"51\": expected a button number from 1 to 50";
+    QTest::newRow("learn, a word after the port") << QStringList{"learn", "C1", "x"}
+        << "word \"x\": expected --from N or nothing after the port";
+    QTest::newRow("learn, a word too many") << QStringList{"learn", "C1", "--from", "3", "x"}
+        << "word \"x\": one word too many for learn PORT [--from N]";
 
     QTest::newRow("file alone") << QStringList{"butt7.but"} << "after \"butt7.but\": missing " + port;
     QTest::newRow("play, a word too many") << QStringList{"butt7.but", "C2", "!100"}
