@@ -643,7 +643,8 @@ fresh_device
 before=$(device_state)
 rm -rf learn && mkdir learn && cd learn
 mkfifo names
-pulsrec.exe learn C1 <names >learn.out 2>learn.err &
+: >learn.out
+pulsrec.exe learn C1 <names >>learn.out 2>learn.err &
 LEARN=$!
 exec 3>names
 asked() { # asked TEXT [TIMES]: waits until the run said TEXT on TIMES lines
