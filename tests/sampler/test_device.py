@@ -566,8 +566,10 @@ class Learning(SamplerTestCase):
         self.asked(process, 'The two presses differ (nec:0x40a, then nec:0x40b): start again.')
         self.press(process, fake, [560], 5)  # a flash of light
         self.asked(process, 'That was no key press: only a glitch arrived')
-        self.press(process, fake, jittered(ir_ctl_timings('rc5:0x10'), seed=7), 6)
-        self.press(process, fake, jittered(ir_ctl_timings('rc5:0x10'), seed=8), 7)
+        self.press(process, fake, [9000, 2250, 560], 6)  # a key held since before the question
+        self.asked(process, 'That was no key press: only a repeat code arrived')
+        self.press(process, fake, jittered(ir_ctl_timings('rc5:0x10'), seed=7), 7)
+        self.press(process, fake, jittered(ir_ctl_timings('rc5:0x10'), seed=8), 8)
         self.asked(process, 'Name of the key for butt4.but')
         process.stdin.write('\n')
         self.assertEqual(process.wait(timeout=10), 0, process.stderr.read())
@@ -604,6 +606,19 @@ class Learning(SamplerTestCase):
         self.assertIn('butt49.but', self.said().split('\nbutton')[1])
         self.assertFalse(os.path.exists(self.path('butt50.but')))
         self.assertEqual(fake.calls('SET_REC_TIMEOUT'), [100000, 125000])
+
+    def test_a_key_not_pressed_in_time_is_passed_over(self):
+        self.add_device()
+        process = self.start_learning()
+        self.asked(process, 'Name of the key for butt1.but')
+        process.stdin.write('Sleep\n')
+        self.wait_for(lambda: 'Sleep is passed over' in self.said(), seconds=30)
+        self.asked(process, 'Name of the key for butt1.but', 2)  # the same button, for the next key
+        process.stdin.close()  # the end of input ends the run
+        self.assertEqual(process.wait(timeout=10), 0)
+        self.wait_for(lambda: '0 keys learned.' in self.said())
+        self.assertIn('No key press within 15 s: Sleep is passed over.', self.said())
+        self.assertFalse(os.path.exists(self.path('butt1.but')))
 
     def test_a_full_pad_learns_nothing(self):
         self.add_device()
