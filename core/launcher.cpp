@@ -91,10 +91,13 @@ std::optional<QString> ProcessLauncher::launch(const CommandLine &commandLine)
             auto started = startWatched(QStringLiteral("the terminal ") + terminal->name, terminal->path,
                                         terminalArguments(*terminal, maximized, path, arguments),
                                         terminalEnvironment, this);
+            // The failure comes first, for a notification that shows one line; then what to do.
+            const QString another = u'\n' + howToChooseAnotherTerminal(*terminal);
             if (const QString *error = std::get_if<QString>(&started))
-                return *error;
+                return *error + another;
             if (StartWatch *watch = std::get<StartWatch *>(started))
-                connect(watch, &StartWatch::failed, this, &Launcher::failedAfterStart);
+                connect(watch, &StartWatch::failed, this,
+                        [this, another](const QString &error) { emit failedAfterStart(error + another); });
             return std::nullopt;
         }
         if (commandLine.console == Console::Needed)

@@ -27,12 +27,13 @@ signals:
 // into it) names no program that the pad starts, and is an error.
 //
 // The sampler is a console program. Where it speaks to the user (its record prompt and its two screens)
-// it runs in a new terminal window, maximized for window state 3 where the terminal can do that, and
-// waits for Enter before it ends (QUORVANE_WAIT_FOR_ENTER=1). The terminal is watched for its first
-// moments: one that fails at once is reported by failedAfterStart. Without any terminal, a recording
-// starts as a play does, with no window, while the two screens, which are nothing without one, are not
-// started: the error says which packages give a terminal. When no sampler is on the PATH, the one that
-// comes with the pad is used.
+// it runs in a new terminal window, maximized for window state 3 where the terminal can do that (else as
+// large as the help needs), and waits for Enter before it ends (QUORVANE_WAIT_FOR_ENTER=1). The terminal
+// is watched for its first moments: one that fails at once is reported by failedAfterStart, naming the
+// program started and, on a line of its own, how to choose another terminal. Without any terminal, a
+// recording starts as a play does, with no window, while the two screens, which are nothing without one,
+// are not started: the error says which packages give a terminal. When no sampler is on the PATH, the one
+// that comes with the pad is used.
 //
 // The editor named in edit command lines rarely exists here: when it is not on the PATH, the file it
 // would open goes to the desktop's default application through xdg-open instead. Qt's desktop services

@@ -2,26 +2,34 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QStandardPaths>
 
 namespace {
 
 const QString alternative = QStringLiteral("x-terminal-emulator");
+const QString freedesktopTerminal = QStringLiteral("xdg-terminal-exec");
 
 struct KnownTerminal
 {
     QString name;
     QStringList maximizeArguments;
     QStringList runArguments;
+    bool takesOneCommandString = false;
 };
 
 // How each terminal takes a program with its arguments as separate words. Debian requires -e of every
 // terminal that x-terminal-emulator may name, so an unknown one behind it gets that. konsole can start
-// full screen but not maximized.
+// full screen but not maximized. Where a terminal cannot start maximized, the screens get a window of
+// 100 columns by 50 rows, which holds the sampler's help; qterminal takes only Qt's geometry in pixels,
+// which in its own default font (Monospace 12) is that size. A terminal that serves its windows from one
+// process (tilix, terminator, lxterminal) is told to start one of its own: only then does the sampler get
+// the pad's environment, and the watch the terminal's exit status. tilix's -x is broken in Debian 12's
+// 1.9.5 and its -e takes one string; qterminal expands $NAME in every word.
 const QList<KnownTerminal> &knownTerminals()
 {
     static const QList<KnownTerminal> terminals = {
-        {QStringLiteral("xdg-terminal-exec"), {}, {}},
+        {freedesktopTerminal, {}, {}},
         {alternative, {}, {QStringLiteral("-e")}},
         {QStringLiteral("gnome-terminal"), {QStringLiteral("--maximize")}, {QStringLiteral("--")}},
         {QStringLiteral("konsole"), {}, {QStringLiteral("-e")}},
@@ -31,7 +39,17 @@ const QList<KnownTerminal> &knownTerminals()
         {QStringLiteral("foot"), {QStringLiteral("--maximized")}, {}},
         {QStringLiteral("alacritty"), {QStringLiteral("-o"), QStringLiteral("window.startup_mode=Maximized")},
          {QStringLiteral("-e")}},
+        {QStringLiteral("terminator"), {QStringLiteral("-m")}, {QStringLiteral("-u"), QStringLiteral("-x")}},
+        {QStringLiteral("tilix"), {QStringLiteral("--maximize")}, {QStringLiteral("--new-process"), QStringLiteral("-e")},
+         true},
+        {QStringLiteral("qterminal"), {QStringLiteral("-qwindowgeometry"), QStringLiteral("1024x1120")},
+         {QStringLiteral("-e")}},
+        {QStringLiteral("lxterminal"), {QStringLiteral("--geometry=100x50")},
+         {QStringLiteral("--no-remote"), QStringLiteral("-e")}},
+        {QStringLiteral("urxvt"), {QStringLiteral("-geometry"), QStringLiteral("100x50")}, {QStringLiteral("-e")}},
+        {QStringLiteral("st"), {QStringLiteral("-g"), QStringLiteral("100x50")}, {QStringLiteral("-e")}},
         {QStringLiteral("xterm"), {QStringLiteral("-maximized")}, {QStringLiteral("-e")}},
+        {QStringLiteral("uxterm"), {QStringLiteral("-maximized")}, {QStringLiteral("-e")}},
     };
     return terminals;
 }
@@ -44,9 +62,15 @@ const KnownTerminal *knownTerminal(const QString &name)
     return nullptr;
 }
 
+Terminal started(const QString &path, const QString &name, const KnownTerminal &known)
+{
+    return Terminal{path, name, known.maximizeArguments, known.runArguments, known.takesOneCommandString};
+}
+
 // Debian's wrappers take only xterm's options, so the terminal behind one is started itself: it lies
-// beside its wrapper, or else on the PATH.
-std::optional<Terminal> terminalBehind(const QString &alternativePath)
+// beside its wrapper, or else on the PATH. Any other terminal gets x-terminal-emulator's own words, and
+// is named as the program it is.
+Terminal terminalBehind(const QString &alternativePath, const KnownTerminal &alternativeRow)
 {
     const QFileInfo target(QFileInfo(alternativePath).canonicalFilePath());
     QString name = target.fileName();
@@ -55,17 +79,26 @@ std::optional<Terminal> terminalBehind(const QString &alternativePath)
     else if (name.endsWith(QLatin1String(".wrapper")))
         name.chop(int(qstrlen(".wrapper")));
     const KnownTerminal *known = knownTerminal(name);
-    if (!known)
-        return std::nullopt;
     QString path = target.absoluteFilePath();
-    if (name != target.fileName()) {
+    if (known && name != target.fileName()) {
         const QFileInfo beside(target.dir().filePath(name));
         path = beside.isFile() && beside.isExecutable() ? beside.absoluteFilePath()
                                                         : QStandardPaths::findExecutable(name);
-        if (path.isEmpty())
-            return std::nullopt;
     }
-    return Terminal{path, name, known->maximizeArguments, known->runArguments};
+    if (!known || path.isEmpty())
+        return started(alternativePath, target.fileName(), alternativeRow);
+    return started(path, name, *known);
+}
+
+// A word as tilix reads it back from its command string, with GLib's shell parser, which splits at blanks
+// and takes quotes and backslashes but expands nothing: bare where it holds nothing else, else in single
+// quotes, each quote in it closing them for an escaped quote.
+QString quotedWord(const QString &word)
+{
+    static const QRegularExpression bare(QStringLiteral(R"(^[\w@%+=:,./!?-]+$)"));
+    if (bare.match(word).hasMatch())
+        return word;
+    return u'\'' + QString(word).replace(u'\'', QStringLiteral("'\\''")) + u'\'';
 }
 
 } // namespace
@@ -76,11 +109,9 @@ std::optional<Terminal> findTerminal()
         const QString path = QStandardPaths::findExecutable(known.name);
         if (path.isEmpty())
             continue;
-        if (known.name == alternative) {
-            if (std::optional<Terminal> behind = terminalBehind(path))
-                return behind;
-        }
-        return Terminal{path, known.name, known.maximizeArguments, known.runArguments};
+        if (known.name == alternative)
+            return terminalBehind(path, known);
+        return started(path, known.name, known);
     }
     return std::nullopt;
 }
@@ -92,7 +123,18 @@ QStringList terminalArguments(const Terminal &terminal, bool maximized, const QS
     if (maximized)
         words += terminal.maximizeArguments;
     words += terminal.runArguments;
-    words += program;
-    words += arguments;
-    return words;
+    const QStringList command = QStringList{program} + arguments;
+    if (!terminal.takesOneCommandString)
+        return words + command;
+    QStringList quoted;
+    for (const QString &word : command)
+        quoted += quotedWord(word);
+    return words << quoted.join(u' ');
+}
+
+QString howToChooseAnotherTerminal(const Terminal &terminal)
+{
+    if (terminal.name == freedesktopTerminal)
+        return QStringLiteral("To use another terminal, name it first in ~/.config/xdg-terminals.list.");
+    return QStringLiteral("To use another terminal: sudo update-alternatives --config x-terminal-emulator");
 }

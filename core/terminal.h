@@ -9,9 +9,15 @@
 struct Terminal
 {
     QString path;
-    QString name;                  // the terminal's own name, for messages: "xterm" also when found as lxterm
-    QStringList maximizeArguments; // empty where the terminal has no way to start maximized
-    QStringList runArguments;      // what goes before the program and its arguments
+    QString name; // the program started, for messages: "xterm" also when found as lxterm, the link's
+                  // target (footclient, say) for a terminal not known here behind x-terminal-emulator
+    // For the screens: maximized where the terminal can be, else a window that holds the sampler's help
+    // (100 columns by 50 rows); empty where it can do neither.
+    QStringList maximizeArguments;
+    QStringList runArguments; // what goes before the program and its arguments
+    // The program and its arguments go as one string, which the terminal splits as a POSIX shell splits
+    // words, without expanding anything (tilix).
+    bool takesOneCommandString = false;
 };
 
 // The desktop's terminal: the freedesktop xdg-terminal-exec when it is on the PATH, else Debian's
@@ -22,6 +28,10 @@ struct Terminal
 std::optional<Terminal> findTerminal();
 
 // The terminal's arguments for running `program` with `arguments` in a new window. Each stays a word of
-// its own: nothing is joined into a command string, and no shell is involved.
+// its own, or where the terminal takes one command string, is quoted in it so that the terminal splits
+// it back into the same words; no shell is involved.
 QStringList terminalArguments(const Terminal &terminal, bool maximized, const QString &program,
                               const QStringList &arguments);
+
+// What a user does to have another terminal started: one line, a command where there is one.
+QString howToChooseAnotherTerminal(const Terminal &terminal);

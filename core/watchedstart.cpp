@@ -74,11 +74,14 @@ void StartWatch::ended()
     deleteLater();
 }
 
-// Terminals log what they are before they complain: foot starts with "info: ..." lines, alacritty with
-// "[0.000012s] [INFO ] ...". The complaint is the first line that is not such a note, or else the first.
+// Terminals note what they are and what they make do with before they complain: foot starts with
+// "info: ..." and " warn: ..." lines, alacritty with "[0.000012s] [INFO ] ...", the GTK ones with
+// "(tilix:1234): Gtk-WARNING **: ...". The complaint is the first line that is not such a note, or else
+// the first.
 QString StartWatch::firstComplaint() const
 {
-    static const QRegularExpression note(QStringLiteral(R"(^(\[[^\]]*\]\s*)*\[?(info|debug)\b)"),
+    static const QRegularExpression note(QStringLiteral(R"(^((\[[^\]]*\]\s*)*\[?(info|debug|warn|warning)\b)"
+                                                        R"(|\(\S+\): [\w-]+-(WARNING|Message|INFO|DEBUG) \*\*))"),
                                          QRegularExpression::CaseInsensitiveOption);
     QByteArray text(16 * 1024, Qt::Uninitialized);
     const ssize_t length = pread(m_complaints, text.data(), text.size(), 0);

@@ -223,13 +223,51 @@ void TestLauncher::samplerAndTerminalChoices_data()
             << QStringList{"xfce4-terminal.wrapper", "x-terminal-emulator=xfce4-terminal.wrapper"} << true << help
             << "xfce4-terminal.wrapper" << "wait=1 [-e] [{sampler}] [?]";
     QTest::newRow("a wrapper of a terminal not known here gets x-terminal-emulator's -e")
-            << QStringList{"tilix", "tilix.wrapper", "x-terminal-emulator=tilix.wrapper"} << true << help
-            << "tilix.wrapper" << "wait=1 [-e] [{sampler}] [?]";
+            << QStringList{"sakura", "sakura.wrapper", "x-terminal-emulator=sakura.wrapper"} << true << help
+            << "sakura.wrapper" << "wait=1 [-e] [{sampler}] [?]";
+    QTest::newRow("a terminal not known here behind x-terminal-emulator gets its -e")
+            << QStringList{"footclient", "x-terminal-emulator=footclient"} << true << help << "footclient"
+            << "wait=1 [-e] [{sampler}] [?]";
+
+    // Terminals that serve their windows from one process are told to start one of their own.
+    QTest::newRow("help in x-terminal-emulator that is terminator, maximized")
+            << QStringList{"terminator", "x-terminal-emulator=terminator"} << true << help << "terminator"
+            << "wait=1 [-m] [-u] [-x] [{sampler}] [?]";
+    QTest::newRow("record in terminator, not maximized")
+            << QStringList{"terminator"} << true << record << "terminator" << "wait=1 [-u] [-x] [{sampler}] " + recordWords;
+    QTest::newRow("help in x-terminal-emulator that is tilix.wrapper: tilix, maximized, one command string")
+            << QStringList{"tilix", "tilix.wrapper", "x-terminal-emulator=tilix.wrapper"} << true << help << "tilix"
+            << "wait=1 [--maximize] [--new-process] [-e] [{sampler} ?]";
+    QTest::newRow("record in tilix: the words quoted where tilix would split or unquote them")
+            << QStringList{"tilix"} << true
+            << CommandLine{Program::Sampler, {"pulsrec.exe", "butt 7.but", "it's", "$HOME", "", "C2;x", "!100"},
+                           WindowState::Minimized, Console::Wanted}
+            << "tilix" << R"(wait=1 [--new-process] [-e] [{sampler} 'butt 7.but' 'it'\''s' '$HOME' '' 'C2;x' !100])";
+    QTest::newRow("sample screen in qterminal, as large as the help in its default font")
+            << QStringList{"qterminal", "x-terminal-emulator=qterminal"} << true << sampleScreen << "qterminal"
+            << "wait=1 [-qwindowgeometry] [1024x1120] [-e] [{sampler}] [C2] [!100] [=2560] [+1500]";
+    QTest::newRow("help in lxterminal, as large as the help")
+            << QStringList{"lxterminal", "x-terminal-emulator=lxterminal"} << true << help << "lxterminal"
+            << "wait=1 [--geometry=100x50] [--no-remote] [-e] [{sampler}] [?]";
+    QTest::newRow("record in lxterminal, at its own size")
+            << QStringList{"lxterminal"} << true << record << "lxterminal"
+            << "wait=1 [--no-remote] [-e] [{sampler}] " + recordWords;
+    QTest::newRow("help in urxvt, as large as the help")
+            << QStringList{"urxvt", "x-terminal-emulator=urxvt"} << true << help << "urxvt"
+            << "wait=1 [-geometry] [100x50] [-e] [{sampler}] [?]";
+    QTest::newRow("help in st, as large as the help")
+            << QStringList{"st", "x-terminal-emulator=st"} << true << help << "st"
+            << "wait=1 [-g] [100x50] [-e] [{sampler}] [?]";
+    QTest::newRow("help in x-terminal-emulator that is uxterm: uxterm itself, maximized")
+            << QStringList{"xterm", "uxterm", "x-terminal-emulator=uxterm"} << true << help << "uxterm"
+            << "wait=1 [-maximized] [-e] [{sampler}] [?]";
     QTest::newRow("sample screen in alacritty, maximized")
             << QStringList{"alacritty"} << true << sampleScreen << "alacritty"
             << "wait=1 [-o] [window.startup_mode=Maximized] [-e] [{sampler}] [C2] [!100] [=2560] [+1500]";
     QTest::newRow("record in alacritty, not maximized")
             << QStringList{"alacritty"} << true << record << "alacritty" << "wait=1 [-e] [{sampler}] " + recordWords;
+    QTest::newRow("help in foot, maximized, the program right after the options")
+            << QStringList{"foot"} << true << help << "foot" << "wait=1 [--maximized] [{sampler}] [?]";
     QTest::newRow("help in konsole, which cannot start maximized")
             << QStringList{"konsole"} << true << help << "konsole" << "wait=1 [-e] [{sampler}] [?]";
     QTest::newRow("record with no terminal at all starts as a play does")
@@ -296,54 +334,82 @@ void TestLauncher::screensWithoutATerminalAreAnError()
     QCOMPARE(m_programs->log("pulsrec.exe"), QString());
 }
 
-// foot under X says it cannot reach a Wayland compositor and ends with status 1.
+// foot under X says it cannot reach a Wayland compositor and ends with status 1; footclient, chosen as
+// x-terminal-emulator, says it cannot reach its server. The warning names the program started, quotes
+// its complaint and says how to choose another terminal on a line of its own.
 void TestLauncher::terminalThatFailsAtOnceIsReported_data()
 {
+    QTest::addColumn<QString>("terminal"); // on the PATH: a name, or link=target
     QTest::addColumn<QByteArray>("then");
     QTest::addColumn<QString>("reported");
 
+    const QString alternatives = "\nTo use another terminal: sudo update-alternatives --config x-terminal-emulator";
     QTest::newRow("status 1 with a complaint")
+            << "foot"
             << QByteArray("echo 'error: failed to connect to wayland; no compositor running?' >&2\n"
                           "echo 'second line' >&2\nexit 1\n")
             << "the terminal foot ended at once with exit status 1: error: failed to connect to wayland; no "
-               "compositor running?";
+               "compositor running?" + alternatives;
     QTest::newRow("the first line that says something, trimmed")
-            << QByteArray("echo >&2\necho '  cannot open display  ' >&2\nexit 2\n")
-            << "the terminal foot ended at once with exit status 2: cannot open display";
+            << "foot" << QByteArray("echo >&2\necho '  cannot open display  ' >&2\nexit 2\n")
+            << "the terminal foot ended at once with exit status 2: cannot open display" + alternatives;
     QTest::newRow("foot's notes before its complaint")
+            << "foot"
             << QByteArray("echo 'info: main.c:421: version: 1.13.1 +pgo +ime' >&2\n"
                           "echo 'info: main.c:440: locale: C.UTF-8' >&2\n"
                           "echo ' err: wayland.c:1281: failed to connect to wayland; no compositor running?' >&2\n"
                           "echo 'info: main.c:680: goodbye' >&2\nexit 230\n")
             << "the terminal foot ended at once with exit status 230: err: wayland.c:1281: failed to connect to "
-               "wayland; no compositor running?";
+               "wayland; no compositor running?" + alternatives;
     QTest::newRow("notes in alacritty's form before the complaint")
+            << "foot"
             << QByteArray("echo '[0.000012s] [INFO ] [alacritty] Welcome to Alacritty' >&2\n"
+                          "echo '[0.000020s] [WARN ] [alacritty] no config file' >&2\n"
                           "echo 'Error: no display' >&2\nexit 1\n")
-            << "the terminal foot ended at once with exit status 1: Error: no display";
+            << "the terminal foot ended at once with exit status 1: Error: no display" + alternatives;
+    QTest::newRow("GTK's warnings before the complaint")
+            << "foot"
+            << QByteArray("echo '(tilix:1234): Gtk-WARNING **: 04:00:46.597: theme parsing error' >&2\n"
+                          "echo 'Warning: no such profile' >&2\necho 'Failed to start' >&2\nexit 1\n")
+            << "the terminal foot ended at once with exit status 1: Failed to start" + alternatives;
     QTest::newRow("nothing but notes: the first")
-            << QByteArray("echo 'info: version 1' >&2\necho 'info: goodbye' >&2\nexit 1\n")
-            << "the terminal foot ended at once with exit status 1: info: version 1";
+            << "foot" << QByteArray("echo 'info: version 1' >&2\necho 'warn: goodbye' >&2\nexit 1\n")
+            << "the terminal foot ended at once with exit status 1: info: version 1" + alternatives;
     QTest::newRow("status 1 saying nothing")
-            << QByteArray("exit 1\n") << "the terminal foot ended at once with exit status 1, saying nothing";
+            << "foot" << QByteArray("exit 1\n")
+            << "the terminal foot ended at once with exit status 1, saying nothing" + alternatives;
     QTest::newRow("ended by a signal")
-            << QByteArray("kill -SEGV $$\n")
-            << "the terminal foot was ended at once by signal 11 (Segmentation fault), saying nothing";
+            << "foot" << QByteArray("kill -SEGV $$\n")
+            << "the terminal foot was ended at once by signal 11 (Segmentation fault), saying nothing" + alternatives;
+    QTest::newRow("footclient behind x-terminal-emulator: named itself, its error after its warning")
+            << "x-terminal-emulator=footclient"
+            << QByteArray("echo \" warn: main.c:317: 'C' is not a UTF-8 locale, using 'C.UTF-8' instead\" >&2\n"
+                          "echo \" err: client.c:489: failed to connect (is 'foot --server' running?): No such "
+                          "file or directory\" >&2\nexit 1\n")
+            << "the terminal footclient ended at once with exit status 1: err: client.c:489: failed to connect (is "
+               "'foot --server' running?): No such file or directory" + alternatives;
+    QTest::newRow("xdg-terminal-exec, which has a list of its own")
+            << "xdg-terminal-exec" << QByteArray("echo 'no terminal in the list works' >&2\nexit 1\n")
+            << "the terminal xdg-terminal-exec ended at once with exit status 1: no terminal in the list works\n"
+               "To use another terminal, name it first in ~/.config/xdg-terminals.list.";
 }
 
 void TestLauncher::terminalThatFailsAtOnceIsReported()
 {
+    QFETCH(QString, terminal);
     QFETCH(QByteArray, then);
     QFETCH(QString, reported);
     m_programs->add("pulsrec.exe");
-    m_programs->add("foot", true, then);
+    const QString started = terminal.section(u'=', -1);
+    m_programs->add(started, true, then);
+    if (terminal.contains(u'='))
+        m_programs->link(terminal.section(u'=', 0, 0), started);
     QSignalSpy failures(&m_launcher, &Launcher::failedAfterStart);
 
     QCOMPARE(m_launcher.launch(help), noError);
     QTRY_COMPARE(failures.count(), 1);
     QCOMPARE(failures.at(0).at(0).toString(), reported);
-    QCOMPARE(m_programs->log("foot"), m_work->path() + " wait=1 [--maximized] [" + m_programs->binPath()
-                     + "/pulsrec.exe] [?]\n");
+    QVERIFY(!m_programs->log(started).isEmpty());
 }
 
 void TestLauncher::terminalThatWorksSaysNothing_data()
@@ -385,7 +451,9 @@ void TestLauncher::terminalThatCannotStartIsAnError()
 
     const std::optional<QString> error = m_launcher.launch(help);
     QVERIFY(error);
-    QVERIFY2(error->startsWith("the terminal foot: "), qPrintable(*error));
+    QVERIFY2(error->startsWith("the terminal foot: ")
+                     && error->endsWith("\nTo use another terminal: sudo update-alternatives --config x-terminal-emulator"),
+             qPrintable(*error));
 }
 
 void TestLauncher::onlyARunThatNobodySeesAsksForNotifications_data()

@@ -375,26 +375,36 @@ void TestParameterPanel::screenLaunchErrorShowsAWarning()
 
 void TestParameterPanel::helpScreenWithoutAWorkingTerminalWarnsAndThePadGoesOn_data()
 {
-    QTest::addColumn<QByteArray>("terminal");
+    QTest::addColumn<QString>("terminal"); // on the PATH: a name, or link=target; none for no terminal
+    QTest::addColumn<QByteArray>("then");
     QTest::addColumn<QString>("warning");
 
+    const QString alternatives = "\nTo use another terminal: sudo update-alternatives --config x-terminal-emulator";
     QTest::newRow("no terminal at all")
-            << QByteArray() << "pulsrec.exe shows its screens in a terminal window, and no terminal was found: "
-                               "install one, such as the package xterm, gnome-terminal, konsole or xfce4-terminal";
+            << QString() << QByteArray()
+            << "pulsrec.exe shows its screens in a terminal window, and no terminal was found: "
+               "install one, such as the package xterm, gnome-terminal, konsole or xfce4-terminal";
     QTest::newRow("a terminal that ends at once with status 1")
-            << QByteArray("echo 'error: failed to connect to wayland' >&2\nexit 1\n")
-            << "the terminal foot ended at once with exit status 1: error: failed to connect to wayland";
+            << "foot" << QByteArray("echo 'error: failed to connect to wayland' >&2\nexit 1\n")
+            << "the terminal foot ended at once with exit status 1: error: failed to connect to wayland" + alternatives;
+    QTest::newRow("x-terminal-emulator that is footclient, warning before its error")
+            << "x-terminal-emulator=footclient"
+            << QByteArray("echo 'warn: locale: not UTF-8' >&2\necho 'error: no foot server' >&2\nexit 1\n")
+            << "the terminal footclient ended at once with exit status 1: error: no foot server" + alternatives;
 }
 
-// A real launcher, with a stand-in sampler and, in the second row, a stand-in terminal.
+// A real launcher, with a stand-in sampler and a stand-in terminal where the row names one.
 void TestParameterPanel::helpScreenWithoutAWorkingTerminalWarnsAndThePadGoesOn()
 {
-    QFETCH(QByteArray, terminal);
+    QFETCH(QString, terminal);
+    QFETCH(QByteArray, then);
     QFETCH(QString, warning);
     StandInPrograms programs;
     programs.add("pulsrec.exe");
     if (!terminal.isEmpty())
-        programs.add("foot", true, terminal);
+        programs.add(terminal.section(u'=', -1), true, then);
+    if (terminal.contains(u'='))
+        programs.link(terminal.section(u'=', 0, 0), terminal.section(u'=', -1));
     m_fixture->folder.write(1, "Power    On and off");
     m_fixture->show(std::make_unique<ProcessLauncher>());
 
