@@ -21,11 +21,12 @@ struct KnownTerminal
 // How each terminal takes a program with its arguments as separate words. Debian requires -e of every
 // terminal that x-terminal-emulator may name, so an unknown one behind it gets that. konsole can start
 // full screen but not maximized. Where a terminal cannot start maximized, the screens get a window of
-// 100 columns by 50 rows, which holds the sampler's help; qterminal takes only Qt's geometry in pixels,
-// which in its own default font (Monospace 12) is that size. A terminal that serves its windows from one
-// process (tilix, terminator, lxterminal) is told to start one of its own: only then does the sampler get
-// the pad's environment, and the watch the terminal's exit status. tilix's -x is broken in Debian 12's
-// 1.9.5 and its -e takes one string; qterminal expands $NAME in every word.
+// 100 columns by 42 rows, which holds the sampler's help and fits a screen 1080 pixels high; qterminal
+// takes only Qt's geometry in pixels, which in its own default font (Monospace 12) is that size. A
+// terminal that serves its windows from one process (tilix, terminator, lxterminal) is told to start one
+// of its own: only then does the sampler get the pad's environment, and the watch the terminal's exit
+// status. tilix's -x is broken in Debian 12's 1.9.5 and its -e takes one string; qterminal expands $NAME
+// in every word.
 const QList<KnownTerminal> &knownTerminals()
 {
     static const QList<KnownTerminal> terminals = {
@@ -42,12 +43,12 @@ const QList<KnownTerminal> &knownTerminals()
         {QStringLiteral("terminator"), {QStringLiteral("-m")}, {QStringLiteral("-u"), QStringLiteral("-x")}},
         {QStringLiteral("tilix"), {QStringLiteral("--maximize")}, {QStringLiteral("--new-process"), QStringLiteral("-e")},
          true},
-        {QStringLiteral("qterminal"), {QStringLiteral("-qwindowgeometry"), QStringLiteral("1024x1120")},
+        {QStringLiteral("qterminal"), {QStringLiteral("-qwindowgeometry"), QStringLiteral("1024x972")},
          {QStringLiteral("-e")}},
-        {QStringLiteral("lxterminal"), {QStringLiteral("--geometry=100x50")},
+        {QStringLiteral("lxterminal"), {QStringLiteral("--geometry=100x42")},
          {QStringLiteral("--no-remote"), QStringLiteral("-e")}},
-        {QStringLiteral("urxvt"), {QStringLiteral("-geometry"), QStringLiteral("100x50")}, {QStringLiteral("-e")}},
-        {QStringLiteral("st"), {QStringLiteral("-g"), QStringLiteral("100x50")}, {QStringLiteral("-e")}},
+        {QStringLiteral("urxvt"), {QStringLiteral("-geometry"), QStringLiteral("100x42")}, {QStringLiteral("-e")}},
+        {QStringLiteral("st"), {QStringLiteral("-g"), QStringLiteral("100x42")}, {QStringLiteral("-e")}},
         {QStringLiteral("xterm"), {QStringLiteral("-maximized")}, {QStringLiteral("-e")}},
         {QStringLiteral("uxterm"), {QStringLiteral("-maximized")}, {QStringLiteral("-e")}},
     };

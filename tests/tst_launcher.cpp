@@ -245,19 +245,19 @@ void TestLauncher::samplerAndTerminalChoices_data()
             << "tilix" << R"(wait=1 [--new-process] [-e] [{sampler} 'butt 7.but' 'it'\''s' '$HOME' '' 'C2;x' !100])";
     QTest::newRow("sample screen in qterminal, as large as the help in its default font")
             << QStringList{"qterminal", "x-terminal-emulator=qterminal"} << true << sampleScreen << "qterminal"
-            << "wait=1 [-qwindowgeometry] [1024x1120] [-e] [{sampler}] [C2] [!100] [=2560] [+1500]";
+            << "wait=1 [-qwindowgeometry] [1024x972] [-e] [{sampler}] [C2] [!100] [=2560] [+1500]";
     QTest::newRow("help in lxterminal, as large as the help")
             << QStringList{"lxterminal", "x-terminal-emulator=lxterminal"} << true << help << "lxterminal"
-            << "wait=1 [--geometry=100x50] [--no-remote] [-e] [{sampler}] [?]";
+            << "wait=1 [--geometry=100x42] [--no-remote] [-e] [{sampler}] [?]";
     QTest::newRow("record in lxterminal, at its own size")
             << QStringList{"lxterminal"} << true << record << "lxterminal"
             << "wait=1 [--no-remote] [-e] [{sampler}] " + recordWords;
     QTest::newRow("help in urxvt, as large as the help")
             << QStringList{"urxvt", "x-terminal-emulator=urxvt"} << true << help << "urxvt"
-            << "wait=1 [-geometry] [100x50] [-e] [{sampler}] [?]";
+            << "wait=1 [-geometry] [100x42] [-e] [{sampler}] [?]";
     QTest::newRow("help in st, as large as the help")
             << QStringList{"st", "x-terminal-emulator=st"} << true << help << "st"
-            << "wait=1 [-g] [100x50] [-e] [{sampler}] [?]";
+            << "wait=1 [-g] [100x42] [-e] [{sampler}] [?]";
     QTest::newRow("help in x-terminal-emulator that is uxterm: uxterm itself, maximized")
             << QStringList{"xterm", "uxterm", "x-terminal-emulator=uxterm"} << true << help << "uxterm"
             << "wait=1 [-maximized] [-e] [{sampler}] [?]";

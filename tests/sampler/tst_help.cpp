@@ -60,12 +60,12 @@ void TestHelp::fitsItsWidthWithoutBreakingAWord()
     }
 }
 
-// A terminal that cannot start maximized opens at 100 columns and 50 rows: the help, a blank line and
+// A terminal that cannot start maximized opens at 100 columns and 42 rows: the help, a blank line and
 // "Press Enter to close this window." fit it without paging.
 void TestHelp::teachesThePadFirstAndFitsTheSizeTerminalsOpenAt()
 {
     const QStringList shown = lines(100);
-    QVERIFY2(shown.size() + 2 <= 50, qPrintable(QString::number(shown.size())));
+    QVERIFY2(shown.size() + 2 <= 42, qPrintable(QString::number(shown.size())));
     const QString text = shown.join(u'\n');
     QVERIFY(text.indexOf("shift+click") < text.indexOf("usage: quorvane-sampler FILE PORT"));
     QVERIFY(shown.last().contains("man quorvane-sampler"));
