@@ -12,7 +12,7 @@ struct Terminal
     QString name; // the program started, for messages: "xterm" also when found as lxterm, the link's
                   // target (footclient, say) for a terminal not known here behind x-terminal-emulator
     // For the screens: maximized where the terminal can be, else a window that holds the sampler's help
-    // (100 columns by 50 rows); empty where it can do neither.
+    // (100 columns by 42 rows); empty where it can do neither.
     QStringList maximizeArguments;
     QStringList runArguments; // what goes before the program and its arguments
     // The program and its arguments go as one string, which the terminal splits as a POSIX shell splits
