@@ -35,6 +35,8 @@ const char *notificationSummary(const sampler::Command *command)
         return "Buttons not imported";
     if (std::holds_alternative<sampler::ExportCommand>(*command))
         return "Buttons not exported";
+    if (std::holds_alternative<sampler::PlotCommand>(*command))
+        return "Buttons not plotted";
     return "Sample screen not shown";
 }
 
