@@ -285,7 +285,8 @@ private:
         if (span.end <= from || span.begin >= to)
             return;
         const double x0 = x(std::max(span.begin, from), from), x1 = x(std::min(span.end, to), from);
-        const double width = std::max(x1 - x0, 0.5);
+        // A glitch is often a flash of a few microseconds: marked at least as wide as the eye finds.
+        const double width = std::max(x1 - x0, span.colour == glitchColour ? 4 : 0.5);
         const std::string label = xmlText(span.label);
         const bool fits = double(span.label.size()) * fontSize * 0.6 + 4 <= width;
         m_body += "<rect class=\"" + std::string(kind) + "\" x=\"" + number(x0) + "\" y=\"" + number(m_top + top)
