@@ -7,7 +7,6 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
-#include <numeric>
 
 namespace sampler {
 namespace {
@@ -104,17 +103,17 @@ double recordedTime(double written, const FrameLayout &layout, const DecodedFram
                     const std::vector<double> &starts)
 {
     const std::vector<double> &sent = layout.sent;
+    // A space before the frame's first pulse lies in the silence before it.
     std::size_t leading = 0;
-    while (leading < sent.size() && sent[leading] < 0)
-        ++leading;
+    double leadingLength = 0;
+    for (; leading < sent.size() && sent[leading] < 0; ++leading)
+        leadingLength -= sent[leading];
     double at = 0;
     for (std::size_t i = 0; i < sent.size(); ++i) {
         const double length = std::abs(sent[i]);
         if (written < at + length || i + 1 == sent.size()) {
             if (i < leading)
-                return starts[frame.first] - (std::accumulate(sent.begin(), sent.begin() + std::ptrdiff_t(leading), 0.0,
-                                                              [](double sum, double v) { return sum - v; })
-                                              - written);
+                return starts[frame.first] - (leadingLength - written);
             const std::size_t value = frame.first + (i - leading);
             if (value >= frame.end || value + 1 >= starts.size())
                 return starts[std::min(value, starts.size() - 1)] + (written - at);
