@@ -18,7 +18,7 @@ struct Writer
     double sinceExtent = 0;
     bool withStretches = false;
     double at = 0;        // microseconds from the part's start
-    int fieldDepth = 0;   // bit fields under way: a symbol may send fields of the bit spec around it
+    int fieldDepth = 0;   // bit fields under way: a symbol may send fields of the bit coding around it
     bool fieldSeen = false; // in the frame under way
     std::optional<double> plainBegin; // the run of durations outside bit fields under way, from its first pulse
     double plainPulseEnd = 0;
