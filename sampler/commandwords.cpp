@@ -41,6 +41,8 @@ constexpr std::string_view importPurpose = "buttons from other IR tools' files";
 constexpr std::string_view exportWord = "export";
 constexpr std::string_view learnWord = "learn";
 constexpr std::string_view exportPurpose = "buttons as another tool's file";
+constexpr std::string_view plotWord = "plot";
+constexpr std::string_view plotPurpose = "signals as an SVG timing picture";
 constexpr std::string_view exportFormats = "flipper, pronto, lircd, broadlink or sendir";
 
 // What belongs in a slot, as the usage line and a message say it.
@@ -307,6 +309,11 @@ Result<Command> parseCommandWords(std::span<const std::string_view> words)
             return usageError("word " + quoted(words[1]) + ": expected the format, " + std::string(exportFormats));
         return ExportCommand{std::string(words[1]), {words.begin() + 2, words.end()}};
     }
+    if (words[0] == plotWord) {
+        if (words.size() < 2)
+            return usageError("after \"plot\": missing the button files");
+        return PlotCommand{{words.begin() + 1, words.end()}};
+    }
     // The form is told by its second word, "q" for a recording, or by a first word that is a port.
     if (words.size() > 1 && words[1] == "q") {
         auto filled = fillForm(words, recordForm);
@@ -365,6 +372,7 @@ std::vector<UsageLine> usageLines()
         {std::string(importWord) + " [--from N] [--replace] FILE...", importPurpose},
         {std::string(exportWord) + " FORMAT FILE...", exportPurpose},
         {std::string(learnWord) + " PORT [--from N]", "a remote learned key by key into free buttons"},
+        {std::string(plotWord) + " FILE... > FILE.svg", plotPurpose},
         {std::string(versionWord), "the version"},
     };
     std::vector<UsageLine> lines;

@@ -37,6 +37,8 @@ const char *notificationSummary(const sampler::Command *command)
         return "Buttons not exported";
     if (std::holds_alternative<sampler::LearnCommand>(*command))
         return "Remote not learned";
+    if (std::holds_alternative<sampler::PlotCommand>(*command))
+        return "Buttons not plotted";
     return "Sample screen not shown";
 }
 

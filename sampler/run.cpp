@@ -10,9 +10,11 @@
 #include "irdevice.h"
 #include "learn.h"
 #include "pager.h"
+#include "plot.h"
 #include "play.h"
 #include "portmap.h"
 #include "record.h"
+#include "samplefile.h"
 #include "screen.h"
 #include "toggles.h"
 
@@ -131,6 +133,32 @@ struct Runner
         std::fflush(stdout);
         printNotices(notices);
         return failure;
+    }
+
+    // The files that hold a sample are drawn; each that does not is a notice, and the run fails after.
+    Result<void> operator()(const PlotCommand &command)
+    {
+        std::vector<PlottedButton> buttons;
+        std::vector<std::string> notices;
+        for (const std::string &file : command.files) {
+            auto content = readWholeFile(file, maxSampleFileBytes);
+            auto sample = std::holds_alternative<std::string>(content)
+                              ? parseSampleFile(std::get<std::string>(content), file)
+                              : Result<Signal>(std::get<Failure>(std::move(content)));
+            if (auto *failure = std::get_if<Failure>(&sample)) {
+                notices.push_back(failure->message + "; left out");
+                continue;
+            }
+            buttons.push_back({buttonLabel(std::get<std::string>(content)).caption, file, std::get<Signal>(std::move(sample))});
+        }
+        if (!buttons.empty())
+            std::fputs(plotSvg(buttons).c_str(), stdout);
+        std::fflush(stdout);
+        printNotices(notices);
+        if (notices.empty())
+            return std::nullopt;
+        return Failure{EX_DATAERR, std::to_string(notices.size()) + (notices.size() == 1 ? " file was" : " files were")
+                                       + " not plotted; the lines above say which and why"};
     }
 
     Result<void> operator()(const VersionCommand &)

@@ -7,6 +7,7 @@ set(needs
     "sampler_devices=package v4l-utils"
     "sampler_notifications=package python3-dbusmock"
     "sampler_terminal_layout=package python3-pyte"
+    "sampler_plot=package librsvg2-bin"
     "kernel_tier=packages qemu-system-x86, busybox-static, v4l-utils"
     "e2e_road=package python3-dbusmock"
     "e2e_terminator=package terminator")
@@ -16,6 +17,7 @@ execute_process(COMMAND "${CMAKE_COMMAND}" -S "${SOURCE_DIR}" -B "${WORK}" -DIR_
                         -DQEMU_SYSTEM=${nothing}/qemu-system-x86_64 -DBUSYBOX=${nothing}/busybox
                         -DDBUSMOCK=${nothing}/dbusmock -DPYTE=${nothing}/pyte
                         -DTERMINATOR=${nothing}/terminator
+                        -DRSVG_CONVERT=${nothing}/rsvg-convert
                 RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output)
 if(NOT result EQUAL 0)
   message(FATAL_ERROR "configure without the tools failed (status ${result}):\n${output}")

@@ -2,22 +2,56 @@
 
 #include "walk.h"
 
+#include <optional>
+
 namespace sampler::irp {
 namespace {
+
+struct Writer;
+
+// What a bit field says, for a stretch's label.
+std::string fieldLabel(walk::Walker<Writer> &walker, const Expression &field);
 
 struct Writer
 {
     Rendered rendered;
     double sinceExtent = 0;
+    bool withStretches = false;
+    double at = 0;        // microseconds from the part's start
+    int fieldDepth = 0;   // bit fields under way: a symbol may send fields of the bit coding around it
+    bool fieldSeen = false; // in the frame under way
+    std::optional<double> plainBegin; // the run of durations outside bit fields under way, from its first pulse
+    double plainPulseEnd = 0;
 
-    void startFrame() { sinceExtent = 0; }
+    void startFrame()
+    {
+        sinceExtent = 0;
+        closePlainRun(false);
+        fieldSeen = false;
+    }
     static bool failed() { return false; }
+
+    // The run of durations outside bit fields ends, at a bit field or at the frame's end: before the
+    // frame's first field it is the header, behind its last the trailer up to its last pulse.
+    void closePlainRun(bool atField)
+    {
+        if (plainBegin && atField && !fieldSeen)
+            rendered.stretches.push_back({*plainBegin, at, "header"});
+        else if (plainBegin && !atField && fieldSeen)
+            rendered.stretches.push_back({*plainBegin, plainPulseEnd, "trailer"});
+        plainBegin.reset();
+    }
 
     void duration(double signedLength)
     {
         std::vector<double> &out = rendered.durations;
         if (signedLength == 0)
             return;
+        if (withStretches && fieldDepth == 0 && signedLength > 0) {
+            plainBegin = plainBegin.value_or(at);
+            plainPulseEnd = at + signedLength;
+        }
+        at += std::abs(signedLength);
         if (!out.empty() && (out.back() < 0) == (signedLength < 0))
             out.back() += signedLength;
         else
@@ -47,7 +81,9 @@ struct Writer
         const std::uint64_t value = std::uint64_t(walker.value(field.operands[0]));
         const std::uint64_t sent = bitField(value, field.complement, width, shift);
         const unsigned count = unsigned(width < 0 ? -width : width);
+        const double begin = enterField();
         symbols(walker, sent, count, bits, outer, perSymbol, msbFirst);
+        leaveField(begin, [&] { return fieldLabel(walker, field); });
     }
 
     void fields(walk::Walker<Writer> &walker, std::span<const walk::FieldPart> parts, const BitSpec &bits,
@@ -60,11 +96,38 @@ struct Writer
             sent[i] = bitField(value, parts[i].field->complement, parts[i].width, parts[i].shift);
             count += parts[i].count();
         }
+        const double begin = enterField();
         symbols(walker, walk::joined(std::span(sent.data(), parts.size()), parts, msbFirst), count, bits, outer,
                 perSymbol, msbFirst);
+        // Their bits go out mixed in the same symbols: one stretch says them all.
+        leaveField(begin, [&] {
+            std::string label;
+            for (const walk::FieldPart &part : parts)
+                label += (label.empty() ? "" : " ") + fieldLabel(walker, *part.field);
+            return label;
+        });
     }
 
+    void finish() { closePlainRun(false); }
+
 private:
+    double enterField()
+    {
+        if (withStretches && fieldDepth == 0) {
+            closePlainRun(true);
+            fieldSeen = true;
+        }
+        ++fieldDepth;
+        return at;
+    }
+
+    template <typename Label>
+    void leaveField(double begin, Label label)
+    {
+        if (--fieldDepth == 0 && withStretches)
+            rendered.stretches.push_back({begin, at, label()});
+    }
+
     static void symbols(walk::Walker<Writer> &walker, std::uint64_t sent, unsigned count, const BitSpec &bits,
                         const BitSpec *outer, unsigned perSymbol, bool msbFirst)
     {
@@ -74,6 +137,16 @@ private:
         }
     }
 };
+
+std::string fieldLabel(walk::Walker<Writer> &walker, const Expression &field)
+{
+    const Expression &value = field.operands[0];
+    if (value.kind == Expression::Kind::Number)
+        return std::to_string(value.number);
+    if (value.kind == Expression::Kind::Name)
+        return field.complement ? "~" + value.name : value.name + "=" + std::to_string(walker.value(value));
+    return "check"; // an expression of other fields, which the frame checks itself by
+}
 
 bool hasFields(const Item *begin, const Item *end)
 {
@@ -121,11 +194,13 @@ Result<Scope> parameterScope(const Description &description, const Values &given
     return scope;
 }
 
-Result<Rendered> render(const Description &description, Part part, Scope &scope)
+Result<Rendered> render(const Description &description, Part part, Scope &scope, bool withStretches)
 {
     Writer writer;
+    writer.withStretches = withStretches;
     try {
         walk::Walker<Writer>(description, part, scope, writer).run();
+        writer.finish();
     } catch (const walk::Stop &stop) {
         return Failure{EX_DATAERR, stop.why};
     }

@@ -19,21 +19,29 @@ struct Frame
     std::optional<Scancode> scancode; // none for a repeat code, which only says "the same again"
     std::size_t end = 0;              // the first value behind the frame: the silence after it, or the end
     std::optional<bool> toggle;       // the toggle bit, which a remote flips at every press
+    DecodedFrame::Sent sent = DecodedFrame::Sent::First;
+    irp::Values values = {};
 };
 
 // A frame of a repeat part of its own only says "the same again" (NEC's repeat code; XMP's frames of a held
 // key, whatever their code).
-std::optional<Frame> frameOf(const Protocol &protocol, const irp::FrameReading &reading, bool repeatPart)
+std::optional<Frame> frameOf(const Protocol &protocol, const irp::FrameReading &reading, DecodedFrame::Sent sent)
 {
-    if (!reading.saysValues || repeatPart)
-        return Frame{std::nullopt, reading.end, std::nullopt};
+    if (!reading.saysValues || sent != DecodedFrame::Sent::First)
+        return Frame{std::nullopt, reading.end, std::nullopt, sent, reading.values.values};
     const std::optional<std::int64_t> code = valueOf(irp::evaluate(protocol.scancode, reading.values));
     if (!code)
         return std::nullopt;
     std::optional<bool> toggle;
     if (!protocol.toggle.empty())
         toggle = reading.values.find(protocol.toggle).value_or(0) != 0;
-    return Frame{Scancode{std::string(protocol.row->name), std::uint64_t(*code)}, reading.end, toggle};
+    return Frame{Scancode{std::string(protocol.row->name), std::uint64_t(*code)}, reading.end, toggle, sent,
+                 reading.values.values};
+}
+
+DecodedFrame placed(const Frame &frame, std::size_t at, const Protocol &protocol)
+{
+    return {at, frame.end, std::string(protocol.row->name), frame.sent, frame.scancode, frame.values};
 }
 
 // Whether a frame's first pulse may be the protocol's header pulse: within the tolerance, or between half
@@ -59,14 +67,14 @@ std::optional<Frame> readFrameOf(const Protocol *protocol, Timings timings, std:
         return std::nullopt;
     if (follows && protocol->repeats) {
         if (auto reading = irp::readFrame(protocol->description, irp::Part::Repeat, timings, at, within))
-            return frameOf(*protocol, *reading, true);
+            return frameOf(*protocol, *reading, DecodedFrame::Sent::Repeat);
     }
     if (follows && protocol->ends) {
         if (auto reading = irp::readFrame(protocol->description, irp::Part::Ending, timings, at, within))
-            return frameOf(*protocol, *reading, true);
+            return frameOf(*protocol, *reading, DecodedFrame::Sent::Ending);
     }
     if (auto reading = irp::readFrame(protocol->description, protocol->first, timings, at, within))
-        return frameOf(*protocol, *reading, false);
+        return frameOf(*protocol, *reading, DecodedFrame::Sent::First);
     return std::nullopt;
 }
 
@@ -110,12 +118,14 @@ std::optional<Decoded> framesFrom(Timings timings, std::size_t at, const Protoco
         return std::nullopt;
     Decoded decoded;
     decoded.codes.push_back({*first->scancode, 0, first->toggle, 1});
+    decoded.frames.push_back(placed(*first, at, *protocol));
     std::optional<bool> toggle = first->toggle;
     std::size_t gap = first->end;
     while (gap + 1 < timings.size()) {
         const std::optional<Frame> next = nextFrame(timings, gap + 1, protocol);
         if (!next)
             break;
+        decoded.frames.push_back(placed(*next, gap + 1, *protocol));
         DecodedCode &last = decoded.codes.back();
         if (next->scancode && next->scancode != last.scancode)
             decoded.codes.push_back({*next->scancode, 0, next->toggle, 1});
@@ -353,6 +363,27 @@ std::optional<Durations> encode(const Scancode &scancode, bool toggle)
     if (durations.size() % 2 == 0 && !durations.empty())
         durations.pop_back();
     return durations;
+}
+
+std::optional<FrameLayout> frameLayout(const DecodedFrame &frame)
+{
+    const Protocol *protocol = find(frame.protocol);
+    if (!protocol)
+        return std::nullopt;
+    const irp::Part part = frame.sent == DecodedFrame::Sent::First  ? protocol->first
+                           : frame.sent == DecodedFrame::Sent::Repeat ? irp::Part::Repeat
+                                                                      : irp::Part::Ending;
+    irp::Scope scope;
+    scope.definitions = &protocol->description.definitions;
+    for (const auto &[name, value] : frame.values)
+        scope.set(name, value);
+    std::optional<irp::Rendered> rendered = valueOf(irp::render(protocol->description, part, scope, true));
+    if (!rendered)
+        return std::nullopt;
+    FrameLayout layout{std::move(rendered->durations), {}};
+    for (irp::Stretch &stretch : rendered->stretches)
+        layout.stretches.push_back({stretch.begin, stretch.end, std::move(stretch.label)});
+    return layout;
 }
 
 bool protocolToggles(std::string_view protocol)

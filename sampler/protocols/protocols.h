@@ -45,6 +45,21 @@ struct DecodedCode
     std::size_t presses = 1;    // presses of the key: a frame whose toggle bit changed starts a new one
 };
 
+// Where one frame of a decoded signal lies among its durations, and what it said.
+struct DecodedFrame
+{
+    // A frame that says a code (in the protocol's first part that sends anything), its repeat part read
+    // behind another frame (NEC's repeat code), its ending.
+    enum class Sent { First, Repeat, Ending };
+
+    std::size_t first = 0; // its first pulse
+    std::size_t end = 0;   // the first value behind it: the silence after it, or the end
+    std::string protocol = {};
+    Sent sent = Sent::First;
+    std::optional<Scancode> scancode = {}; // none for a part that says no code of its own
+    std::vector<std::pair<std::string, std::int64_t>> values = {}; // the parameters as read
+};
+
 // A signal's codes in the order they came. The first code's fields stand in the struct itself, as the
 // caption and a play's toggle use it; `codes` holds it again and every code behind it.
 struct Decoded
@@ -57,6 +72,7 @@ struct Decoded
     std::vector<DecodedCode> codes;
     bool heldBefore = false;    // the signal began inside a frame, a glitch or repeat codes: a key already held
     bool glitchAfter = false;   // a glitch too short for a frame followed the last frame
+    std::vector<DecodedFrame> frames = {}; // every frame in order, those folded into a code too
 };
 
 // Recognises a signal from its timings: frames one after another, each after a silence, each a code of
@@ -65,6 +81,22 @@ struct Decoded
 // glitch of one short pulse is passed over; behind the last, a glitch too short to be a frame. Values may
 // be off by up to a fifth of their length. Nothing when anything else is in the signal.
 std::optional<Decoded> decode(std::span<const std::uint32_t> durations);
+
+// A decoded frame as its protocol writes it, for a picture of it: its durations as sent from the part's
+// start, pulses positive and spaces negative, and where its header, each bit field ("D=4", "~F") and its
+// trailer lie, in microseconds from the same start. Nothing for a frame of an unknown protocol.
+struct FrameStretch
+{
+    double begin = 0;
+    double end = 0;
+    std::string label = {};
+};
+struct FrameLayout
+{
+    std::vector<double> sent = {};
+    std::vector<FrameStretch> stretches = {};
+};
+std::optional<FrameLayout> frameLayout(const DecodedFrame &frame);
 
 // "nec:0xa399, then nec:0xa3d1 and 2 repeats": the codes in order, each with its presses and repeats,
 // with their fields and the code line that plays them when asked ("(NEC address 0xA3 command 0x99; code

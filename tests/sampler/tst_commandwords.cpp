@@ -61,6 +61,8 @@ QString describe(const Command &command)
               });
     if (const auto *exported = std::get_if<sampler::ExportCommand>(&command))
         return QStringLiteral("export %1 as %2").arg(joined(exported->files), QString::fromStdString(exported->format));
+    if (const auto *plotted = std::get_if<sampler::PlotCommand>(&command))
+        return QStringLiteral("plot %1").arg(joined(plotted->files));
     return QStringLiteral("help");
 }
 
@@ -117,6 +119,8 @@ void TestCommandWords::commands_data()
                                           << "import tv.ir from 1, listing [2-2]";
     QTest::newRow("export") << QStringList{"export", "flipper", "butt1.but", "butt2.but"}
                             << "export butt1.but butt2.but as flipper";
+    QTest::newRow("plot, any paths") << QStringList{"plot", "butt1.but", "../old/butt1.but"}
+                                     << "plot butt1.but ../old/butt1.but";
     QTest::newRow("describe, any path") << QStringList{"describe", "../remotes/tv.but"} << "describe ../remotes/tv.but";
 }
 
@@ -219,6 +223,7 @@ void TestCommandWords::usageErrors_data()
                                                     "broadlink or sendir";
     QTest::newRow("export without files") << QStringList{"export", "pronto"}
                                           << "after \"pronto\": missing the button files";
+    QTest::newRow("plot without files") << QStringList{"plot"} << "after \"plot\": missing the button files";
     QTest::newRow("port alone") << QStringList{"C2"} << "after \"C2\": missing " + silent;
     QTest::newRow("screen, a parameter short") << QStringList{"C2", "!100", "=2560"}
                                                << "after \"=2560\": missing " + wait;

@@ -185,6 +185,10 @@ private slots:
     void codeLinesAsPublished();
     void publishedCodesAsTheDefinitionsWriteThem_data();
     void publishedCodesAsTheDefinitionsWriteThem();
+    void framesSayWhereTheyLie_data();
+    void framesSayWhereTheyLie();
+    void frameLayoutNamesEachPart_data();
+    void frameLayoutNamesEachPart();
 };
 
 // Codes at the edges of each protocol's layout, and ordinary ones.
@@ -1042,6 +1046,85 @@ void TestProtocols::publishedCodesAsTheDefinitionsWriteThem()
     const std::optional<sampler::Decoded> decoded = sampler::decode(frame);
     QVERIFY(decoded);
     QCOMPARE(QString::fromStdString(*sampler::codeText(decoded->scancode)), line);
+}
+
+// Where each frame lies among the values, as a picture of the signal marks it: its first pulse, the
+// silence behind it, what it is; the same where the receiver's skew had to be taken out first.
+void TestProtocols::framesSayWhereTheyLie_data()
+{
+    QTest::addColumn<Durations>("signal");
+    QTest::addColumn<QStringList>("frames");
+
+    const Durations nec = frameOf(scancode("nec", 0x408));
+    QTest::newRow("nec, a repeat code") << joined({nec, necRepeatCode})
+                                        << QStringList{"0-67 nec:0x408", "68-71 repeat"};
+    QTest::newRow("nec, a repeat code and a glitch") << joined({nec, necRepeatCode, {560, 560, 560}})
+                                                     << QStringList{"0-67 nec:0x408", "68-71 repeat"};
+    QTest::newRow("nec, a glitch before") << Durations{90, 3000} + nec << QStringList{"2-69 nec:0x408"};
+    QTest::newRow("nec, pulses 100 us longer and spaces shorter")
+        << received(joined({nec, necRepeatCode}), 1, 1, 100) << QStringList{"0-67 nec:0x408", "68-71 repeat"};
+    const Durations rc5 = frameOf(scancode("rc5", 0x1e10));
+    QTest::newRow("rc5 twice, the second a repeat")
+        << heldKey({rc5, rc5}, "rc5")
+        << QStringList{QStringLiteral("0-%1 rc5:0x1e10").arg(rc5.size()),
+                       QStringLiteral("%1-%2 rc5:0x1e10").arg(rc5.size() + 1).arg(2 * rc5.size() + 1)};
+    const Durations jvc = frameOf(scancode("jvc", 0x0317));
+    QTest::newRow("jvc, repeated without header")
+        << heldKey({jvc, Durations(jvc.begin() + 2, jvc.end())}, "jvc")
+        << QStringList{"0-35 jvc:0x317", "36-69 repeat"};
+}
+
+void TestProtocols::framesSayWhereTheyLie()
+{
+    QFETCH(Durations, signal);
+    QFETCH(QStringList, frames);
+
+    const std::optional<sampler::Decoded> decoded = sampler::decode(signal);
+    QVERIFY(decoded);
+    QStringList placed;
+    for (const sampler::DecodedFrame &frame : decoded->frames)
+        placed << QStringLiteral("%1-%2 %3")
+                      .arg(frame.first)
+                      .arg(frame.end)
+                      .arg(frame.scancode ? QString::fromStdString(sampler::scancodeText(*frame.scancode))
+                           : frame.sent == sampler::DecodedFrame::Sent::Repeat ? QStringLiteral("repeat")
+                                                                               : QStringLiteral("no code"));
+    QCOMPARE(placed, frames);
+}
+
+// The stretches of a frame as written, in microseconds from the part's start: NEC's bytes least
+// significant bit first (a 0 of 1125 us, a 1 of 2250), RC-5's bits of 1778 us from a start bit whose first
+// half is the silence before the frame.
+void TestProtocols::frameLayoutNamesEachPart_data()
+{
+    QTest::addColumn<Scancode>("code");
+    QTest::addColumn<QStringList>("stretches");
+
+    QTest::newRow("nec") << scancode("nec", 0x408)
+                         << QStringList{"header 0.0-13500.0", "D=4 13500.0-23625.0", "~D 23625.0-40500.0",
+                                        "F=8 40500.0-50625.0", "~F 50625.0-67500.0", "trailer 67500.0-68062.5"};
+    QTest::newRow("rc5, no header and no trailer") << scancode("rc5", 0x1e10)
+                         << QStringList{"1 0.0-1777.8", "~F 1777.8-3555.6", "T=0 3555.6-5333.3",
+                                        "D=30 5333.3-14222.2", "F=16 14222.2-24888.9"};
+}
+
+void TestProtocols::frameLayoutNamesEachPart()
+{
+    QFETCH(Scancode, code);
+    QFETCH(QStringList, stretches);
+
+    const std::optional<sampler::Decoded> decoded = sampler::decode(frameOf(code));
+    QVERIFY(decoded);
+    QCOMPARE(decoded->frames.size(), 1u);
+    const std::optional<sampler::FrameLayout> layout = sampler::frameLayout(decoded->frames.front());
+    QVERIFY(layout);
+    QStringList laidOut;
+    for (const sampler::FrameStretch &stretch : layout->stretches)
+        laidOut << QStringLiteral("%1 %2-%3")
+                       .arg(QString::fromStdString(stretch.label))
+                       .arg(stretch.begin, 0, 'f', 1)
+                       .arg(stretch.end, 0, 'f', 1);
+    QCOMPARE(laidOut, stretches);
 }
 
 QTEST_APPLESS_MAIN(TestProtocols)

@@ -1,0 +1,232 @@
+#include "plot.h"
+#include "samplefile.h"
+
+#include <QTest>
+#include <QXmlStreamReader>
+
+namespace {
+
+// What a picture holds, as an XML reader finds it.
+struct Picture
+{
+    QString error;          // the reader's, where the picture is not well-formed XML
+    QStringList texts;      // each text element's whole text, and each tooltip
+    QStringList infoLines;  // the line beside each strip's title: carrier, duty cycle, what it decodes to
+    int rows = 0;           // time axes
+    QList<QPair<double, double>> pulses; // each block's x and width, in order
+};
+
+Picture read(const std::string &svg)
+{
+    Picture picture;
+    QXmlStreamReader reader(QByteArray::fromStdString(svg));
+    QStringList open; // the texts of the text, tspan and title elements under way
+    const auto holdsText = [](QStringView name) { return name == u"text" || name == u"tspan" || name == u"title"; };
+    while (!reader.atEnd()) {
+        reader.readNext();
+        if (reader.isStartElement()) {
+            const auto attributes = reader.attributes();
+            if (holdsText(reader.name()))
+                open.append(QString());
+            if (reader.name() == u"line" && attributes.value("class") == u"axis")
+                ++picture.rows;
+            if (reader.name() == u"rect" && attributes.value("class") == u"pulse")
+                picture.pulses.append({attributes.value("x").toDouble(), attributes.value("width").toDouble()});
+        } else if (reader.isCharacters()) {
+            for (QString &text : open)
+                text += reader.text();
+        } else if (reader.isEndElement() && holdsText(reader.name())) {
+            const QString text = open.takeLast();
+            picture.texts << text;
+            if (text.contains(u" pulses and spaces, ") && reader.name() == u"text")
+                picture.infoLines << text;
+        }
+    }
+    if (reader.hasError())
+        picture.error = reader.errorString();
+    return picture;
+}
+
+sampler::PlottedButton button(const QByteArray &file, const std::string &fileName = "butt1.but")
+{
+    const std::string content = file.toStdString();
+    sampler::Result<sampler::Signal> signal = sampler::parseSampleFile(content, fileName);
+    if (!std::holds_alternative<sampler::Signal>(signal))
+        qFatal("%s", std::get<sampler::Failure>(signal).message.c_str());
+    return {sampler::buttonLabel(content).caption, fileName, std::get<sampler::Signal>(signal)};
+}
+
+std::string plotted(const std::vector<sampler::PlottedButton> &buttons)
+{
+    return sampler::plotSvg(buttons);
+}
+
+QByteArray rawLine(const std::vector<std::uint32_t> &durations)
+{
+    QByteArray line;
+    for (std::size_t i = 0; i < durations.size(); ++i)
+        line += (i ? " " : "") + QByteArray(i % 2 ? "-" : "+") + QByteArray::number(durations[i]);
+    return line + '\n';
+}
+
+// A NEC frame of address 4, command 8, as a remote sends it.
+std::vector<std::uint32_t> necFrame()
+{
+    std::vector<std::uint32_t> frame{9000, 4500};
+    for (const unsigned byte : {0x04u, 0xfbu, 0x08u, 0xf7u}) {
+        for (int bit = 0; bit < 8; ++bit)
+            frame.insert(frame.end(), {560, (byte >> bit & 1) ? 1690u : 560u});
+    }
+    frame.push_back(560);
+    return frame;
+}
+
+// An air conditioner's state in three frames of 140 bits: about half a second.
+std::vector<std::uint32_t> airConditioner()
+{
+    std::vector<std::uint32_t> signal;
+    for (int frame = 0; frame < 3; ++frame) {
+        if (frame > 0)
+            signal.push_back(20000);
+        signal.insert(signal.end(), {3500, 1750});
+        for (int bit = 0; bit < 140; ++bit)
+            signal.insert(signal.end(), {430, bit % 3 == 0 ? 1300u : 430u});
+        signal.push_back(430);
+    }
+    return signal;
+}
+
+} // namespace
+
+class TestPlot : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void picturesEachSignal_data();
+    void picturesEachSignal();
+    void textFromTheFilesIsEscaped_data();
+    void textFromTheFilesIsEscaped();
+    void stripsShareOneTimeScale();
+};
+
+void TestPlot::picturesEachSignal_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QStringList>("labels"); // texts that the picture holds
+    QTest::addColumn<QStringList>("absent"); // texts that it must not hold
+    QTest::addColumn<QString>("info");
+    QTest::addColumn<int>("rows");
+
+
+    std::vector<std::uint32_t> necPress = necFrame();
+    necPress.insert(necPress.end(), {40000, 9000, 2250, 560});
+    const QStringList necParts{"NEC1 D=4 F=8", "header", "D=4", "~D", "F=8", "~F", "trailer"};
+    QTest::newRow("nec press with a repeat code")
+        << "Power    the television\n" + rawLine(necPress) << QStringList{"Power", "butt1.but", "repeat"} + necParts
+        << QStringList{"glitch", "passed over"}
+        << "no carrier named (the protocol's: 38.0 kHz), no duty cycle named; 71 pulses and spaces, 119.8 ms; "
+           "nec:0x408, and 1 repeat"
+        << 1;
+    QTest::newRow("rc5 frame") << QByteArray("Vol+     rc5\nscancode rc5:0x1e10\n")
+                               << QStringList{"Vol+", "RC5 D=30 F=16", "~F", "T=0", "D=30", "F=16"}
+                               << QStringList{"header", "repeat", "trailer"}
+                               << "carrier 36.0 kHz, no duty cycle named; 21 pulses and spaces, 23.1 ms; rc5:0x1e10"
+                               << 1;
+    QTest::newRow("raw, no known protocol")
+        << QByteArray("Odd      raw\ncarrier 40000\nduty_cycle 33\npulse 3000\nspace 1000\npulse 200\nspace 2500\npulse 700\n")
+        << QStringList{"Odd"} << QStringList{"header", "repeat", "glitch"}
+        << "carrier 40.0 kHz, duty cycle 33 %; 5 pulses and spaces, 7.4 ms; no known protocol" << 1;
+    QTest::newRow("half a second, folded into rows of 120 ms")
+        << "Cool     air conditioner\n" + rawLine(airConditioner()) << QStringList{"Cool", "0", "120", "480", "600"}
+        << QStringList{"header"}
+        << "no carrier named, no duty cycle named; 851 pulses and spaces, 540.9 ms; no known protocol" << 5;
+
+    std::vector<std::uint32_t> withGlitches{90, 3000};
+    withGlitches.insert(withGlitches.end(), necPress.begin(), necPress.end());
+    withGlitches.insert(withGlitches.end(), {30000, 250});
+    QTest::newRow("glitches before and after")
+        << "Glitchy  x\n" + rawLine(withGlitches) << QStringList{"passed over", "glitch", "repeat"} + necParts
+        << QStringList{}
+        << "no carrier named (the protocol's: 38.0 kHz), no duty cycle named; 75 pulses and spaces, 153.1 ms; "
+           "nec:0x408, and 1 repeat; a cut frame, repeat codes or a glitch before the first frame passed over; "
+           "a glitch after the last frame passed over"
+        << 2;
+    QTest::newRow("nec frames of a held key")
+        << QByteArray("Held     x\nscancode nec:0x408\nscancode nec:0x408\n")
+        << QStringList{"NEC1 D=4 F=8", "NEC1 D=4 F=8 (repeat)"} + necParts << QStringList{"repeat", "glitch"}
+        << "carrier 38.0 kHz, no duty cycle named; 135 pulses and spaces, 176.1 ms; nec:0x408, and 1 repeat" << 2;
+}
+
+void TestPlot::picturesEachSignal()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(QStringList, labels);
+    QFETCH(QStringList, absent);
+    QFETCH(QString, info);
+    QFETCH(int, rows);
+
+    const Picture picture = read(plotted({button(file)}));
+    QCOMPARE(picture.error, QString());
+    for (const QString &label : labels)
+        QVERIFY2(picture.texts.contains(label), qPrintable(label + " missing from " + picture.texts.join(" | ")));
+    for (const QString &label : absent)
+        QVERIFY2(!picture.texts.contains(label), qPrintable(label));
+    QCOMPARE(picture.infoLines, QStringList{info});
+    QCOMPARE(picture.rows, rows);
+}
+
+// Captions and file names hold any bytes: markup, quotes, control characters, broken UTF-8. The
+// picture stays well-formed and shows them as a message would.
+void TestPlot::textFromTheFilesIsEscaped_data()
+{
+    QTest::addColumn<QByteArray>("caption");
+    QTest::addColumn<QByteArray>("fileName");
+    QTest::addColumn<QString>("shownCaption");
+    QTest::addColumn<QString>("shownFileName");
+
+    QTest::newRow("markup") << QByteArray("<b>&amp;") << QByteArray("a&b<c>.but") << "<b>&amp;" << "a&b<c>.but";
+    QTest::newRow("quotes") << QByteArray("'\"x\"'") << QByteArray("it's \"1\".but") << "'\"x\"'" << "it's \"1\".but";
+    QTest::newRow("control characters") << QByteArray("A\x01\x1b[2J") << QByteArray("b\x7f\x02.but")
+                                        << "A\\x01\\x1b[2J" << "b\\x7f\\x02.but";
+    QTest::newRow("broken utf-8, and characters XML refuses")
+        << QByteArray("\xff\xfe ok") << QByteArray("x\xef\xbf\xbe.but") << "\\xff\\xfe ok" << "x\\uFFFE.but";
+    QTest::newRow("characters") << QByteArray("K\xc3\xbchl") << QByteArray("\xe2\x84\x96 1.but")
+                                << QString::fromUtf8("K\u00fchl") << QString::fromUtf8("\u2116 1.but");
+}
+
+void TestPlot::textFromTheFilesIsEscaped()
+{
+    QFETCH(QByteArray, caption);
+    QFETCH(QByteArray, fileName);
+    QFETCH(QString, shownCaption);
+    QFETCH(QString, shownFileName);
+
+    sampler::PlottedButton plottedButton = button("x\n+9000 -4500 +560\n");
+    plottedButton.caption = caption.toStdString();
+    plottedButton.fileName = fileName.toStdString();
+    const Picture picture = read(plotted({plottedButton}));
+    QCOMPARE(picture.error, QString());
+    QVERIFY2(picture.texts.contains(shownCaption), qPrintable(picture.texts.join(" | ")));
+    QVERIFY2(picture.texts.contains(shownFileName), qPrintable(picture.texts.join(" | ")));
+}
+
+// Two recordings of one key side by side: the same blocks in each strip, on the scale the longest signal
+// sets, here the air conditioner's rows of 120 ms.
+void TestPlot::stripsShareOneTimeScale()
+{
+    const QByteArray nec = "Power    x\n" + rawLine(necFrame());
+    const Picture alone = read(plotted({button(nec)}));
+    const Picture together = read(plotted({button(nec), button(nec, "old.but"),
+                                           button("Cool     x\n" + rawLine(airConditioner()))}));
+    QCOMPARE(together.rows, 1 + 1 + 5);
+    const qsizetype count = alone.pulses.size();
+    QCOMPARE(count, 34);
+    QCOMPARE(together.pulses.mid(0, count), together.pulses.mid(count, count));
+    // 9 ms of NEC's header pulse: 1100 pixels are 80 ms alone, 120 ms beside the longer signal.
+    QVERIFY(qAbs(alone.pulses.front().second - 9 * 1100 / 80.0) < 0.1);
+    QVERIFY(qAbs(together.pulses.front().second - 9 * 1100 / 120.0) < 0.1);
+}
+
+QTEST_GUILESS_MAIN(TestPlot)
+#include "tst_plot.moc"
