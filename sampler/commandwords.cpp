@@ -371,7 +371,7 @@ std::vector<UsageLine> usageLines()
         {std::string(protocolsWord), protocolsPurpose},
         {std::string(importWord) + " [--from N] [--replace] FILE...", importPurpose},
         {std::string(exportWord) + " FORMAT FILE...", exportPurpose},
-        {std::string(learnWord) + " PORT [--from N]", "a remote learned key by key into free buttons"},
+        {std::string(learnWord) + " PORT [--from N]", "a remote learned key by key"},
         {std::string(plotWord) + " FILE... > FILE.svg", plotPurpose},
         {std::string(versionWord), "the version"},
     };
