@@ -41,26 +41,6 @@ trap cleanup EXIT
 
 source "$(dirname "$0")/checks.sh"
 
-# Ends the run at once when a step that the rest depends on did not happen; says what the pad said.
-require() { # require DESCRIPTION VALUE
-  if [ -z "$2" ]; then
-    echo "FAIL: $1"
-    echo "The pad's output:"
-    cat "$work/program.log"
-    exit 1
-  fi
-}
-
-# Waits, for at most SECONDS, until COMMAND succeeds.
-wait_until() { # wait_until SECONDS COMMAND...
-  local deadline=$((SECONDS + $1))
-  shift
-  until "$@"; do
-    [ "$SECONDS" -lt "$deadline" ] || return 1
-    sleep 0.1
-  done
-}
-
 source "$here/../../scripts/xserver.sh"
 start_x_server
 pids+=("${x_server_pids[@]}")

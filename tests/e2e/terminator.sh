@@ -34,24 +34,6 @@ trap cleanup EXIT
 
 source "$here/checks.sh"
 
-require() { # require DESCRIPTION VALUE: ends the run at once when a step the rest depends on did not happen
-  if [ -z "$2" ]; then
-    echo "FAIL: $1"
-    echo "The pad's output:"
-    cat "$work/program.log"
-    exit 1
-  fi
-}
-
-wait_until() { # wait_until SECONDS COMMAND...: until COMMAND succeeds, for at most SECONDS
-  local deadline=$((SECONDS + $1))
-  shift
-  until "$@"; do
-    [ "$SECONDS" -lt "$deadline" ] || return 1
-    sleep 0.1
-  done
-}
-
 # The help's lines and its widest line where nothing needs breaking: the sampler on a pseudo-terminal
 # 1000 columns wide. Prints "LINES WIDTH".
 help_size() {
