@@ -177,8 +177,8 @@ Result<std::string> devicePathForPort(unsigned port, const std::vector<IrDeviceE
                           + ": choose " + choose + " under \"Select COM Port\" in the pad";
     for (std::size_t i = 0; i < devices.size(); ++i)
         message += "\n  C" + std::to_string(i + 1) + " " + describe(devices[i]);
-    message += "\nOr give " + portWord + " one of them, in " + settingsPath + ":\n  [ports]\n  " + portWord + "="
-               + devices.front().lircPath;
+    message += "\nOr give " + portWord + (devices.size() == 1 ? " that device" : " one of them") + ", in " + settingsPath
+               + ":\n  [ports]\n  " + portWord + "=" + devices.front().lircPath;
     return Failure{EX_NOINPUT, message};
 }
 

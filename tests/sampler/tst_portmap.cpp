@@ -124,11 +124,12 @@ void TestPortMap::aPortWithoutDeviceSaysWhatToChoose_data()
         << QStringList{"/sys/class/rc", "mceusb"};
     QTest::newRow("one receiver, the pad's default port")
         << 1 << 2u << "C2 has no infrared device; the one plugged in is C1: choose COM1 under \"Select COM Port\" in the pad"
-        << QStringList{"\n  C1 /dev/lirc0 (mceusb, Media Center receiver 1)\nOr give C2 one of them, in " + settings
+        << QStringList{"\n  C1 /dev/lirc0 (mceusb, Media Center receiver 1)\nOr give C2 that device, in " + settings
                        + ":\n  [ports]\n  C2=/dev/lirc0"};
     QTest::newRow("two, a port beyond them")
         << 2 << 3u << "C3 has no infrared device; 2 are plugged in, C1 to C2: choose COM1 or COM2 under \"Select COM Port\" in the pad"
-        << QStringList{"\n  C1 /dev/lirc0 (mceusb", "\n  C2 /dev/lirc1 (mceusb", "C3=/dev/lirc0"};
+        << QStringList{"\n  C1 /dev/lirc0 (mceusb", "\n  C2 /dev/lirc1 (mceusb", "\nOr give C3 one of them, in ",
+                       "C3=/dev/lirc0"};
     QTest::newRow("more than the pad's four ports")
         << 6 << 7u << "C7 has no infrared device; 6 are plugged in, C1 to C6: choose COM1, COM2, COM3 or COM4 under \"Select COM Port\" in the pad"
         << QStringList{"\n  C6 /dev/lirc5 (mceusb", "C7=/dev/lirc0"};
