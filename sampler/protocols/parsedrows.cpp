@@ -155,6 +155,31 @@ std::deque<Protocol> &protocols()
     return table;
 }
 
+namespace {
+
+std::deque<Protocol> &toggling()
+{
+    // A toggle is a parameter kept from press to press, which only '@' declares.
+    static std::deque<Protocol> table = [] {
+        std::deque<Protocol> parsed;
+        for (const ProtocolRow &row : protocolRows()) {
+            if (row.irp.find('@') == std::string_view::npos)
+                continue;
+            if (std::optional<Protocol> protocol = valueOf(protocolOf(row)); protocol && !protocol->toggle.empty())
+                parsed.push_back(std::move(*protocol));
+        }
+        return parsed;
+    }();
+    return table;
+}
+
+} // namespace
+
+const std::deque<Protocol> &togglingProtocols()
+{
+    return toggling();
+}
+
 const Protocol *find(std::string_view name)
 {
     const std::deque<Protocol> &table = protocols();
@@ -189,6 +214,8 @@ Result<void> addProtocolRow(const ProtocolRow &row)
         return std::move(*failure);
     if (std::get<Protocol>(protocol).period == 0)
         return Failure{EX_DATAERR, "protocol " + std::string(row.name) + " cannot be written"};
+    if (!std::get<Protocol>(protocol).toggle.empty())
+        toggling().push_back(std::get<Protocol>(protocol));
     protocols().push_back(std::move(std::get<Protocol>(protocol)));
     return {};
 }

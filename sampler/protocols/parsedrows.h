@@ -36,6 +36,10 @@ struct Protocol
 std::deque<Protocol> &protocols();
 const Protocol *find(std::string_view name);
 
+// The protocols with a toggle, in the same order: the table's rows parsed alone, without the others, and
+// those added at run time.
+const std::deque<Protocol> &togglingProtocols();
+
 // The name that a code line gives the protocol: the published one where there is one, else ours.
 std::string_view publishedName(const Protocol &protocol);
 
