@@ -244,17 +244,45 @@ std::optional<Decoded> readingAsRecorded(const Table &table, Timings durations)
     return best;
 }
 
+// decodeWith's reading with all the table where the signal is one code from its start: the first row that
+// reads a frame at the start reads every frame behind it as the same code, and nothing is left over. The
+// rows before it read no first frame there, so none of their readings can come first; the rows behind it
+// are not needed, nor parsed. Stops at the first row with a toggle when asked; nothing where the answer
+// needs more rows.
+std::optional<Decoded> oneCodeFromStart(Timings durations, bool beforeToggles)
+{
+    for (std::size_t i = 0; const Protocol *protocol = protocolAt(i); ++i) {
+        if (beforeToggles && !protocol->toggle.empty())
+            break;
+        const std::optional<Frame> first = readFrameOf(protocol, durations, 0, false);
+        if (!first || !first->scancode)
+            continue;
+        // A frame that the protocol itself does not read behind the first would be another code, or left
+        // over: either way not one code, whatever the rows not yet parsed would read.
+        std::optional<Decoded> decoded = framesFrom(protocolsParsed(), durations, 0, protocol);
+        if (decoded && decoded->codes.size() == 1 && !decoded->glitchAfter)
+            return decoded;
+        break;
+    }
+    return std::nullopt;
+}
+
 } // namespace
 
 std::optional<Decoded> decode(std::span<const std::uint32_t> durations)
 {
+    if (std::optional<Decoded> decoded = oneCodeFromStart(durations, false))
+        return decoded;
     return decodeWith(protocols(), durations);
 }
 
-// A first code that decode finds with all the table is read from the same place, frame by frame, by its
-// protocol alone; a signal that none of the protocols with a toggle reads so has no such first code.
 bool mayHaveToggle(std::span<const std::uint32_t> durations)
 {
+    // One code of a row above the first with a toggle: decode's own answer, without a toggle.
+    if (oneCodeFromStart(durations, true))
+        return false;
+    // A first code that decode finds with all the table is read from the same place, frame by frame, by
+    // its protocol alone; a signal that none of the protocols with a toggle reads so has no such code.
     return decodeWith(togglingProtocols(), durations).has_value();
 }
 
