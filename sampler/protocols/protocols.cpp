@@ -102,17 +102,14 @@ std::optional<Frame> nextFrame(const Table &table, Timings timings, std::size_t 
     return std::nullopt;
 }
 
-// The frames from a first frame that `protocol` reads at `at`, as one signal; nothing when something
+// The frames behind a first frame that `protocol` has read, as one signal with it; nothing when something
 // other than frames or a glitch at the end follows it.
-std::optional<Decoded> framesFrom(const Table &table, Timings timings, std::size_t at, const Protocol *protocol)
+std::optional<Decoded> framesBehind(const Table &table, Timings timings, const Frame &first, const Protocol *protocol)
 {
-    const std::optional<Frame> first = readFrameOf(protocol, timings, at, false);
-    if (!first || !first->scancode)
-        return std::nullopt;
     Decoded decoded;
-    decoded.codes.push_back({*first->scancode, 0, first->toggle, 1});
-    std::optional<bool> toggle = first->toggle;
-    std::size_t gap = first->end;
+    decoded.codes.push_back({*first.scancode, 0, first.toggle, 1});
+    std::optional<bool> toggle = first.toggle;
+    std::size_t gap = first.end;
     while (gap + 1 < timings.size()) {
         const std::optional<Frame> next = nextFrame(table, timings, gap + 1, protocol);
         if (!next)
@@ -140,6 +137,16 @@ std::optional<Decoded> framesFrom(const Table &table, Timings timings, std::size
     decoded.presses = head.presses;
     return decoded;
 }
+
+// framesBehind the first frame that `protocol` reads at `at`; nothing where it reads none.
+std::optional<Decoded> framesFrom(const Table &table, Timings timings, std::size_t at, const Protocol *protocol)
+{
+    const std::optional<Frame> first = readFrameOf(protocol, timings, at, false);
+    if (!first || !first->scancode)
+        return std::nullopt;
+    return framesBehind(table, timings, *first, protocol);
+}
+
 
 // The signal from `at`: of the readings whose first frames the protocols read there, in the table's order,
 // the first that explains every value behind it, else the first that leaves only a glitch at the end.
@@ -259,7 +266,7 @@ std::optional<Decoded> oneCodeFromStart(Timings durations, bool beforeToggles)
             continue;
         // A frame that the protocol itself does not read behind the first would be another code, or left
         // over: either way not one code, whatever the rows not yet parsed would read.
-        std::optional<Decoded> decoded = framesFrom(protocolsParsed(), durations, 0, protocol);
+        std::optional<Decoded> decoded = framesBehind(protocolsParsed(), durations, *first, protocol);
         if (decoded && decoded->codes.size() == 1 && !decoded->glitchAfter)
             return decoded;
         break;
