@@ -4,9 +4,10 @@
 #include "userfolder.h"
 
 #include <algorithm>
-#include <filesystem>
 #include <memory>
 #include <string_view>
+
+#include <dirent.h>
 
 
 namespace sampler {
@@ -30,9 +31,13 @@ std::optional<unsigned long> numberBehind(std::string_view name, std::string_vie
 std::vector<std::string> folderEntries(const std::string &folder)
 {
     std::vector<std::string> names;
-    std::error_code error;
-    for (std::filesystem::directory_iterator entry(folder, error), end; !error && entry != end; entry.increment(error))
-        names.push_back(entry->path().filename());
+    const std::unique_ptr<DIR, decltype(&closedir)> entries(opendir(folder.c_str()), &closedir);
+    if (!entries)
+        return names;
+    while (const dirent *entry = readdir(entries.get())) {
+        if (const std::string_view name = entry->d_name; name != "." && name != "..")
+            names.emplace_back(name);
+    }
     return names;
 }
 
