@@ -31,12 +31,16 @@ void printNotices(const std::vector<std::string> &notices)
         std::fprintf(stderr, "%s\n", notice.c_str());
 }
 
-Result<std::unique_ptr<IrDevice>> openPort(unsigned port, const std::vector<IrDeviceEntry> &devices)
+// The port's device from `devices`, or, without them, from the devices' paths alone: their drivers and
+// names are read only to say which devices there are when the port has none.
+Result<std::unique_ptr<IrDevice>> openPort(unsigned port, const std::vector<IrDeviceEntry> *devices = nullptr)
 {
     const std::string settingsPath = samplerSettingsPath();
     const PortPins pins = readPortPins(settingsPath);
     printNotices(pins.warnings);
-    auto path = devicePathForPort(port, devices, pins, settingsPath);
+    auto path = devicePathForPort(port, devices ? *devices : listIrDevicePaths(), pins, settingsPath);
+    if (!devices && std::holds_alternative<Failure>(path))
+        path = devicePathForPort(port, listIrDevices(), pins, settingsPath);
     if (auto *failure = std::get_if<Failure>(&path))
         return std::move(*failure);
     return openLircDevice(std::get<std::string>(path), "C" + std::to_string(port));
@@ -53,7 +57,7 @@ struct Runner
         auto sample = loadSample(command.file);
         if (auto *failure = std::get_if<Failure>(&sample))
             return std::move(*failure);
-        auto device = openPort(command.port, listIrDevices());
+        auto device = openPort(command.port);
         if (auto *failure = std::get_if<Failure>(&device))
             return std::move(*failure);
         IrDevice &opened = *std::get<std::unique_ptr<IrDevice>>(device);
@@ -70,7 +74,7 @@ struct Runner
 
     Result<void> operator()(const RecordCommand &command)
     {
-        auto device = openPort(command.port, listIrDevices());
+        auto device = openPort(command.port);
         if (auto *failure = std::get_if<Failure>(&device))
             return std::move(*failure);
         auto summary = recordIntoFile(command, *std::get<std::unique_ptr<IrDevice>>(device), clock, stop,
@@ -93,7 +97,7 @@ struct Runner
     Result<void> operator()(const ScreenCommand &command)
     {
         const auto devices = listIrDevices();
-        auto device = openPort(command.port, devices);
+        auto device = openPort(command.port, &devices);
         if (auto *failure = std::get_if<Failure>(&device))
             return std::move(*failure);
         return runSampleScreen(command, devices, *std::get<std::unique_ptr<IrDevice>>(device), clock, stop, stdout);

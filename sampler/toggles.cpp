@@ -69,6 +69,9 @@ void saveToggle(const std::string &statePath, unsigned port, bool toggle)
 
 Press nextPress(const Signal &sample, std::optional<bool> last)
 {
+    // Most signals are of no protocol with a toggle: telling so does not need all the table.
+    if (!mayHaveToggle(sample.durations))
+        return {sample, std::nullopt};
     const std::optional<Decoded> decoded = decode(sample.durations);
     // A signal of several codes goes out as recorded: rebuilding it would lose the codes behind the first.
     if (!decoded || decoded->codes.size() > 1 || !decoded->toggle || !protocolToggles(decoded->scancode.protocol))

@@ -4,9 +4,10 @@
 #include "userfolder.h"
 
 #include <algorithm>
-#include <filesystem>
 #include <memory>
 #include <string_view>
+
+#include <dirent.h>
 
 
 namespace sampler {
@@ -30,9 +31,13 @@ std::optional<unsigned long> numberBehind(std::string_view name, std::string_vie
 std::vector<std::string> folderEntries(const std::string &folder)
 {
     std::vector<std::string> names;
-    std::error_code error;
-    for (std::filesystem::directory_iterator entry(folder, error), end; !error && entry != end; entry.increment(error))
-        names.push_back(entry->path().filename());
+    const std::unique_ptr<DIR, decltype(&closedir)> entries(opendir(folder.c_str()), &closedir);
+    if (!entries)
+        return names;
+    while (const dirent *entry = readdir(entries.get())) {
+        if (const std::string_view name = entry->d_name; name != "." && name != "..")
+            names.emplace_back(name);
+    }
     return names;
 }
 
@@ -70,9 +75,8 @@ std::string describe(const IrDeviceEntry &device)
            + (device.name.empty() ? "" : ", " + device.name) + ")";
 }
 
-} // namespace
-
-std::vector<IrDeviceEntry> listIrDevices(const std::string &classFolder, const std::string &deviceFolder)
+// The entries of the class folder, with their drivers, names and protocols where `details` is set.
+std::vector<IrDeviceEntry> devicesIn(const std::string &classFolder, const std::string &deviceFolder, bool details)
 {
     std::vector<std::pair<unsigned long, IrDeviceEntry>> found;
     for (const std::string &rcName : folderEntries(classFolder)) {
@@ -86,11 +90,14 @@ std::vector<IrDeviceEntry> listIrDevices(const std::string &classFolder, const s
                 lircNumber = number;
         if (!lircNumber)
             continue;
-        const std::string uevent = fileText(folder + "/uevent");
-        found.emplace_back(*rcNumber, IrDeviceEntry{rcName, deviceFolder + "/lirc" + std::to_string(*lircNumber),
-                                                    ueventValue(uevent, "DRV_NAME"),
-                                                    ueventValue(uevent, "DEV_NAME"),
-                                                    trimmed(fileText(folder + "/protocols"))});
+        IrDeviceEntry entry{rcName, deviceFolder + "/lirc" + std::to_string(*lircNumber), {}, {}, {}};
+        if (details) {
+            const std::string uevent = fileText(folder + "/uevent");
+            entry.driver = ueventValue(uevent, "DRV_NAME");
+            entry.name = ueventValue(uevent, "DEV_NAME");
+            entry.protocols = trimmed(fileText(folder + "/protocols"));
+        }
+        found.emplace_back(*rcNumber, std::move(entry));
     }
     std::sort(found.begin(), found.end(),
               [](const auto &left, const auto &right) { return left.first < right.first; });
@@ -98,6 +105,18 @@ std::vector<IrDeviceEntry> listIrDevices(const std::string &classFolder, const s
     for (auto &entry : found)
         devices.push_back(std::move(entry.second));
     return devices;
+}
+
+} // namespace
+
+std::vector<IrDeviceEntry> listIrDevices(const std::string &classFolder, const std::string &deviceFolder)
+{
+    return devicesIn(classFolder, deviceFolder, true);
+}
+
+std::vector<IrDeviceEntry> listIrDevicePaths(const std::string &classFolder, const std::string &deviceFolder)
+{
+    return devicesIn(classFolder, deviceFolder, false);
 }
 
 std::string samplerSettingsPath()

@@ -23,6 +23,10 @@ struct IrDeviceEntry
 // The entries of `/sys/class/rc` in their number order (rc2 before rc10), each with its lircN child.
 std::vector<IrDeviceEntry> listIrDevices(const std::string &classFolder = "/sys/class/rc",
                                          const std::string &deviceFolder = "/dev");
+// The same entries with their paths alone: no driver, name or protocols, which take two reads of sysfs
+// for each device.
+std::vector<IrDeviceEntry> listIrDevicePaths(const std::string &classFolder = "/sys/class/rc",
+                                             const std::string &deviceFolder = "/dev");
 
 // Ports pinned to a device path in the sampler's settings file: any Cn, since the pad's four ports are
 // not the sampler's only ones.

@@ -105,6 +105,32 @@ private:
             refuse('"' + std::string(token) + '"');
     }
 
+    // Whether the parentheses that open here hold a comma of their own, outside any nested in them: then
+    // they cannot hold an expression, which has no comma.
+    bool commaInside()
+    {
+        const std::size_t start = m_at;
+        bool comma = false;
+        try {
+            for (int open = 0; m_at < m_text.size(); ++m_at) {
+                skipBlanks();
+                const char c = m_at < m_text.size() ? m_text[m_at] : '\0';
+                if (c == '(')
+                    ++open;
+                else if ((c == ')' && --open == 0) || c == '\0')
+                    break;
+                else if (c == ',' && open == 1) {
+                    comma = true;
+                    break;
+                }
+            }
+        } catch (const Refusal &) {
+            // A comment that does not end: the parse says so where it comes to it.
+        }
+        m_at = start;
+        return comma;
+    }
+
     static bool startsName(char c) { return std::isalpha(static_cast<unsigned char>(c)) || c == '_'; }
     static bool inName(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }
 
@@ -269,16 +295,19 @@ private:
             return {std::move(inner)};
         }
         if (c == '(') {
-            // A bit field of an expression in parentheses, or a stream.
-            const std::size_t start = m_at, depth = m_depth;
-            try {
-                Expression value = primary();
-                if (peek() == ':')
-                    return {bitField(std::move(value), false)};
-            } catch (const Refusal &) {
+            // A bit field of an expression in parentheses, or a stream; a stream of several items is told
+            // at once by its comma, without an expression tried and refused first.
+            if (!commaInside()) {
+                const std::size_t start = m_at, depth = m_depth;
+                try {
+                    Expression value = primary();
+                    if (peek() == ':')
+                        return {bitField(std::move(value), false)};
+                } catch (const Refusal &) {
+                }
+                m_at = start;
+                m_depth = depth;
             }
-            m_at = start;
-            m_depth = depth;
             return {stream()};
         }
         if (c == '[')

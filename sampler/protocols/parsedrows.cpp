@@ -141,13 +141,67 @@ Result<Protocol> protocolOf(const ProtocolRow &row)
 
 } // namespace
 
-// A deque, so that a row added leaves the others where they are.
+namespace {
+
+// The table as far as it is parsed: its rows are parsed in order as they are asked for, since a play
+// often needs only the first. A deque, so that a row added leaves the others where they are.
+struct Parsed
+{
+    std::deque<Protocol> protocols = {};
+    std::size_t rowsRead = 0;
+};
+
+Parsed &parsed()
+{
+    static Parsed table;
+    return table;
+}
+
+// Parses the table's next row; false when all are read.
+bool readRow()
+{
+    Parsed &table = parsed();
+    const std::span<const ProtocolRow> rows = protocolRows();
+    if (table.rowsRead == rows.size())
+        return false;
+    if (std::optional<Protocol> protocol = valueOf(protocolOf(rows[table.rowsRead++])))
+        table.protocols.push_back(std::move(*protocol));
+    return true;
+}
+
+} // namespace
+
 std::deque<Protocol> &protocols()
 {
+    while (readRow()) {
+    }
+    return parsed().protocols;
+}
+
+const Protocol *protocolAt(std::size_t index)
+{
+    std::deque<Protocol> &table = parsed().protocols;
+    while (table.size() <= index && readRow()) {
+    }
+    return index < table.size() ? &table[index] : nullptr;
+}
+
+const std::deque<Protocol> &protocolsParsed()
+{
+    return parsed().protocols;
+}
+
+namespace {
+
+std::deque<Protocol> &toggling()
+{
+    // A toggle is a parameter kept from press to press, which only '@' declares.
     static std::deque<Protocol> table = [] {
         std::deque<Protocol> parsed;
         for (const ProtocolRow &row : protocolRows()) {
-            if (std::optional<Protocol> protocol = valueOf(protocolOf(row)))
+            if (row.irp.find('@') == std::string_view::npos)
+                continue;
+            if (std::optional<Protocol> protocol = valueOf(protocolOf(row)); protocol && !protocol->toggle.empty())
                 parsed.push_back(std::move(*protocol));
         }
         return parsed;
@@ -155,12 +209,20 @@ std::deque<Protocol> &protocols()
     return table;
 }
 
+} // namespace
+
+const std::deque<Protocol> &togglingProtocols()
+{
+    return toggling();
+}
+
 const Protocol *find(std::string_view name)
 {
-    const std::deque<Protocol> &table = protocols();
-    const auto found = std::find_if(table.begin(), table.end(),
-                                    [name](const Protocol &protocol) { return protocol.row->name == name; });
-    return found == table.end() ? nullptr : &*found;
+    for (std::size_t i = 0; const Protocol *protocol = protocolAt(i); ++i) {
+        if (protocol->row->name == name)
+            return protocol;
+    }
+    return nullptr;
 }
 
 std::optional<irp::Scope> parametersOf(const Protocol &protocol, std::uint64_t code, bool toggle)
@@ -189,6 +251,8 @@ Result<void> addProtocolRow(const ProtocolRow &row)
         return std::move(*failure);
     if (std::get<Protocol>(protocol).period == 0)
         return Failure{EX_DATAERR, "protocol " + std::string(row.name) + " cannot be written"};
+    if (!std::get<Protocol>(protocol).toggle.empty())
+        toggling().push_back(std::get<Protocol>(protocol));
     protocols().push_back(std::move(std::get<Protocol>(protocol)));
     return {};
 }

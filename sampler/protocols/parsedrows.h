@@ -32,9 +32,17 @@ struct Protocol
     unsigned scancodeDigits = 8;
 };
 
-// Every protocol: the table's rows in order, then those added at run time.
+// Every protocol: the table's rows in order, then those added at run time. Rows are parsed as they are
+// first asked for: protocols() parses them all, protocolAt and find only as far as they need, and
+// protocolsParsed() holds those parsed so far, the first rows of protocols().
 std::deque<Protocol> &protocols();
+const Protocol *protocolAt(std::size_t index); // nothing behind the last
+const std::deque<Protocol> &protocolsParsed();
 const Protocol *find(std::string_view name);
+
+// The protocols with a toggle, in the same order: the table's rows parsed alone, without the others, and
+// those added at run time.
+const std::deque<Protocol> &togglingProtocols();
 
 // The name that a code line gives the protocol: the published one where there is one, else ours.
 std::string_view publishedName(const Protocol &protocol);

@@ -13,6 +13,7 @@ namespace sampler {
 namespace {
 
 using Timings = std::span<const std::uint32_t>;
+using Table = std::deque<Protocol>;
 
 struct Frame
 {
@@ -94,12 +95,12 @@ bool isGlitch(Timings timings, std::size_t from)
 }
 
 // The frame that `protocol` reads at `at` behind another, or, when it reads none, the first whole frame
-// that another protocol reads there, which becomes the protocol.
-std::optional<Frame> nextFrame(Timings timings, std::size_t at, const Protocol *&protocol)
+// that another protocol of the table reads there, which becomes the protocol.
+std::optional<Frame> nextFrame(const Table &table, Timings timings, std::size_t at, const Protocol *&protocol)
 {
     if (std::optional<Frame> frame = readFrameOf(protocol, timings, at, true))
         return frame;
-    for (const Protocol &other : protocols()) {
+    for (const Protocol &other : table) {
         std::optional<Frame> frame = readFrameOf(&other, timings, at, false);
         if (frame && frame->scancode) {
             protocol = &other;
@@ -109,20 +110,18 @@ std::optional<Frame> nextFrame(Timings timings, std::size_t at, const Protocol *
     return std::nullopt;
 }
 
-// The frames from a first frame that `protocol` reads at `at`, as one signal; nothing when something
-// other than frames or a glitch at the end follows it.
-std::optional<Decoded> framesFrom(Timings timings, std::size_t at, const Protocol *protocol)
+// The frames behind a first frame that `protocol` has read at `at`, as one signal with it; nothing when
+// something other than frames or a glitch at the end follows it.
+std::optional<Decoded> framesBehind(const Table &table, Timings timings, const Frame &first, std::size_t at,
+                                    const Protocol *protocol)
 {
-    const std::optional<Frame> first = readFrameOf(protocol, timings, at, false);
-    if (!first || !first->scancode)
-        return std::nullopt;
     Decoded decoded;
-    decoded.codes.push_back({*first->scancode, 0, first->toggle, 1});
-    decoded.frames.push_back(placed(*first, at, *protocol));
-    std::optional<bool> toggle = first->toggle;
-    std::size_t gap = first->end;
+    decoded.codes.push_back({*first.scancode, 0, first.toggle, 1});
+    decoded.frames.push_back(placed(first, at, *protocol));
+    std::optional<bool> toggle = first.toggle;
+    std::size_t gap = first.end;
     while (gap + 1 < timings.size()) {
-        const std::optional<Frame> next = nextFrame(timings, gap + 1, protocol);
+        const std::optional<Frame> next = nextFrame(table, timings, gap + 1, protocol);
         if (!next)
             break;
         decoded.frames.push_back(placed(*next, gap + 1, *protocol));
@@ -150,13 +149,23 @@ std::optional<Decoded> framesFrom(Timings timings, std::size_t at, const Protoco
     return decoded;
 }
 
+// framesBehind the first frame that `protocol` reads at `at`; nothing where it reads none.
+std::optional<Decoded> framesFrom(const Table &table, Timings timings, std::size_t at, const Protocol *protocol)
+{
+    const std::optional<Frame> first = readFrameOf(protocol, timings, at, false);
+    if (!first || !first->scancode)
+        return std::nullopt;
+    return framesBehind(table, timings, *first, at, protocol);
+}
+
+
 // The signal from `at`: of the readings whose first frames the protocols read there, in the table's order,
 // the first that explains every value behind it, else the first that leaves only a glitch at the end.
-std::optional<Decoded> bestReadingAt(Timings timings, std::size_t at)
+std::optional<Decoded> bestReadingAt(const Table &table, Timings timings, std::size_t at)
 {
     std::optional<Decoded> withGlitch;
-    for (const Protocol &protocol : protocols()) {
-        std::optional<Decoded> decoded = framesFrom(timings, at, &protocol);
+    for (const Protocol &protocol : table) {
+        std::optional<Decoded> decoded = framesFrom(table, timings, at, &protocol);
         if (decoded && !decoded->glitchAfter)
             return decoded;
         if (decoded && !withGlitch)
@@ -187,15 +196,13 @@ std::optional<std::uint32_t> receiverSkew(Timings timings)
     return std::min((pulse - space) / 2, largest);
 }
 
-std::optional<Decoded> readingAsRecorded(Timings durations);
+std::optional<Decoded> readingAsRecorded(const Table &table, Timings durations);
 
-} // namespace
-
-// A receiver's lengthened pulses and shortened spaces are put back when the signal as recorded reads as
-// nothing.
-std::optional<Decoded> decode(std::span<const std::uint32_t> durations)
+// The signal read with the table's protocols. A receiver's lengthened pulses and shortened spaces are put
+// back when the signal as recorded reads as nothing.
+std::optional<Decoded> decodeWith(const Table &table, Timings durations)
 {
-    if (std::optional<Decoded> decoded = readingAsRecorded(durations))
+    if (std::optional<Decoded> decoded = readingAsRecorded(table, durations))
         return decoded;
     const std::optional<std::uint32_t> skew = receiverSkew(durations);
     if (!skew)
@@ -207,15 +214,12 @@ std::optional<Decoded> decode(std::span<const std::uint32_t> durations)
         else
             corrected[i] += *skew;
     }
-    return readingAsRecorded(corrected);
+    return readingAsRecorded(table, corrected);
 }
 
-namespace {
-
 // Where a row stands in the table.
-std::size_t rankOf(std::string_view protocol)
+std::size_t rankOf(const Table &table, std::string_view protocol)
 {
-    const std::deque<Protocol> &table = protocols();
     std::size_t rank = 0;
     while (rank < table.size() && table[rank].row->name != protocol)
         ++rank;
@@ -225,10 +229,10 @@ std::size_t rankOf(std::string_view protocol)
 // A reading from the start whose first code is of a protocol lower in the table than the code that follows
 // it, where a reading behind the first silence names that code alone: likelier a cut frame or a glitch taken
 // for a short code of another protocol (Matsui's, which has no header; half a Sharp frame).
-bool firstCodeDoubtful(const Decoded &fromStart, const Decoded &later)
+bool firstCodeDoubtful(const Table &table, const Decoded &fromStart, const Decoded &later)
 {
     return fromStart.codes.size() > 1 && later.scancode.protocol != fromStart.scancode.protocol
-           && rankOf(later.scancode.protocol) < rankOf(fromStart.scancode.protocol)
+           && rankOf(table, later.scancode.protocol) < rankOf(table, fromStart.scancode.protocol)
            && std::ranges::all_of(later.codes, [&](const DecodedCode &code) {
                   return code.scancode.protocol == later.scancode.protocol;
               });
@@ -236,9 +240,9 @@ bool firstCodeDoubtful(const Decoded &fromStart, const Decoded &later)
 
 // The signal read as the durations stand, from their start or, for a key already held or a glitch, from
 // the first whole frame; of these, the one whose first code is not in doubt.
-std::optional<Decoded> readingAsRecorded(Timings durations)
+std::optional<Decoded> readingAsRecorded(const Table &table, Timings durations)
 {
-    std::optional<Decoded> best = bestReadingAt(durations, 0);
+    std::optional<Decoded> best = bestReadingAt(table, durations, 0);
     if (best && best->codes.size() == 1)
         return best;
     // A key already held: the recording began inside a frame, or with repeat codes or a glitch, and the
@@ -249,14 +253,58 @@ std::optional<Decoded> readingAsRecorded(Timings durations)
     for (const std::size_t at : {silence + 1, std::size_t(2)}) {
         if (at >= durations.size() || (at == 2 && durations[0] > longestLeadingGlitch))
             continue;
-        if (std::optional<Decoded> decoded = bestReadingAt(durations, at)) {
+        if (std::optional<Decoded> decoded = bestReadingAt(table, durations, at)) {
             decoded->heldBefore = true;
-            if (!best || firstCodeDoubtful(*best, *decoded))
+            if (!best || firstCodeDoubtful(table, *best, *decoded))
                 best = std::move(decoded);
         }
     }
     return best;
 }
+
+// decodeWith's reading with all the table where the signal is one code from its start: the first row that
+// reads a frame at the start reads every frame behind it as the same code, and nothing is left over. The
+// rows before it read no first frame there, so none of their readings can come first; the rows behind it
+// are not needed, nor parsed. Stops at the first row with a toggle when asked; nothing where the answer
+// needs more rows.
+std::optional<Decoded> oneCodeFromStart(Timings durations, bool beforeToggles)
+{
+    for (std::size_t i = 0; const Protocol *protocol = protocolAt(i); ++i) {
+        if (beforeToggles && !protocol->toggle.empty())
+            break;
+        const std::optional<Frame> first = readFrameOf(protocol, durations, 0, false);
+        if (!first || !first->scancode)
+            continue;
+        // A frame that the protocol itself does not read behind the first would be another code, or left
+        // over: either way not one code, whatever the rows not yet parsed would read.
+        std::optional<Decoded> decoded = framesBehind(protocolsParsed(), durations, *first, 0, protocol);
+        if (decoded && decoded->codes.size() == 1 && !decoded->glitchAfter)
+            return decoded;
+        break;
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+std::optional<Decoded> decode(std::span<const std::uint32_t> durations)
+{
+    if (std::optional<Decoded> decoded = oneCodeFromStart(durations, false))
+        return decoded;
+    return decodeWith(protocols(), durations);
+}
+
+bool mayHaveToggle(std::span<const std::uint32_t> durations)
+{
+    // One code of a row above the first with a toggle: decode's own answer, without a toggle.
+    if (oneCodeFromStart(durations, true))
+        return false;
+    // A first code that decode finds with all the table is read from the same place, frame by frame, by
+    // its protocol alone; a signal that none of the protocols with a toggle reads so has no such code.
+    return decodeWith(togglingProtocols(), durations).has_value();
+}
+
+namespace {
 
 // "NEC address 0x04 command 0x08; code NEC1 D=4 F=8": the fields, and the line that plays the code by its
 // published parameters, where the two differ.

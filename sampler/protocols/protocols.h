@@ -116,6 +116,10 @@ constexpr std::uint64_t shortestFrameMicroseconds = 3500; // RC-MM's 12 bits of 
 // unknown or the code does not fit it. `toggle` sets the toggle bit where the protocol has one.
 std::optional<Durations> encode(const Scancode &scancode, bool toggle = false);
 
+// Whether decode may find a first code of a protocol with a toggle bit: false where it cannot. It reads
+// only those protocols, a few rows of the table, where decode reads them all; a play asks it first.
+bool mayHaveToggle(std::span<const std::uint32_t> durations);
+
 // Whether the protocol has a toggle bit that a remote flips at every new press (RC-5, RC-5X, RC-5
 // Streamzap, RC-6 mode 0, RC-6 Media Center).
 bool protocolToggles(std::string_view protocol);

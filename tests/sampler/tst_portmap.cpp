@@ -63,6 +63,15 @@ void TestPortMap::devicesComeInNumberOrder()
     QCOMPARE(found[1].lircPath, "/dev/lirc3");
     QCOMPARE(found[1].name, "Media Center Ed. eHome Infrared Remote Transceiver");
     QCOMPARE(found[1].protocols, "lirc [rc-6]");
+
+    // The paths alone, as a play looks its port up: the same devices in the same order, nothing else read.
+    const auto paths = sampler::listIrDevicePaths(m_folder.filePath("rc").toStdString(), "/dev");
+    QCOMPARE(paths.size(), found.size());
+    for (std::size_t i = 0; i < paths.size(); ++i) {
+        QCOMPARE(paths[i].rcName, found[i].rcName);
+        QCOMPARE(paths[i].lircPath, found[i].lircPath);
+        QVERIFY(paths[i].driver.empty() && paths[i].name.empty() && paths[i].protocols.empty());
+    }
 }
 
 void TestPortMap::portsMapToDevicesOrPins_data()

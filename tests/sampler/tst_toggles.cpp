@@ -35,6 +35,8 @@ private slots:
     void aChangedToggleIsANewPress();
     void eachPlayFlipsTheToggle_data();
     void eachPlayFlipsTheToggle();
+    void noCodeWithAToggleGetsPastTheSieve_data();
+    void noCodeWithAToggleGetsPastTheSieve();
     void theLastTogglePerPortIsKept();
     void theStateFileFollowsXdgStateHome_data();
     void theStateFileFollowsXdgStateHome();
@@ -136,6 +138,38 @@ void TestToggles::eachPlayFlipsTheToggle()
     QCOMPARE(after->toggle, sent);
     QCOMPARE(after->presses, std::size_t(1));
     QCOMPARE(after->repeats + 1, before->repeats + before->presses);
+}
+
+void TestToggles::noCodeWithAToggleGetsPastTheSieve_data()
+{
+    QTest::addColumn<QString>("protocol");
+    for (const std::string_view name : sampler::protocolNames())
+        QTest::newRow(std::string(name).c_str()) << QString::fromLatin1(name.data(), qsizetype(name.size()));
+}
+
+// A play sends what mayHaveToggle turns away as recorded: it must turn away no signal whose first code
+// decode finds with a toggle, read from the start, behind a glitch, or put right for a receiver's skew.
+void TestToggles::noCodeWithAToggleGetsPastTheSieve()
+{
+    QFETCH(QString, protocol);
+    for (const std::uint64_t code : {0x0ull, 0x10cull, 0x1e0cull, 0x800f040cull}) {
+        for (const bool toggle : {false, true}) {
+            const Scancode scancode{protocol.toStdString(), code};
+            if (!sampler::encode(scancode, toggle))
+                continue;
+            const Durations held = framesOf(scancode, {toggle, toggle, !toggle});
+            Durations afterGlitch{100, 7000};
+            afterGlitch.insert(afterGlitch.end(), held.begin(), held.end());
+            Durations skewed = held;
+            for (std::size_t i = 0; i < skewed.size(); ++i)
+                skewed[i] = i % 2 == 0 ? skewed[i] + 100 : std::max(skewed[i], 150u) - 100;
+            for (const Durations &signal : {framesOf(scancode, {toggle}), held, afterGlitch, skewed}) {
+                const auto decoded = sampler::decode(signal);
+                if (decoded && decoded->toggle && sampler::protocolToggles(decoded->scancode.protocol))
+                    QVERIFY2(sampler::mayHaveToggle(signal), sampler::decodedText(*decoded, false).c_str());
+            }
+        }
+    }
 }
 
 void TestToggles::theLastTogglePerPortIsKept()
