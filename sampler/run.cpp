@@ -87,7 +87,7 @@ struct Runner
 
     Result<void> operator()(const LearnCommand &command)
     {
-        auto device = openPort(command.port, listIrDevices());
+        auto device = openPort(command.port);
         if (auto *failure = std::get_if<Failure>(&device))
             return std::move(*failure);
         return learnRemote(command, *std::get<std::unique_ptr<IrDevice>>(device), clock, stop, stdin, stdout,

@@ -31,7 +31,11 @@ std::optional<unsigned long> numberBehind(std::string_view name, std::string_vie
 std::vector<std::string> folderEntries(const std::string &folder)
 {
     std::vector<std::string> names;
-    const std::unique_ptr<DIR, decltype(&closedir)> entries(opendir(folder.c_str()), &closedir);
+    struct Closing
+    {
+        void operator()(DIR *folder) const { closedir(folder); }
+    };
+    const std::unique_ptr<DIR, Closing> entries(opendir(folder.c_str()));
     if (!entries)
         return names;
     while (const dirent *entry = readdir(entries.get())) {
