@@ -62,7 +62,7 @@ struct Runner
             return std::move(*failure);
         IrDevice &opened = *std::get<std::unique_ptr<IrDevice>>(device);
         const std::string toggles = toggleStatePath();
-        const Press press = nextPress(std::get<Signal>(sample), lastToggle(toggles, command.port));
+        const Press press = nextPress(std::get<Signal>(sample), [&] { return lastToggle(toggles, command.port); });
         std::vector<std::string> notices;
         auto failure = playSample(press.signal, opened, clock, stop,
                                   "C" + std::to_string(command.port) + ": " + opened.path(), notices);

@@ -67,7 +67,7 @@ void saveToggle(const std::string &statePath, unsigned port, bool toggle)
     static_cast<void>(writeFileAtomically(statePath, text));
 }
 
-Press nextPress(const Signal &sample, std::optional<bool> last)
+Press nextPress(const Signal &sample, const std::function<std::optional<bool>()> &last)
 {
     // Most signals are of no protocol with a toggle: telling so does not need all the table.
     if (!mayHaveToggle(sample.durations))
@@ -76,7 +76,8 @@ Press nextPress(const Signal &sample, std::optional<bool> last)
     // A signal of several codes goes out as recorded: rebuilding it would lose the codes behind the first.
     if (!decoded || decoded->codes.size() > 1 || !decoded->toggle || !protocolToggles(decoded->scancode.protocol))
         return {sample, std::nullopt};
-    const bool toggle = last ? !*last : *decoded->toggle;
+    const std::optional<bool> lastSent = last();
+    const bool toggle = lastSent ? !*lastSent : *decoded->toggle;
     if (toggle == *decoded->toggle && decoded->presses == 1)
         return {sample, toggle};
 

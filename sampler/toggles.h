@@ -2,6 +2,7 @@
 
 #include "samplefile.h"
 
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -21,13 +22,14 @@ std::optional<bool> lastToggle(const std::string &statePath, unsigned port);
 void saveToggle(const std::string &statePath, unsigned port, bool toggle);
 
 // What a play sends: the sample as recorded, or, for a signal of a protocol with a toggle bit, its frames
-// made again with the toggle the press needs (flipped from `last`; as recorded when there is no last),
-// repeats, carrier and duty cycle kept. `toggle` is the toggle sent, none for a protocol without one.
+// made again with the toggle the press needs (flipped from the last one, which `last` reads only then;
+// as recorded when there is no last), repeats, carrier and duty cycle kept. `toggle` is the toggle sent,
+// none for a protocol without one.
 struct Press
 {
     Signal signal;
     std::optional<bool> toggle;
 };
-Press nextPress(const Signal &sample, std::optional<bool> last);
+Press nextPress(const Signal &sample, const std::function<std::optional<bool>()> &last);
 
 } // namespace sampler

@@ -123,8 +123,13 @@ void TestToggles::eachPlayFlipsTheToggle()
     QFETCH(std::optional<bool>, sent);
 
     const sampler::Signal sample{recorded, 36000, std::nullopt};
-    const sampler::Press press = sampler::nextPress(sample, last);
+    int asked = 0;
+    const sampler::Press press = sampler::nextPress(sample, [&] {
+        ++asked;
+        return last;
+    });
     QCOMPARE(press.toggle, sent);
+    QCOMPARE(asked, sent ? 1 : 0); // the last toggle is read only for a press that sends one
     QCOMPARE(press.signal.carrier, sample.carrier);
     const auto before = sampler::decode(recorded);
     const auto after = sampler::decode(press.signal.durations);
