@@ -99,7 +99,7 @@ void printSignal(const ReceivedSignal &received, std::FILE *out)
 {
     const Signal &signal = received.signal;
     const std::size_t kept = signal.durations.size();
-    std::string line = clockTime() + "  " + std::to_string(kept) + " values  ";
+    std::string line = clockTime() + "  " + std::to_string(kept) + (kept == 1 ? " value  " : " values  ");
     if (received.arrived > kept)
         line = clockTime() + "  " + std::to_string(kept) + " of " + std::to_string(received.arrived)
                + " values (the sample size cut it)  ";
