@@ -125,6 +125,8 @@ void TestIrp::descriptionsParse_data()
         << 36000.0 << 444.0 << true << 3;
     QTest::newRow("bit fields of expressions, reversed and to the end")
         << "{38k}<1,-1|1,-3>(8,-4,(D+1):8,F:-6,(F::2):4,0x1F:5,0b11:2,1,-50m)" << 38000.0 << 1.0 << false << 0;
+    QTest::newRow("a comment with a comma in an expression's parentheses")
+        << "{38k}<1,-1|1,-3>(8,-4,(D /* low byte, then high */ +1):8,1,-50m)" << 38000.0 << 1.0 << false << 0;
     QTest::newRow("no general spec items, a stream that is sent twice")
         << "{}<1,-1|1,-3>(1,-1)2" << 38000.0 << 1.0 << false << 0;
 }
