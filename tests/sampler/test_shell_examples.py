@@ -1,10 +1,11 @@
-"""The sampler's command lines as README and the manual page give them to be typed: run in an
+"""The sampler's command lines as README, the docs and the manual page give them to be typed: run in an
 interactive bash, with a history and a one-letter file name at hand, each must reach the program as the
 words it shows.
 
 Run by CTest, which names the source folder in SOURCES.
 """
 
+import glob
 import os
 import re
 import stat
@@ -17,8 +18,10 @@ SOURCES = os.environ['SOURCES']
 
 
 def typed_examples():
-    with open(os.path.join(SOURCES, 'README.md'), encoding='utf-8') as readme:
-        readme_lines = re.findall(r'`(quorvane-sampler [^`]*)`', readme.read())
+    readme_lines = []
+    for page in ['README.md'] + sorted(glob.glob(os.path.join(SOURCES, 'docs', '*.md'))):
+        with open(os.path.join(SOURCES, page), encoding='utf-8') as text:
+            readme_lines += re.findall(r'`(quorvane-sampler [^`]*)`', text.read())
     with open(os.path.join(SOURCES, 'sampler', 'quorvane-sampler.1'), encoding='utf-8') as manual:
         text = manual.read()
     examples = text[text.index('.SH EXAMPLES'):text.index('.SH NOTES')]

@@ -97,7 +97,7 @@ private slots:
     void parametersOutOfRangeAreRefused();
     void fieldsThatCannotBeSentAreRefused_data();
     void fieldsThatCannotBeSentAreRefused();
-    void readmeTableNamesEveryRow();
+    void protocolTableNamesEveryRow();
     void frameIdenticalProtocolsAsTheTablePrefers_data();
     void frameIdenticalProtocolsAsTheTablePrefers();
 };
@@ -430,11 +430,11 @@ void TestIrp::parametersOutOfRangeAreRefused()
     QCOMPARE(std::get<irp::Scope>(defaulted).find("F"), std::optional<std::int64_t>(8));
 }
 
-// The README's table of protocols names each row once, with its published name and its carrier, and
+// The docs' table of protocols names each row once, with its published name and its carrier, and
 // nothing else.
-void TestIrp::readmeTableNamesEveryRow()
+void TestIrp::protocolTableNamesEveryRow()
 {
-    QFile readme(README_PATH);
+    QFile readme(PROTOCOL_TABLE_PATH);
     QVERIFY(readme.open(QIODevice::ReadOnly | QIODevice::Text));
     QMap<QString, QStringList> listed; // ours: published, carrier
     bool inTable = false;
