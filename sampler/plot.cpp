@@ -16,8 +16,8 @@ namespace {
 
 constexpr double pictureWidth = 1200;
 constexpr double left = 70, plotWidth = 1100;
-constexpr double nameLine = 18; // a line of the button's name
-constexpr double stripHead = 52;   // one line of the name, the line of carrier and duty cycle, a gap
+constexpr double nameLine = 18;  // a line of the button's name
+constexpr double stripHead = 52; // one line of the name, the line of carrier and duty cycle, a gap
 constexpr double legendLine = 22;
 constexpr double rowHeight = 112;
 // Within a row, from its top: the frames' band, the parts' band, the pulses' blocks, the axis.
@@ -82,6 +82,7 @@ std::string xmlText(std::string_view text)
 
 std::size_t characters(std::string_view text)
 {
+    // UTF-8 continuation bytes begin no character.
     return std::size_t(std::ranges::count_if(text, [](char c) { return (static_cast<unsigned char>(c) & 0xc0) != 0x80; }));
 }
 
@@ -135,11 +136,11 @@ std::string headingLine(const std::vector<Word> &line, double y)
 {
     std::string text = "<text x=\"10\" y=\"" + number(y) + "\" font-size=\"15\">";
     for (std::size_t i = 0; i < line.size();) {
+        const bool behindAnother = i > 0;
         const Face face = line[i].face;
         std::string run = line[i].shown;
         for (++i; i < line.size() && line[i].face == face; ++i)
             run += ' ' + line[i].shown;
-        const bool behindAnother = text.ends_with("</tspan>");
         text += face == Face::Caption    ? "<tspan font-weight=\"bold\""
                 : face == Face::FileName ? "<tspan font-family=\"monospace\" fill=\"#555555\""
                                          : "<tspan";
@@ -150,7 +151,9 @@ std::string headingLine(const std::vector<Word> &line, double y)
     return text + "</text>\n";
 }
 
-// The kinds of bit field that the legend explains, in its order, by what a field's label says.
+// The kinds of bit field that the legend explains, in its order, by what a field's label says, and what
+// it says of each.
+enum FieldKind : std::size_t { Parameter, Inverted, Fixed, Check };
 constexpr std::array fieldMeanings{
     "a parameter and its value, in decimal as the protocol's published definition writes it",
     "the named parameter's bits, sent inverted",
@@ -158,18 +161,18 @@ constexpr std::array fieldMeanings{
     "a value worked out from the other fields, by which the receiver checks them",
 };
 
-// Which of fieldMeanings a word of a field's label is; nothing for the header and the trailer, which say
-// what they are.
-std::optional<std::size_t> fieldKind(std::string_view word)
+// The kind of a word of a field's label ("D=4", "~D", "32", "check"); nothing for the header and the
+// trailer, which say what they are.
+std::optional<FieldKind> fieldKind(std::string_view word)
 {
     if (word.starts_with('~'))
-        return 1;
+        return Inverted;
     if (word == "check")
-        return 3;
+        return Check;
     if (!word.empty() && std::ranges::all_of(word, [](char c) { return c >= '0' && c <= '9'; }))
-        return 2;
+        return Fixed;
     if (word.find('=') != std::string_view::npos)
-        return 0;
+        return Parameter;
     return std::nullopt;
 }
 
@@ -363,6 +366,8 @@ public:
     // them, and what it is.
     void legend()
     {
+        if (std::ranges::all_of(m_fieldWords, &std::vector<std::string>::empty))
+            return;
         m_top += 4;
         double column = 0;
         for (const std::vector<std::string> &words : m_fieldWords)
@@ -457,7 +462,7 @@ private:
             const std::size_t end = std::min(label.find(' ', at), label.size());
             const std::string word(label.substr(at, end - at));
             at = end + 1;
-            const std::optional<std::size_t> kind = fieldKind(word);
+            const std::optional<FieldKind> kind = fieldKind(word);
             if (kind && std::ranges::find(m_fieldWords[*kind], word) == m_fieldWords[*kind].end())
                 m_fieldWords[*kind].push_back(word);
         }
