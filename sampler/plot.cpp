@@ -7,13 +7,18 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <optional>
+#include <string_view>
+#include <vector>
 
 namespace sampler {
 namespace {
 
 constexpr double pictureWidth = 1200;
 constexpr double left = 70, plotWidth = 1100;
-constexpr double stripHead = 52; // the title line and the line of carrier and duty cycle
+constexpr double nameLine = 18;  // a line of the button's name
+constexpr double stripHead = 52; // one line of the name, the line of carrier and duty cycle, a gap
+constexpr double legendLine = 22;
 constexpr double rowHeight = 112;
 // Within a row, from its top: the frames' band, the parts' band, the pulses' blocks, the axis.
 constexpr double frameTop = 0, frameHeight = 18;
@@ -34,11 +39,10 @@ std::string number(double value)
     return text;
 }
 
-// Text from a file, as a message shows it, made safe for XML; of the characters that printable() keeps,
-// XML refuses only U+FFFE and U+FFFF.
-std::string xmlText(std::string_view text)
+// Text as printable() shows it, made safe for XML: of the characters that printable() keeps, XML refuses
+// only U+FFFE and U+FFFF.
+std::string xmlEscaped(std::string_view shown)
 {
-    const std::string shown = printable(text);
     std::string escaped;
     for (std::size_t i = 0; i < shown.size(); ++i) {
         const std::string_view rest = std::string_view(shown).substr(i);
@@ -68,6 +72,108 @@ std::string xmlText(std::string_view text)
         }
     }
     return escaped;
+}
+
+// Text from a file, as a message shows it, made safe for XML.
+std::string xmlText(std::string_view text)
+{
+    return xmlEscaped(printable(text));
+}
+
+std::size_t characters(std::string_view text)
+{
+    // UTF-8 continuation bytes begin no character.
+    return std::size_t(std::ranges::count_if(text, [](char c) { return (static_cast<unsigned char>(c) & 0xc0) != 0x80; }));
+}
+
+// The heading's words, each in its face: the caption, the tooltip's words, the file name.
+enum class Face { Caption, Tooltip, FileName };
+struct Word
+{
+    std::string shown; // as printable() shows it
+    Face face = Face::Tooltip;
+};
+
+// About how wide a word is drawn at the heading's 15 px, to break the heading where it would leave the
+// picture; and the gap before a word, wider between faces.
+double wordWidth(const Word &word)
+{
+    return double(characters(word.shown)) * (word.face == Face::Tooltip ? 8.4 : 9.3);
+}
+constexpr double wordGap = 4.5, faceGap = 10;
+
+// The button's whole name, caption and tooltip as its file gives them, then the file name, broken into
+// lines that fit across the picture; a word longer than a line stands alone.
+std::vector<std::vector<Word>> headingLines(const PlottedButton &button)
+{
+    std::vector<Word> words;
+    if (!button.label.caption.empty())
+        words.push_back({printable(button.label.caption), Face::Caption});
+    const std::string tooltip = printable(button.label.tooltip);
+    for (std::size_t at = tooltip.find_first_not_of(' '); at < tooltip.size();) {
+        const std::size_t end = std::min(tooltip.find(' ', at), tooltip.size());
+        words.push_back({tooltip.substr(at, end - at), Face::Tooltip});
+        at = tooltip.find_first_not_of(' ', end);
+    }
+    words.push_back({printable(button.fileName), Face::FileName});
+
+    std::vector<std::vector<Word>> lines{{}};
+    double used = 0;
+    for (Word &word : words) {
+        const double gap = lines.back().empty() ? 0 : lines.back().back().face == word.face ? wordGap : faceGap;
+        if (!lines.back().empty() && used + gap + wordWidth(word) > pictureWidth - 20) {
+            lines.emplace_back();
+            used = 0;
+        }
+        used += (lines.back().empty() ? 0 : gap) + wordWidth(word);
+        lines.back().push_back(std::move(word));
+    }
+    return lines;
+}
+
+// A line of the heading as text: a tspan for each run of words of one face.
+std::string headingLine(const std::vector<Word> &line, double y)
+{
+    std::string text = "<text x=\"10\" y=\"" + number(y) + "\" font-size=\"15\">";
+    for (std::size_t i = 0; i < line.size();) {
+        const bool behindAnother = i > 0;
+        const Face face = line[i].face;
+        std::string run = line[i].shown;
+        for (++i; i < line.size() && line[i].face == face; ++i)
+            run += ' ' + line[i].shown;
+        text += face == Face::Caption    ? "<tspan font-weight=\"bold\""
+                : face == Face::FileName ? "<tspan font-family=\"monospace\" fill=\"#555555\""
+                                         : "<tspan";
+        if (behindAnother)
+            text += " dx=\"" + number(faceGap) + "\"";
+        text += ">" + xmlEscaped(run) + "</tspan>";
+    }
+    return text + "</text>\n";
+}
+
+// The kinds of bit field that the legend explains, in its order, by what a field's label says, and what
+// it says of each.
+enum FieldKind : std::size_t { Parameter, Inverted, Fixed, Check };
+constexpr std::array fieldMeanings{
+    "a parameter and its value, in decimal as the protocol's published definition writes it",
+    "the named parameter's bits, sent inverted",
+    "a fixed value: every frame of the protocol sends it, whatever the key",
+    "a value worked out from the other fields, by which the receiver checks them",
+};
+
+// The kind of a word of a field's label ("D=4", "~D", "32", "check"); nothing for the header and the
+// trailer, which say what they are.
+std::optional<FieldKind> fieldKind(std::string_view word)
+{
+    if (word.starts_with('~'))
+        return Inverted;
+    if (word == "check")
+        return Check;
+    if (!word.empty() && std::ranges::all_of(word, [](char c) { return c >= '0' && c <= '9'; }))
+        return Fixed;
+    if (word.find('=') != std::string_view::npos)
+        return Parameter;
+    return std::nullopt;
 }
 
 // A stretch of the signal's time, in microseconds from its first pulse, and what it is.
@@ -125,6 +231,31 @@ double recordedTime(double written, const FrameLayout &layout, const DecodedFram
     return starts[frame.first];
 }
 
+// A code by its protocol's published name and parameters, as a code line writes it: "NEC1 D=4 F=8".
+std::string codeWords(const Scancode &scancode)
+{
+    return codeText(scancode).value_or(scancode.protocol);
+}
+
+// What the signal decodes to, in the words of the parameters; "and 1 repeat", what was passed over, as
+// describe says them.
+std::string decodedWords(const Decoded &decoded)
+{
+    std::string text;
+    for (const DecodedCode &code : decoded.codes) {
+        text += (text.empty() ? "" : ", then ") + codeWords(code.scancode);
+        if (code.presses > 1)
+            text += ", pressed " + std::to_string(code.presses) + " times";
+        if (code.repeats > 0)
+            text += ", and " + std::to_string(code.repeats) + (code.repeats == 1 ? " repeat" : " repeats");
+    }
+    if (decoded.heldBefore)
+        text += "; a cut frame, repeat codes or a glitch before the first frame passed over";
+    if (decoded.glitchAfter)
+        text += "; a glitch after the last frame passed over";
+    return text;
+}
+
 std::string frameLabel(const DecodedFrame &frame, const DecodedFrame *before)
 {
     if (frame.sent == DecodedFrame::Sent::Repeat)
@@ -133,7 +264,7 @@ std::string frameLabel(const DecodedFrame &frame, const DecodedFrame *before)
         return "ending";
     if (!frame.scancode)
         return frame.protocol;
-    const std::string code = codeText(*frame.scancode).value_or(scancodeText(*frame.scancode));
+    const std::string code = codeWords(*frame.scancode);
     const bool again = before && before->scancode == frame.scancode && before->values == frame.values;
     return again ? code + " (repeat)" : code;
 }
@@ -146,7 +277,7 @@ Marks marksOf(const Signal &signal)
         marks.decoded = "no known protocol";
         return marks;
     }
-    marks.decoded = decodedText(*decoded, false);
+    marks.decoded = decodedWords(*decoded);
     marks.carrier = decoded->carrier;
     const std::vector<double> starts = startTimes(signal.durations);
     const std::vector<DecodedFrame> &frames = decoded->frames;
@@ -159,16 +290,19 @@ Marks marksOf(const Signal &signal)
         const DecodedFrame &frame = frames[f];
         const std::string label = frameLabel(frame, f > 0 ? &frames[f - 1] : nullptr);
         const bool repeat = frame.sent == DecodedFrame::Sent::Repeat || label.ends_with("(repeat)");
-        marks.frames.push_back({starts[frame.first], starts[std::min(frame.end, signal.durations.size())], label,
-                                repeat ? repeatColour : frameColour});
+        const double begin = starts[frame.first], end = starts[std::min(frame.end, signal.durations.size())];
+        marks.frames.push_back({begin, end, label, repeat ? repeatColour : frameColour});
         const std::optional<FrameLayout> layout = frameLayout(frame);
         if (!layout)
             continue;
+        // A field that begins or ends with a space (RC-5's first and last) reaches into the silence around
+        // the frame, which ends with its last pulse: its band is cut at the frame's.
         for (std::size_t p = 0; p < layout->stretches.size(); ++p) {
             const FrameStretch &stretch = layout->stretches[p];
-            marks.parts.push_back({recordedTime(stretch.begin, *layout, frame, starts),
-                                   recordedTime(stretch.end, *layout, frame, starts), stretch.label,
-                                   partColours[p % partColours.size()]});
+            const double partBegin = std::clamp(recordedTime(stretch.begin, *layout, frame, starts), begin, end);
+            const double partEnd = std::clamp(recordedTime(stretch.end, *layout, frame, starts), begin, end);
+            if (partEnd > partBegin)
+                marks.parts.push_back({partBegin, partEnd, stretch.label, partColours[p % partColours.size()]});
         }
     }
     return marks;
@@ -176,12 +310,12 @@ Marks marksOf(const Signal &signal)
 
 std::string carrierText(const Signal &signal, std::uint32_t protocolCarrier)
 {
-    std::string text = signal.carrier     ? "carrier " + number(*signal.carrier / 1000.0) + " kHz"
-                       : protocolCarrier ? "no carrier named (the protocol's: " + number(protocolCarrier / 1000.0) + " kHz)"
-                                         : "no carrier named";
+    std::string text = signal.carrier     ? "carrier: " + number(*signal.carrier / 1000.0) + " kHz"
+                       : protocolCarrier ? "carrier: not given (the protocol's is " + number(protocolCarrier / 1000.0) + " kHz)"
+                                         : "carrier: not given";
     if (signal.dutyCycle)
-        return text + ", duty cycle " + std::to_string(int(std::lround(*signal.dutyCycle * 100))) + " %";
-    return text + ", no duty cycle named";
+        return text + ", duty cycle: " + std::to_string(int(std::lround(*signal.dutyCycle * 100))) + " %";
+    return text + ", duty cycle: not given";
 }
 
 // Draws the strips row by row: each row is `rowMs` of the signal.
@@ -197,11 +331,15 @@ public:
         const double length = starts.back();
         const std::size_t rows = std::max<std::size_t>(1, std::size_t(std::ceil(length / 1000 / m_rowMs - 1e-9)));
         const Marks marks = marksOf(signal);
+        for (const Span &part : marks.parts)
+            noteFieldWords(part.label);
 
         m_body += "<g class=\"strip\">\n";
-        m_body += "<text x=\"10\" y=\"" + number(m_top + 18) + "\" font-size=\"15\"><tspan font-weight=\"bold\">"
-                  + xmlText(button.caption) + "</tspan><tspan font-family=\"monospace\" fill=\"#555555\" dx=\"12\">"
-                  + xmlText(button.fileName) + "</tspan></text>\n";
+        for (const std::vector<Word> &line : headingLines(button)) {
+            m_body += headingLine(line, m_top + nameLine);
+            m_top += nameLine;
+        }
+        m_top -= nameLine;
         char summary[64];
         std::snprintf(summary, sizeof summary, "%zu pulses and spaces, %.1f ms", signal.durations.size(), length / 1000);
         m_body += "<text x=\"10\" y=\"" + number(m_top + 38) + "\" font-size=\"12\" fill=\"#333333\">"
@@ -222,6 +360,27 @@ public:
         m_body += "<line x1=\"0\" x2=\"" + number(pictureWidth) + "\" y1=\"" + number(m_top + 4) + "\" y2=\""
                   + number(m_top + 4) + "\" stroke=\"#bbbbbb\"/>\n";
         m_top += 12;
+    }
+
+    // Below the strips, each kind of bit field that they show: a few of its labels as the bands show
+    // them, and what it is.
+    void legend()
+    {
+        if (std::ranges::all_of(m_fieldWords, &std::vector<std::string>::empty))
+            return;
+        m_top += 4;
+        double column = 0;
+        for (const std::vector<std::string> &words : m_fieldWords)
+            column = std::max(column, legendSwatches(words, 0, false));
+        for (std::size_t kind = 0; kind < fieldMeanings.size(); ++kind) {
+            if (m_fieldWords[kind].empty())
+                continue;
+            m_body += "<g class=\"legend\">";
+            legendSwatches(m_fieldWords[kind], 10, true);
+            m_body += "<text x=\"" + number(10 + column + 8) + "\" y=\"" + number(m_top + partHeight - 4)
+                      + "\" font-size=\"12\" fill=\"#333333\">" + xmlEscaped(fieldMeanings[kind]) + "</text></g>\n";
+            m_top += legendLine;
+        }
     }
 
     std::string svg() const
@@ -297,10 +456,42 @@ private:
                       + "\" font-size=\"" + number(fontSize) + "\" text-anchor=\"middle\">" + label + "</text>\n";
     }
 
+    void noteFieldWords(std::string_view label)
+    {
+        for (std::size_t at = 0; at < label.size();) {
+            const std::size_t end = std::min(label.find(' ', at), label.size());
+            const std::string word(label.substr(at, end - at));
+            at = end + 1;
+            const std::optional<FieldKind> kind = fieldKind(word);
+            if (kind && std::ranges::find(m_fieldWords[*kind], word) == m_fieldWords[*kind].end())
+                m_fieldWords[*kind].push_back(word);
+        }
+    }
+
+    // The first few words of a kind as bands like the strips' from `x` on, drawn or only measured; how wide.
+    double legendSwatches(const std::vector<std::string> &words, double x, bool draw)
+    {
+        double used = 0;
+        for (std::size_t i = 0; i < std::min<std::size_t>(words.size(), 3); ++i) {
+            const double width = double(characters(words[i])) * 6 + 10;
+            if (draw) {
+                const double at = x + used;
+                m_body += "<rect x=\"" + number(at) + "\" y=\"" + number(m_top) + "\" width=\"" + number(width)
+                          + "\" height=\"" + number(partHeight) + "\" fill=\"" + partColours[i % partColours.size()]
+                          + "\" stroke=\"#777777\" stroke-width=\"0.5\"/><text x=\"" + number(at + width / 2)
+                          + "\" y=\"" + number(m_top + partHeight - 4.5)
+                          + "\" font-size=\"10\" text-anchor=\"middle\">" + xmlText(words[i]) + "</text>";
+            }
+            used += width + 4;
+        }
+        return used;
+    }
+
     double m_rowMs;
     double m_pxPerMs;
     double m_top = 8;
     std::string m_body;
+    std::array<std::vector<std::string>, fieldMeanings.size()> m_fieldWords;
 };
 
 } // namespace
@@ -322,6 +513,7 @@ std::string plotSvg(std::span<const PlottedButton> buttons)
     Picture picture(rowMilliseconds(longest));
     for (const PlottedButton &button : buttons)
         picture.strip(button);
+    picture.legend();
     return picture.svg();
 }
 

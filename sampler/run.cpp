@@ -153,7 +153,7 @@ struct Runner
                 notices.push_back(failure->message + "; left out");
                 continue;
             }
-            buttons.push_back({buttonLabel(std::get<std::string>(content)).caption, file, std::get<Signal>(std::move(sample))});
+            buttons.push_back({buttonLabel(std::get<std::string>(content)), file, std::get<Signal>(std::move(sample))});
         }
         if (!buttons.empty())
             std::fputs(plotSvg(buttons).c_str(), stdout);

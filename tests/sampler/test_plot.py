@@ -20,6 +20,8 @@ PULSE = (0x1f, 0x5f, 0xbf)
 FRAME = (0xd9, 0xef, 0xd5)
 REPEAT = (0xfb, 0xef, 0xc4)
 GLITCH = (0xf4, 0xc2, 0xc6)
+PARTS = ((0xe6, 0xe0, 0xf5), (0xd3, 0xe4, 0xf5))
+PARTS_BELOW_FRAMES = 22
 
 
 def nec_frame(address, command):
@@ -205,12 +207,24 @@ class Plot(unittest.TestCase):
                 self.assertAlmostEqual(start, origin + begin_ms * px_per_ms, delta=1.5)
                 self.assertAlmostEqual(end, origin + end_ms * px_per_ms, delta=1.5)
 
+    def assertFieldsInsideTheirFrame(self, pixels):
+        """The bands of a frame's fields, together, span no more than the frame's band above them."""
+        for y in bands(pixels, FRAME, inset=2):
+            [(frame_start, frame_end)] = runs(pixels[y], FRAME, 10)
+            fields = [run for colour in PARTS for run in runs(pixels[y + PARTS_BELOW_FRAMES], colour, 10)]
+            self.assertTrue(fields, f'no fields beneath the frame at y {y}')
+            self.assertGreaterEqual(min(start for start, _ in fields), frame_start - 1.5)
+            self.assertLessEqual(max(end for _, end in fields), frame_end + 1.5)
+
     def test_blocks_fall_where_the_pulses_are_and_labels_name_the_parts(self):
         rows = [
             # name, button file, its durations, row length in ms, labels, labels that must not be there
             ('nec press with a repeat code', 'Power    the television\n' + raw_line(NEC_PRESS), NEC_PRESS, 120,
-             {'Power', 'butt1.but', 'NEC1 D=4 F=8', 'repeat', 'header', 'D=4', '~D', 'F=8', '~F', 'trailer'},
+             {'Power', 'the television', 'butt1.but', 'NEC1 D=4 F=8', 'repeat', 'header', 'D=4', '~D', 'F=8', '~F',
+              'trailer', 'the named parameter\'s bits, sent inverted'},
              {'glitch', 'passed over'}),
+            # RC-5's last bit, a 0, ends with a space in the silence behind the frame: its band stops at the
+            # frame's last pulse.
             ('rc5 frame', 'Vol+     rc5\nscancode rc5:0x1e10\n', rc5_frame(), 25,
              {'Vol+', 'RC5 D=30 F=16', 'D=30', 'F=16', 'T=0', '~F'}, {'header', 'repeat'}),
             ('raw signal', 'Odd      raw\n+3000 -1000 +200 -2500 +700 -700 +1500\n',
@@ -238,6 +252,7 @@ class Plot(unittest.TestCase):
                 pixels = self.rendered(result.stdout)
                 self.assertBlocksWhereThePulsesAre(pixels, bands(pixels, PULSE), durations, origin, px_per_ms,
                                                    row_ms)
+                self.assertFieldsInsideTheirFrame(pixels)
 
     def test_frames_and_repeats_are_marked_over_their_pulses(self):
         signal = [90, 3000] + NEC_PRESS + [30000, 250]

@@ -6,40 +6,75 @@
 
 namespace {
 
+// A band's place: x, y, width.
+struct Band
+{
+    double x = 0, y = 0, width = 0;
+};
+
 // What a picture holds, as an XML reader finds it.
 struct Picture
 {
     QString error;          // the reader's, where the picture is not well-formed XML
     QStringList texts;      // each text element's whole text, and each tooltip
-    QStringList infoLines;  // the line beside each strip's title: carrier, duty cycle, what it decodes to
+    QStringList headings;   // each line of the strips' headings: its tspans' texts, joined by " | "
+    QStringList infoLines;  // the line beneath each strip's heading: carrier, duty cycle, what it decodes to
+    QStringList legend;     // each line of the legend: its labels, a colon and what they are
     int rows = 0;           // time axes
     QList<QPair<double, double>> pulses; // each block's x and width, in order
+    QList<Band> frames, parts;
 };
 
 Picture read(const std::string &svg)
 {
     Picture picture;
     QXmlStreamReader reader(QByteArray::fromStdString(svg));
-    QStringList open; // the texts of the text, tspan and title elements under way
+    QStringList open;      // the texts of the text, tspan and title elements under way
+    QStringList tspans;    // of the text element under way
+    QStringList legendTexts; // of the legend's line under way
+    bool inLegend = false;
     const auto holdsText = [](QStringView name) { return name == u"text" || name == u"tspan" || name == u"title"; };
     while (!reader.atEnd()) {
         reader.readNext();
         if (reader.isStartElement()) {
             const auto attributes = reader.attributes();
+            const auto place = [&] {
+                return Band{attributes.value("x").toDouble(), attributes.value("y").toDouble(),
+                            attributes.value("width").toDouble()};
+            };
             if (holdsText(reader.name()))
                 open.append(QString());
             if (reader.name() == u"line" && attributes.value("class") == u"axis")
                 ++picture.rows;
             if (reader.name() == u"rect" && attributes.value("class") == u"pulse")
                 picture.pulses.append({attributes.value("x").toDouble(), attributes.value("width").toDouble()});
+            if (reader.name() == u"rect" && attributes.value("class") == u"frame")
+                picture.frames.append(place());
+            if (reader.name() == u"rect" && attributes.value("class") == u"part")
+                picture.parts.append(place());
+            if (reader.name() == u"g" && attributes.value("class") == u"legend")
+                inLegend = true;
         } else if (reader.isCharacters()) {
             for (QString &text : open)
                 text += reader.text();
         } else if (reader.isEndElement() && holdsText(reader.name())) {
             const QString text = open.takeLast();
             picture.texts << text;
+            if (reader.name() == u"tspan")
+                tspans << text;
+            if (reader.name() == u"text" && !tspans.isEmpty())
+                picture.headings << tspans.join(" | ");
+            if (reader.name() == u"text")
+                tspans.clear();
             if (text.contains(u" pulses and spaces, ") && reader.name() == u"text")
                 picture.infoLines << text;
+            if (inLegend && reader.name() == u"text")
+                legendTexts << text;
+        } else if (reader.isEndElement() && reader.name() == u"g" && inLegend) {
+            const QString meaning = legendTexts.takeLast();
+            picture.legend << legendTexts.join(" ") + ": " + meaning;
+            legendTexts.clear();
+            inLegend = false;
         }
     }
     if (reader.hasError())
@@ -53,7 +88,7 @@ sampler::PlottedButton button(const QByteArray &file, const std::string &fileNam
     sampler::Result<sampler::Signal> signal = sampler::parseSampleFile(content, fileName);
     if (!std::holds_alternative<sampler::Signal>(signal))
         qFatal("%s", std::get<sampler::Failure>(signal).message.c_str());
-    return {sampler::buttonLabel(content).caption, fileName, std::get<sampler::Signal>(signal)};
+    return {sampler::buttonLabel(content), fileName, std::get<sampler::Signal>(signal)};
 }
 
 std::string plotted(const std::vector<sampler::PlottedButton> &buttons)
@@ -113,76 +148,129 @@ private slots:
 void TestPlot::picturesEachSignal_data()
 {
     QTest::addColumn<QByteArray>("file");
-    QTest::addColumn<QStringList>("labels"); // texts that the picture holds
-    QTest::addColumn<QStringList>("absent"); // texts that it must not hold
+    QTest::addColumn<QStringList>("heading"); // its lines, each its tspans joined by " | "
+    QTest::addColumn<QStringList>("labels");  // texts that the picture holds
+    QTest::addColumn<QStringList>("absent");  // texts that it must not hold
     QTest::addColumn<QString>("info");
+    QTest::addColumn<QStringList>("legend");
     QTest::addColumn<int>("rows");
 
+    const QString parameter = ": a parameter and its value, in decimal as the protocol's published definition writes it";
+    const QString inverted = ": the named parameter's bits, sent inverted";
+    const QString fixed = ": a fixed value: every frame of the protocol sends it, whatever the key";
+    const QString check = ": a value worked out from the other fields, by which the receiver checks them";
+    const QStringList necLegend{"D=4 F=8" + parameter, "~D ~F" + inverted};
 
     std::vector<std::uint32_t> necPress = necFrame();
     necPress.insert(necPress.end(), {40000, 9000, 2250, 560});
     const QStringList necParts{"NEC1 D=4 F=8", "header", "D=4", "~D", "F=8", "~F", "trailer"};
     QTest::newRow("nec press with a repeat code")
-        << "Power    the television\n" + rawLine(necPress) << QStringList{"Power", "butt1.but", "repeat"} + necParts
-        << QStringList{"glitch", "passed over"}
-        << "no carrier named (the protocol's: 38.0 kHz), no duty cycle named; 71 pulses and spaces, 119.8 ms; "
-           "nec:0x408, and 1 repeat"
-        << 1;
-    QTest::newRow("rc5 frame") << QByteArray("Vol+     rc5\nscancode rc5:0x1e10\n")
-                               << QStringList{"Vol+", "RC5 D=30 F=16", "~F", "T=0", "D=30", "F=16"}
-                               << QStringList{"header", "repeat", "trailer"}
-                               << "carrier 36.0 kHz, no duty cycle named; 21 pulses and spaces, 23.1 ms; rc5:0x1e10"
-                               << 1;
-    QTest::newRow("raw, no known protocol")
+        << "Power    the television\n" + rawLine(necPress) << QStringList{"Power | the television | butt1.but"}
+        << QStringList{"repeat"} + necParts << QStringList{"glitch", "passed over"}
+        << "carrier: not given (the protocol's is 38.0 kHz), duty cycle: not given; 71 pulses and spaces, 119.8 ms; "
+           "NEC1 D=4 F=8, and 1 repeat"
+        << necLegend << 1;
+    // RC-5's first bit and its last (a 0) begin and end with a space, in the silence around the frame.
+    QTest::newRow("rc5 frame: fields inside the frame, a fixed bit")
+        << QByteArray("Vol+     rc5\nscancode rc5:0x1e10\n") << QStringList{"Vol+ | rc5 | butt1.but"}
+        << QStringList{"RC5 D=30 F=16", "1", "~F", "T=0", "D=30", "F=16"}
+        << QStringList{"header", "repeat", "trailer"}
+        << "carrier: 36.0 kHz, duty cycle: not given; 21 pulses and spaces, 23.1 ms; RC5 D=30 F=16"
+        << QStringList{"T=0 D=30 F=16" + parameter, "~F" + inverted, "1" + fixed} << 1;
+    QTest::newRow("panasonic: fixed fields and a check explained")
+        << QByteArray("Pana     x\nscancode panasonic:0x010203\n") << QStringList{"Pana | x | butt1.but"}
+        << QStringList{"Panasonic D=1 S=2 F=3", "header", "2", "32", "D=1", "S=2", "F=3", "check"} << QStringList{}
+        << "carrier: 37.0 kHz, duty cycle: not given; 99 pulses and spaces, 52.3 ms; Panasonic D=1 S=2 F=3"
+        << QStringList{"D=1 S=2 F=3" + parameter, "2 32" + fixed, "check" + check} << 1;
+    QTest::newRow("parameters in decimal, the scancode not in hex")
+        << QByteArray("Big      x\nscancode nec:0xa399\n") << QStringList{"Big | x | butt1.but"}
+        << QStringList{"NEC1 D=163 F=153", "D=163", "F=153"} << QStringList{"nec:0xa399"}
+        << "carrier: 38.0 kHz, duty cycle: not given; 67 pulses and spaces, 68.1 ms; NEC1 D=163 F=153"
+        << QStringList{"D=163 F=153" + parameter, "~D ~F" + inverted} << 1;
+    QTest::newRow("raw, no known protocol: no legend")
         << QByteArray("Odd      raw\ncarrier 40000\nduty_cycle 33\npulse 3000\nspace 1000\npulse 200\nspace 2500\npulse 700\n")
-        << QStringList{"Odd"} << QStringList{"header", "repeat", "glitch"}
-        << "carrier 40.0 kHz, duty cycle 33 %; 5 pulses and spaces, 7.4 ms; no known protocol" << 1;
+        << QStringList{"Odd | raw | butt1.but"} << QStringList{} << QStringList{"header", "repeat", "glitch"}
+        << "carrier: 40.0 kHz, duty cycle: 33 %; 5 pulses and spaces, 7.4 ms; no known protocol" << QStringList{}
+        << 1;
+    QTest::newRow("a carrier given, no duty cycle")
+        << QByteArray("Odd      raw\ncarrier 40000\npulse 3000\nspace 1000\npulse 700\n")
+        << QStringList{"Odd | raw | butt1.but"} << QStringList{} << QStringList{}
+        << "carrier: 40.0 kHz, duty cycle: not given; 3 pulses and spaces, 4.7 ms; no known protocol"
+        << QStringList{} << 1;
     QTest::newRow("half a second, folded into rows of 120 ms")
-        << "Cool     air conditioner\n" + rawLine(airConditioner()) << QStringList{"Cool", "0", "120", "480", "600"}
-        << QStringList{"header"}
-        << "no carrier named, no duty cycle named; 851 pulses and spaces, 540.9 ms; no known protocol" << 5;
+        << "Cool     air conditioner\n" + rawLine(airConditioner()) << QStringList{"Cool | air conditioner | butt1.but"}
+        << QStringList{"0", "120", "480", "600"} << QStringList{"header"}
+        << "carrier: not given, duty cycle: not given; 851 pulses and spaces, 540.9 ms; no known protocol"
+        << QStringList{} << 5;
+
+    // An imported button's caption is the first 9 characters of its name, which its tooltip holds whole.
+    QTest::newRow("the whole name: caption and tooltip as the file gives them")
+        << QByteArray("\"AirCon 24AirCon 24 cool, from remote.ir\"\nscancode nec:0x408\n")
+        << QStringList{"AirCon 24 | AirCon 24 cool, from remote.ir | butt1.but"} << QStringList{} << QStringList{}
+        << "carrier: 38.0 kHz, duty cycle: not given; 67 pulses and spaces, 68.1 ms; NEC1 D=4 F=8" << necLegend << 1;
+    const QByteArray first(100, 'a'), second(100, 'b');
+    QTest::newRow("a name too long for a line goes on beneath it")
+        << "Long     " + first + " " + second + "\nscancode nec:0x408\n"
+        << QStringList{"Long | " + QString(first), QString(second) + " | butt1.but"} << QStringList{} << QStringList{}
+        << "carrier: 38.0 kHz, duty cycle: not given; 67 pulses and spaces, 68.1 ms; NEC1 D=4 F=8" << necLegend << 1;
 
     std::vector<std::uint32_t> withGlitches{90, 3000};
     withGlitches.insert(withGlitches.end(), necPress.begin(), necPress.end());
     withGlitches.insert(withGlitches.end(), {30000, 250});
     QTest::newRow("glitches before and after")
-        << "Glitchy  x\n" + rawLine(withGlitches) << QStringList{"passed over", "glitch", "repeat"} + necParts
-        << QStringList{}
-        << "no carrier named (the protocol's: 38.0 kHz), no duty cycle named; 75 pulses and spaces, 153.1 ms; "
-           "nec:0x408, and 1 repeat; a cut frame, repeat codes or a glitch before the first frame passed over; "
+        << "Glitchy  x\n" + rawLine(withGlitches) << QStringList{"Glitchy | x | butt1.but"}
+        << QStringList{"passed over", "glitch", "repeat"} + necParts << QStringList{}
+        << "carrier: not given (the protocol's is 38.0 kHz), duty cycle: not given; 75 pulses and spaces, 153.1 ms; "
+           "NEC1 D=4 F=8, and 1 repeat; a cut frame, repeat codes or a glitch before the first frame passed over; "
            "a glitch after the last frame passed over"
-        << 2;
+        << necLegend << 2;
     QTest::newRow("nec frames of a held key")
-        << QByteArray("Held     x\nscancode nec:0x408\nscancode nec:0x408\n")
+        << QByteArray("Held     x\nscancode nec:0x408\nscancode nec:0x408\n") << QStringList{"Held | x | butt1.but"}
         << QStringList{"NEC1 D=4 F=8", "NEC1 D=4 F=8 (repeat)"} + necParts << QStringList{"repeat", "glitch"}
-        << "carrier 38.0 kHz, no duty cycle named; 135 pulses and spaces, 176.1 ms; nec:0x408, and 1 repeat" << 2;
+        << "carrier: 38.0 kHz, duty cycle: not given; 135 pulses and spaces, 176.1 ms; NEC1 D=4 F=8, and 1 repeat"
+        << necLegend << 2;
 }
 
+// Beside what each row names, every picture keeps to one number base, and every band of a frame's parts
+// lies inside the frame's band of its row (the parts' band is 22 pixels beneath it).
 void TestPlot::picturesEachSignal()
 {
     QFETCH(QByteArray, file);
+    QFETCH(QStringList, heading);
     QFETCH(QStringList, labels);
     QFETCH(QStringList, absent);
     QFETCH(QString, info);
+    QFETCH(QStringList, legend);
     QFETCH(int, rows);
 
     const Picture picture = read(plotted({button(file)}));
     QCOMPARE(picture.error, QString());
+    QCOMPARE(picture.headings, heading);
     for (const QString &label : labels)
         QVERIFY2(picture.texts.contains(label), qPrintable(label + " missing from " + picture.texts.join(" | ")));
     for (const QString &label : absent)
         QVERIFY2(!picture.texts.contains(label), qPrintable(label));
     QCOMPARE(picture.infoLines, QStringList{info});
+    QCOMPARE(picture.legend, legend);
     QCOMPARE(picture.rows, rows);
+
+    for (const QString &text : picture.texts)
+        QVERIFY2(!text.contains(u"0x"), qPrintable(text));
+    for (const Band &part : picture.parts) {
+        const bool inside = std::ranges::any_of(picture.frames, [&](const Band &frame) {
+            return frame.y == part.y - 22 && part.x >= frame.x - 0.05 && part.x + part.width <= frame.x + frame.width + 0.05;
+        });
+        QVERIFY2(inside, qPrintable(QString("part at x %1, width %2").arg(part.x).arg(part.width)));
+    }
 }
 
-// Captions and file names hold any bytes: markup, quotes, control characters, broken UTF-8. The
-// picture stays well-formed and shows them as a message would.
+// Names (caption and tooltip) and file names hold any bytes: markup, quotes, control characters, broken
+// UTF-8. The picture stays well-formed and shows them as a message would.
 void TestPlot::textFromTheFilesIsEscaped_data()
 {
-    QTest::addColumn<QByteArray>("caption");
+    QTest::addColumn<QByteArray>("name"); // the caption, and the tooltip as well
     QTest::addColumn<QByteArray>("fileName");
-    QTest::addColumn<QString>("shownCaption");
+    QTest::addColumn<QString>("shownName");
     QTest::addColumn<QString>("shownFileName");
 
     QTest::newRow("markup") << QByteArray("<b>&amp;") << QByteArray("a&b<c>.but") << "<b>&amp;" << "a&b<c>.but";
@@ -197,18 +285,17 @@ void TestPlot::textFromTheFilesIsEscaped_data()
 
 void TestPlot::textFromTheFilesIsEscaped()
 {
-    QFETCH(QByteArray, caption);
+    QFETCH(QByteArray, name);
     QFETCH(QByteArray, fileName);
-    QFETCH(QString, shownCaption);
+    QFETCH(QString, shownName);
     QFETCH(QString, shownFileName);
 
     sampler::PlottedButton plottedButton = button("x\n+9000 -4500 +560\n");
-    plottedButton.caption = caption.toStdString();
+    plottedButton.label = {name.toStdString(), name.toStdString()};
     plottedButton.fileName = fileName.toStdString();
     const Picture picture = read(plotted({plottedButton}));
     QCOMPARE(picture.error, QString());
-    QVERIFY2(picture.texts.contains(shownCaption), qPrintable(picture.texts.join(" | ")));
-    QVERIFY2(picture.texts.contains(shownFileName), qPrintable(picture.texts.join(" | ")));
+    QCOMPARE(picture.headings, QStringList{shownName + " | " + shownName + " | " + shownFileName});
 }
 
 // Two recordings of one key side by side: the same blocks in each strip, on the scale the longest signal
