@@ -184,4 +184,41 @@ void showPaged(const Layout &layout, bool waitToClose, const StopFlag &stop)
     }
 }
 
+void waitToClose(const Layout &shown, const StopFlag &stop)
+{
+    const bool terminal = isatty(STDIN_FILENO) && isatty(STDOUT_FILENO);
+    std::optional<ResizeWatch> watch;
+    sigset_t mask = {};
+    if (terminal) {
+        watch.emplace();
+        mask = watch->waitMask();
+    } else {
+        sigprocmask(SIG_SETMASK, nullptr, &mask);
+    }
+    std::fputs("\n", stdout);
+    for (;;) {
+        std::fputs(closingPrompt, stdout);
+        std::fflush(stdout);
+        switch (waitForKey(mask, stop)) {
+        case Key::Enter:
+            return;
+        case Key::End:
+            std::fputs("\n", stdout);
+            std::fflush(stdout);
+            return;
+        case Key::Resized: {
+            const TerminalSize size = terminalSize(STDOUT_FILENO);
+            const std::vector<Line> lines = laidOut(shown, unsigned(size.columns));
+            // Two rows are kept: a blank one and the prompt's.
+            const std::size_t room = size.rows > 2 ? size.rows - 2 : lines.size();
+            std::fputs("\033[H\033[2J", stdout);
+            for (std::size_t i = lines.size() > room ? lines.size() - room : 0; i < lines.size(); ++i)
+                std::fputs(lines[i].text.c_str(), stdout);
+            std::fputs("\n", stdout);
+            break;
+        }
+        }
+    }
+}
+
 } // namespace sampler
