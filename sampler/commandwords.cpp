@@ -37,7 +37,7 @@ constexpr std::string_view describePurpose = "what button files hold";
 constexpr std::string_view protocolsWord = "protocols";
 constexpr std::string_view protocolsPurpose = "the protocols that code lines name";
 constexpr std::string_view importWord = "import";
-constexpr std::string_view importPurpose = "buttons from other IR tools' files";
+constexpr std::string_view importPurpose = "other tools' files as buttons";
 constexpr std::string_view exportWord = "export";
 constexpr std::string_view learnWord = "learn";
 constexpr std::string_view exportPurpose = "buttons as another tool's file";
@@ -382,8 +382,7 @@ std::vector<Usage> ownUsages()
     return usages;
 }
 
-// Lines of words and purposes, the purposes in one column behind the widest words; words wider than
-// `widest` have their purpose on a line of its own, in that column.
+// Lines of words and purposes, the purposes in one column behind the widest words up to `widest`.
 void appendAligned(std::vector<UsageLine> &lines, std::string_view firstLead, std::string_view lead,
                    const std::vector<Usage> &usages, std::size_t widest)
 {
@@ -393,13 +392,7 @@ void appendAligned(std::vector<UsageLine> &lines, std::string_view firstLead, st
     column += lead.size() + 2;
     for (std::size_t i = 0; i < usages.size(); ++i) {
         const auto &[words, purpose] = usages[i];
-        std::string line = std::string(i == 0 ? firstLead : lead) + words;
-        if (line.size() + 2 > column) {
-            lines.push_back({line, lead.size() + 2});
-            line.clear();
-        }
-        line.resize(column, ' ');
-        lines.push_back({line + std::string(purpose), column});
+        lines.push_back({std::string(i == 0 ? firstLead : lead) + words, std::string(purpose), column});
     }
 }
 
@@ -409,7 +402,7 @@ std::vector<UsageLine> usageLines()
 {
     std::vector<UsageLine> lines;
     appendAligned(lines, "usage: ", "       ", padUsages(), std::string_view("quorvane-sampler FILE q PORT !s =n +w").size());
-    lines.push_back({"Of its own, which the pad never sends:", 0});
+    lines.push_back({"Of its own, which the pad never sends:", "", 0});
     appendAligned(lines, "  ", "  ", ownUsages(), std::string_view("plot FILE... > FILE.svg").size());
     return lines;
 }

@@ -121,12 +121,14 @@ constexpr unsigned maxWaitCentiseconds = 360000;    // an hour
 // allowed, as a hand-edited setting may have them) within the ranges above.
 Result<Command> parseCommandWords(std::span<const std::string_view> words);
 
-// The four forms, a line each: "usage: quorvane-sampler FILE PORT   play the sample stored in FILE", ...
-// `purpose` is the column where what the form does begins, for a line broken to fit a terminal.
+// Every form, a line each: "usage: quorvane-sampler FILE PORT" and "play the sample stored in FILE", ...
+// The purpose goes in `column`; words that reach into it have their purpose behind them where the line
+// has room, else on a line of its own.
 struct UsageLine
 {
-    std::string text;
-    std::size_t purpose = 0;
+    std::string words; // with the lead, "usage: " or blanks
+    std::string purpose;
+    std::size_t column = 0;
 };
 std::vector<UsageLine> usageLines();
 

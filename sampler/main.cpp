@@ -50,7 +50,7 @@ void waitForEnterWhenAsked(sampler::StopFlag &stop)
     if (!sampler::closingWaitAsked())
         return;
     stop = 0;
-    sampler::waitToClose(sampler::shownOnTerminal, stop);
+    sampler::waitToClose(sampler::shownOnTerminal, sampler::shownWidth(), stop);
 }
 
 // The pad asks for a notification where nobody sees standard error (a play runs without a window); a

@@ -15,23 +15,34 @@ namespace {
 constexpr std::size_t kept = 500;
 
 // One terminal per process, as the process has one standard output and one standard error.
-std::deque<Paragraph> &shown()
+struct Shown
 {
-    static std::deque<Paragraph> paragraphs;
-    return paragraphs;
+    std::deque<Paragraph> paragraphs;
+    std::size_t width = 0;
+    bool widthsDiffer = false;
+};
+
+Shown &shown()
+{
+    static Shown terminal;
+    return terminal;
 }
 
 } // namespace
 
 void show(std::FILE *out, Paragraph paragraph)
 {
-    std::fputs(paragraph(terminalSize(fileno(out)).columns).c_str(), out);
+    const std::size_t width = terminalSize(fileno(out)).columns;
+    std::fputs(paragraph(width).c_str(), out);
     std::fflush(out);
     if (!isatty(fileno(out)))
         return;
-    shown().push_back(std::move(paragraph));
-    if (shown().size() > kept)
-        shown().pop_front();
+    Shown &terminal = shown();
+    terminal.widthsDiffer = terminal.widthsDiffer || (!terminal.paragraphs.empty() && width != terminal.width);
+    terminal.width = width;
+    terminal.paragraphs.push_back(std::move(paragraph));
+    if (terminal.paragraphs.size() > kept)
+        terminal.paragraphs.pop_front();
 }
 
 void say(std::FILE *out, std::string_view message, std::optional<std::size_t> hang)
@@ -48,9 +59,14 @@ void say(std::FILE *out, std::string_view message, std::optional<std::size_t> ha
 std::vector<std::string> shownOnTerminal(unsigned width)
 {
     std::vector<std::string> paragraphs;
-    for (const Paragraph &paragraph : shown())
+    for (const Paragraph &paragraph : shown().paragraphs)
         paragraphs.push_back(paragraph(width));
     return paragraphs;
+}
+
+std::size_t shownWidth()
+{
+    return shown().widthsDiffer ? 0 : shown().width;
 }
 
 } // namespace sampler

@@ -26,4 +26,8 @@ void say(std::FILE *out, std::string_view message, std::optional<std::size_t> ha
 // What was shown on a terminal, laid out again for `width`: a paragraph each, oldest first.
 std::vector<std::string> shownOnTerminal(unsigned width);
 
+// The width that everything shown on a terminal was laid out for; 0 when nothing was shown there, or when
+// the window changed size between paragraphs.
+std::size_t shownWidth();
+
 } // namespace sampler

@@ -302,7 +302,7 @@ void TestCommandWords::theUsageNamesEveryOption()
 {
     QString usage;
     for (const sampler::UsageLine &line : sampler::usageLines())
-        usage += QString::fromStdString(line.text) + u'\n';
+        usage += QString::fromStdString(line.words) + u'\n';
     for (const char *word : {"--from N", "--replace", "--again", "--signals N-M,...", "--list", "--version", "--help",
                              "describe FILE...", "export FORMAT FILE...", "learn PORT", "plot FILE...", "protocols"})
         QVERIFY2(usage.contains(QLatin1String(word)), word);

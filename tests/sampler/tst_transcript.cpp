@@ -58,6 +58,7 @@ class TestTranscript : public QObject
     Q_OBJECT
 
 private slots:
+    void theWidthShownIsOneOrNone(); // first: what a process showed is kept for the rest of its life
     void aMessageFitsTheTerminalAsItIsWhenSaid();
     void whatWasShownIsLaidOutAgainForAnotherWidth();
     void aMessageElsewhereStaysAsWritten();
@@ -103,6 +104,19 @@ void TestTranscript::aMessageElsewhereStaysAsWritten()
     QCOMPARE(std::string(printed, size), message + '\n');
     std::free(printed);
     QCOMPARE(sampler::shownOnTerminal(80).size(), before); // nothing on a terminal to lay out again
+}
+
+void TestTranscript::theWidthShownIsOneOrNone()
+{
+    PseudoTerminal terminal(70);
+    QVERIFY(terminal.shown);
+    sampler::say(terminal.shown, "a few words");
+    sampler::say(terminal.shown, "and a few more");
+    QCOMPARE(sampler::shownWidth(), std::size_t(70));
+    terminal.resize(90);
+    sampler::say(terminal.shown, "after the window grew");
+    terminal.written();
+    QCOMPARE(sampler::shownWidth(), std::size_t(0));
 }
 
 QTEST_APPLESS_MAIN(TestTranscript)
