@@ -121,7 +121,9 @@ struct Runner
                 notices.push_back(failure->message + "; left out");
                 continue;
             }
-            std::fputs(std::get<std::string>(described).c_str(), stdout);
+            // On a terminal, a broken line goes on in the column of the values.
+            const std::string &text = std::get<std::string>(described);
+            say(stdout, std::string_view(text).substr(0, text.size() - 1), 11);
         }
         std::fflush(stdout);
         printNotices(notices);
