@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <limits>
+#include <optional>
 
 namespace sampler {
 namespace {
@@ -409,26 +410,24 @@ std::vector<UsageLine> usageLines()
 
 std::string usageOf(std::span<const std::string_view> words)
 {
-    Usage usage = padUsages().front();
     const std::string_view first = words.empty() ? std::string_view() : words[0];
     const bool listing = std::find(words.begin(), words.end(), "--list") != words.end();
-    if (first == "?" || first == "--help" || first == "-h") {
-        usage = padUsages().back();
-    } else if (first == versionWord || first == describeWord || first == protocolsWord || first == importWord
-               || first == exportWord || first == learnWord || first == plotWord) {
-        for (const OwnForm &form : ownForms) {
-            const bool sameWord = form.words.substr(0, form.words.find(' ')) == first;
-            if (sameWord && (first != importWord || form.words.starts_with("import --list") == listing)) {
-                usage = {"quorvane-sampler " + std::string(form.words), form.purpose};
-                break;
-            }
+    std::optional<Usage> usage;
+    for (const OwnForm &form : ownForms) {
+        const bool itsWord = form.words.substr(0, form.words.find(' ')) == first;
+        if (itsWord && (first != importWord || form.words.starts_with("import --list") == listing)) {
+            usage = Usage{"quorvane-sampler " + std::string(form.words), form.purpose};
+            break;
         }
-    } else if (words.size() > 1 && words[1] == "q") {
-        usage = padUsages()[1];
-    } else if (!words.empty() && &likeliestForm(words) == &screenForm) {
-        usage = padUsages()[2];
     }
-    return "usage: " + usage.first + "  " + std::string(usage.second)
+    if (first == "?" || first == "--help" || first == "-h")
+        usage = padUsages().back();
+    if (!usage) {
+        const bool recording = words.size() > 1 && words[1] == "q";
+        const bool screen = !recording && !words.empty() && &likeliestForm(words) == &screenForm;
+        usage = padUsages()[recording ? 1 : screen ? 2 : 0];
+    }
+    return "usage: " + usage->first + "  " + std::string(usage->second)
            + "\nquorvane-sampler --help shows every form and what its words mean.";
 }
 
