@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <limits>
+#include <optional>
 
 namespace sampler {
 namespace {
@@ -28,16 +29,16 @@ constexpr Form playForm{playSlots, "play the sample stored in FILE"};
 constexpr Form recordForm{recordSlots, "record a new sample into FILE"};
 constexpr Form screenForm{screenSlots, "the sample screen, until Ctrl+C"};
 constexpr std::array forms{playForm, recordForm, screenForm};
-constexpr std::string_view helpWords = "?";
+constexpr std::string_view helpWords = "? or --help";
 constexpr std::string_view helpPurpose = "this help";
 constexpr std::string_view versionWord = "--version";
 // The pad's button files are buttN.but, so no form it sends begins with one of these words.
 constexpr std::string_view describeWord = "describe";
-constexpr std::string_view describePurpose = "what a button file holds";
+constexpr std::string_view describePurpose = "what button files hold";
 constexpr std::string_view protocolsWord = "protocols";
 constexpr std::string_view protocolsPurpose = "the protocols that code lines name";
 constexpr std::string_view importWord = "import";
-constexpr std::string_view importPurpose = "buttons from other IR tools' files";
+constexpr std::string_view importPurpose = "other tools' files as buttons";
 constexpr std::string_view exportWord = "export";
 constexpr std::string_view learnWord = "learn";
 constexpr std::string_view exportPurpose = "buttons as another tool's file";
@@ -241,6 +242,8 @@ Result<Command> parseImport(std::span<const std::string_view> words)
     for (; at < words.size() && words[at].starts_with("--"); ++at) {
         if (words[at] == "--replace") {
             command.replace = true;
+        } else if (words[at] == "--again") {
+            command.again = true;
         } else if (words[at] == "--list") {
             command.list = true;
         } else if (words[at] == "--signals") {
@@ -259,15 +262,24 @@ Result<Command> parseImport(std::span<const std::string_view> words)
             ++at;
         } else {
             return usageError("word " + quoted(words[at])
-                              + ": expected --from N, --replace, --signals N-M, --list or a file to import");
+                              + ": expected --from N, --replace, --again, --signals N-M, --list or a file to import");
         }
     }
-    if (command.list && (command.replace || command.from != 1))
-        return usageError("--list writes no button: it takes no --from or --replace");
+    if (command.list && (command.replace || command.again || command.from != 1))
+        return usageError("--list writes no button: it takes no --from, --replace or --again");
     if (at == words.size())
         return usageError("after " + quoted(at ? words[at - 1] : importWord) + ": missing the files to import");
     command.files.assign(words.begin() + std::ptrdiff_t(at), words.end());
     return command;
+}
+
+// A play or the sample screen, whichever the words look more like; of two alike, the one of their length.
+const Form &likeliestForm(std::span<const std::string_view> words)
+{
+    const int playScore = resemblance(words, playForm), screenScore = resemblance(words, screenForm);
+    return screenScore > playScore || (screenScore == playScore && words.size() == screenForm.slots.size())
+               ? screenForm
+               : playForm;
 }
 
 } // namespace
@@ -278,7 +290,7 @@ Result<Command> parseCommandWords(std::span<const std::string_view> words)
         return usageError("no words: give a button file and a port to play, or ? for help");
     if (words[0] == "?" || words[0] == "--help" || words[0] == "-h") {
         if (words.size() > 1)
-            return usageError("word " + quoted(words[1]) + ": nothing may follow ?");
+            return usageError("word " + quoted(words[1]) + ": nothing may follow " + std::string(words[0]));
         return HelpCommand{};
     }
     if (words[0] == versionWord) {
@@ -287,10 +299,9 @@ Result<Command> parseCommandWords(std::span<const std::string_view> words)
         return VersionCommand{};
     }
     if (words[0] == describeWord) {
-        if (words.size() != 2)
-            return usageError(words.size() < 2 ? "after \"describe\": missing the button file"
-                                                : "word " + quoted(words[2]) + ": one word too many for describe FILE");
-        return DescribeCommand{std::string(words[1])};
+        if (words.size() < 2)
+            return usageError("after \"describe\": missing the button files");
+        return DescribeCommand{{words.begin() + 1, words.end()}};
     }
     if (words[0] == protocolsWord) {
         if (words.size() > 1)
@@ -321,13 +332,8 @@ Result<Command> parseCommandWords(std::span<const std::string_view> words)
             return RecordCommand{std::move(given->file), given->port, given->parameters};
         return std::get<Failure>(std::move(filled));
     }
-    // Otherwise a play or the sample screen, whichever the words look more like; of two alike, the one of
-    // their length.
-    const int playScore = resemblance(words, playForm), screenScore = resemblance(words, screenForm);
-    const Form *likeliest = screenScore > playScore
-                                    || (screenScore == playScore && words.size() == screenForm.slots.size())
-                                ? &screenForm
-                                : &playForm;
+    // Otherwise a play or the sample screen.
+    const Form *likeliest = &likeliestForm(words);
     auto filled = fillForm(words, *likeliest);
     if (auto *failure = std::get_if<Failure>(&filled))
         return std::move(*failure);
@@ -343,18 +349,51 @@ namespace {
 
 using Usage = std::pair<std::string, std::string_view>; // the words, what they do
 
-// Lines of words and purposes, the purposes in one column behind the widest words.
-void appendAligned(std::vector<UsageLine> &lines, std::string_view firstLead, std::string_view lead,
-                   const std::vector<Usage> &usages)
+// The sampler's own forms, which the pad never sends, each behind its first word.
+struct OwnForm
 {
-    std::size_t widest = 0;
+    std::string_view words;
+    std::string_view purpose;
+};
+const std::array ownForms{
+    OwnForm{"describe FILE...", describePurpose},
+    OwnForm{"protocols", protocolsPurpose},
+    OwnForm{"import [--from N] [--replace] [--again] [--signals N-M,...] FILE...", importPurpose},
+    OwnForm{"import --list [--signals N-M,...] FILE...", "the signals that import would take, numbered"},
+    OwnForm{"export FORMAT FILE...", exportPurpose},
+    OwnForm{"learn PORT [--from N]", "a remote learned key by key"},
+    OwnForm{"plot FILE... > FILE.svg", plotPurpose},
+    OwnForm{"--version", "the version"},
+};
+
+std::vector<Usage> padUsages()
+{
+    std::vector<Usage> usages;
+    for (const Form &form : forms)
+        usages.emplace_back("quorvane-sampler " + formWords(form), form.purpose);
+    usages.emplace_back("quorvane-sampler " + std::string(helpWords), helpPurpose);
+    return usages;
+}
+
+std::vector<Usage> ownUsages()
+{
+    std::vector<Usage> usages;
+    for (const OwnForm &form : ownForms)
+        usages.emplace_back(std::string(form.words), form.purpose);
+    return usages;
+}
+
+// Lines of words and purposes, the purposes in one column behind the widest words up to `widest`.
+void appendAligned(std::vector<UsageLine> &lines, std::string_view firstLead, std::string_view lead,
+                   const std::vector<Usage> &usages, std::size_t widest)
+{
+    std::size_t column = 0;
     for (const auto &[words, purpose] : usages)
-        widest = std::max(widest, words.size());
+        column = std::max(column, std::min(words.size(), widest));
+    column += lead.size() + 2;
     for (std::size_t i = 0; i < usages.size(); ++i) {
         const auto &[words, purpose] = usages[i];
-        const std::string_view start = i == 0 ? firstLead : lead;
-        lines.push_back({std::string(start) + words + std::string(widest + 2 - words.size(), ' ') + std::string(purpose),
-                         start.size() + widest + 2});
+        lines.push_back({std::string(i == 0 ? firstLead : lead) + words, std::string(purpose), column});
     }
 }
 
@@ -362,33 +401,34 @@ void appendAligned(std::vector<UsageLine> &lines, std::string_view firstLead, st
 
 std::vector<UsageLine> usageLines()
 {
-    std::vector<Usage> padForms;
-    for (const Form &form : forms)
-        padForms.emplace_back("quorvane-sampler " + formWords(form), form.purpose);
-    padForms.emplace_back("quorvane-sampler " + std::string(helpWords), helpPurpose);
-    const std::vector<Usage> ownForms{
-        {std::string(describeWord) + " FILE", describePurpose},
-        {std::string(protocolsWord), protocolsPurpose},
-        {std::string(importWord) + " [--from N] [--replace] FILE...", importPurpose},
-        {std::string(exportWord) + " FORMAT FILE...", exportPurpose},
-        {std::string(learnWord) + " PORT [--from N]", "a remote learned key by key"},
-        {std::string(plotWord) + " FILE... > FILE.svg", plotPurpose},
-        {std::string(versionWord), "the version"},
-    };
     std::vector<UsageLine> lines;
-    appendAligned(lines, "usage: ", "       ", padForms);
-    lines.push_back({"Of its own, which the pad never sends:", 0});
-    appendAligned(lines, "  ", "  ", ownForms);
+    appendAligned(lines, "usage: ", "       ", padUsages(), std::string_view("quorvane-sampler FILE q PORT !s =n +w").size());
+    lines.push_back({"Of its own, which the pad never sends:", "", 0});
+    appendAligned(lines, "  ", "  ", ownUsages(), std::string_view("plot FILE... > FILE.svg").size());
     return lines;
 }
 
-std::string usageSummary()
+std::string usageOf(std::span<const std::string_view> words)
 {
-    std::string summary;
-    for (const UsageLine &line : usageLines())
-        summary += line.text + '\n';
-    return summary + "(the pad starts it as pulsrec.exe; PORT is C1, C2, ...; !s silence in ms,\n"
-                     " =n values kept, +w wait in 1/100 s)\n";
+    const std::string_view first = words.empty() ? std::string_view() : words[0];
+    const bool listing = std::find(words.begin(), words.end(), "--list") != words.end();
+    std::optional<Usage> usage;
+    for (const OwnForm &form : ownForms) {
+        const bool itsWord = form.words.substr(0, form.words.find(' ')) == first;
+        if (itsWord && (first != importWord || form.words.starts_with("import --list") == listing)) {
+            usage = Usage{"quorvane-sampler " + std::string(form.words), form.purpose};
+            break;
+        }
+    }
+    if (first == "?" || first == "--help" || first == "-h")
+        usage = padUsages().back();
+    if (!usage) {
+        const bool recording = words.size() > 1 && words[1] == "q";
+        const bool screen = !recording && !words.empty() && &likeliestForm(words) == &screenForm;
+        usage = padUsages()[recording ? 1 : screen ? 2 : 0];
+    }
+    return "usage: " + usage->first + "  " + std::string(usage->second)
+           + "\nquorvane-sampler --help shows every form and what its words mean.";
 }
 
 namespace {

@@ -56,7 +56,7 @@ struct LearnCommand
 // A command of the sampler alone, which the pad never sends: what a button file holds.
 struct DescribeCommand
 {
-    std::string file; // any path: describing only reads
+    std::vector<std::string> files; // any paths: describing only reads
 };
 
 // The protocols that code lines and import know, by their names and parameters.
@@ -80,6 +80,7 @@ struct ImportCommand
     std::vector<std::string> files;
     bool list = false;
     std::vector<SignalRange> signalNumbers = {}; // only these numbers; every signal when empty
+    bool again = false; // a signal that a button holds already, imported from the same line, goes on another
 };
 
 // Button files written to standard output in another tool's format ("flipper", "pronto", ...).
@@ -110,26 +111,30 @@ constexpr unsigned maxSampleSize = maxSignalValues; // as many values as a sampl
 constexpr unsigned maxWaitCentiseconds = 360000;    // an hour
 
 // The words after the program name, exactly as the pad sends them:
-//   FILE PORT | FILE q PORT !s =n +w | PORT !s =n +w | ?
-// and the sampler's own, which the pad never sends: describe FILE, protocols, import [--from N] [--replace]
-// [--signals N-M,...] FILE..., import --list [--signals N-M,...] FILE..., export FORMAT FILE..., plot FILE...
+//   FILE PORT | FILE q PORT !s =n +w | PORT !s =n +w | ? (or --help)
+// and the sampler's own, which the pad never sends: describe FILE..., protocols, import [--from N] [--replace]
+// [--again] [--signals N-M,...] FILE..., import --list [--signals N-M,...] FILE..., export FORMAT FILE...,
+// learn PORT [--from N], plot FILE..., --version
 // Anything else is EX_USAGE with a line that names the offending word. FILE is a plain file name in the
 // current folder: a word with a slash, or "." or "..", is a usage error. PORT is "C" and a decimal number
 // from 1 without a sign or leading zeros; each parameter is its marker and decimal digits (leading zeros
 // allowed, as a hand-edited setting may have them) within the ranges above.
 Result<Command> parseCommandWords(std::span<const std::string_view> words);
 
-// The four forms, a line each: "usage: quorvane-sampler FILE PORT   play the sample stored in FILE", ...
-// `purpose` is the column where what the form does begins, for a line broken to fit a terminal.
+// Every form, a line each: "usage: quorvane-sampler FILE PORT" and "play the sample stored in FILE", ...
+// The purpose goes in `column`; words that reach into it have their purpose behind them where the line
+// has room, else on a line of its own.
 struct UsageLine
 {
-    std::string text;
-    std::size_t purpose = 0;
+    std::string words; // with the lead, "usage: " or blanks
+    std::string purpose;
+    std::size_t column = 0;
 };
 std::vector<UsageLine> usageLines();
 
-// The four forms in a few lines, for usage errors.
-std::string usageSummary();
+// For a usage error: the usage line of the one form that the words concern (the likeliest where the pad's
+// forms are alike), and where every form is told: two lines, without a line end.
+std::string usageOf(std::span<const std::string_view> words);
 
 // The command line that records into the file of a play or a recording, as a user types it:
 // "quorvane-sampler FILE q PORT !s =n +w" with the command's own port and parameters, a play's being the

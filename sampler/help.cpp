@@ -61,8 +61,20 @@ std::vector<std::string> helpParagraphs(unsigned width)
     std::vector<std::string> paragraphs;
     for (const HelpLine &line : padLines)
         paragraphs.push_back(wrapText(line.text, width, hang(line.hang)));
-    for (const UsageLine &line : usageLines())
-        paragraphs.push_back(wrapText(line.text, width, hang(line.purpose)));
+    for (const UsageLine &line : usageLines()) {
+        if (line.purpose.empty()) {
+            paragraphs.push_back(wrapText(line.words, width, hang(0)));
+        } else if (line.words.size() + 2 <= line.column) {
+            paragraphs.push_back(wrapText(line.words + std::string(line.column - line.words.size(), ' ') + line.purpose,
+                                          width, hang(line.column)));
+        } else if (line.words.size() + 2 + line.purpose.size() <= width) {
+            paragraphs.push_back(line.words + "  " + line.purpose + '\n');
+        } else {
+            const std::size_t lead = line.words.find_first_not_of(' ');
+            paragraphs.push_back(wrapText(line.words, width, hang(lead + 2))
+                                 + wrapText(std::string(line.column, ' ') + line.purpose, width, hang(line.column)));
+        }
+    }
     for (const HelpLine &line : wordLines)
         paragraphs.push_back(wrapText(line.text, width, hang(line.hang)));
     return paragraphs;

@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <map>
 #include <variant>
 
 namespace sampler {
@@ -138,7 +139,7 @@ std::string withoutButton(const std::string &message, const std::string &button)
     return message.starts_with(button) ? "its button" + message.substr(button.size()) : message;
 }
 
-// Where --signals names no signal of the files: a notice that says how many they hold.
+// Where --signals names no signal of the files: a notice that says which numbers they have.
 void noteEmptySelection(const ImportCommand &command, std::size_t selectedItems, std::size_t items,
                         std::vector<std::string> &notices)
 {
@@ -148,8 +149,37 @@ void noteEmptySelection(const ImportCommand &command, std::size_t selectedItems,
     for (const SignalRange &range : command.signalNumbers)
         ranges += (ranges.empty() ? "" : ",") + std::to_string(range.first)
                   + (range.last > range.first ? "-" + std::to_string(range.last) : "");
-    notices.push_back("no entry has the numbers " + ranges + ": the files hold " + std::to_string(items)
-                      + " (import --list numbers them)");
+    const bool one = command.signalNumbers.size() == 1 && command.signalNumbers[0].first == command.signalNumbers[0].last;
+    const std::string has = items == 0   ? "the files hold no signals"
+                            : items == 1 ? "the files hold only signal 1"
+                                         : "the files' signals are numbered 1 to " + std::to_string(items);
+    notices.push_back((one ? "there is no signal " : "there are no signals ") + ranges + ": " + has
+                      + " (import --list shows them)");
+}
+
+// "3 of 4 signals imported.", and as a person says it where none were.
+std::string countText(std::size_t done, std::size_t total, const std::string &did, const std::string &didNot)
+{
+    if (total == 0)
+        return "No signals to import.";
+    if (done > 0)
+        return std::to_string(done) + " of " + counted(total) + " " + did + ".";
+    return total == 1 ? "The one signal " + didNot + "." : "None of the " + counted(total) + " " + did + ".";
+}
+
+// The imported signals that buttons 1 to 50 hold: the body below the head line, which names its source.
+std::map<std::string, unsigned> importedBodies()
+{
+    std::map<std::string, unsigned> bodies;
+    for (unsigned button = 1; button <= buttonCount; ++button) {
+        const auto text = readWholeFile(buttonFile(button), maxSampleFileBytes);
+        if (const auto *content = std::get_if<std::string>(&text); content && content->find('\n') != std::string::npos) {
+            const std::string body = content->substr(content->find('\n') + 1);
+            if (body.starts_with("# imported from "))
+                bodies.emplace(body, button);
+        }
+    }
+    return bodies;
 }
 
 // What a button filled with the entry holds, or why no button may hold it, said of the entry.
@@ -193,11 +223,31 @@ Result<void> listSignals(const ImportCommand &command, std::FILE *out, std::vect
         std::fprintf(out, "%-7zu %-24s  %-30s  %s\n", item.number, printable(entry.name).c_str(),
                      printable(body.holds).c_str(), whereFrom(entry).c_str());
     }
-    std::fprintf(out, "%zu of %s can be imported.\n", importable, counted(signalCount).c_str());
+    std::fprintf(out, "%s\n", countText(importable, signalCount, "can be imported", "cannot be imported").c_str());
     noteEmptySelection(command, listed, items.size(), notices);
-    if (notices.empty())
-        return std::nullopt;
-    return Failure{EX_DATAERR, "the lines above say what was not listed and why"};
+    if (!notices.empty())
+        return Failure{EX_DATAERR, "the lines above say what was not listed and why"};
+    if (importable == 0) // a listing that promises nothing fails as the import would
+        return Failure{EX_DATAERR, signalCount == 0 ? "the files hold no signals" : "the table above says why"};
+    return std::nullopt;
+}
+
+// How an import ended: skipped signals, signals that found no button and files not read fail it.
+Result<void> importResult(std::size_t skipped, std::size_t leftOut, std::size_t filesNotRead, bool noticed)
+{
+    std::vector<std::string> parts;
+    if (skipped)
+        parts.push_back(counted(skipped) + (skipped == 1 ? " was" : " were") + " skipped");
+    if (leftOut)
+        parts.push_back(counted(leftOut) + " found no free button");
+    if (filesNotRead)
+        parts.push_back(std::to_string(filesNotRead) + (filesNotRead == 1 ? " file was" : " files were") + " not read");
+    if (parts.empty()) // an error that refuses no signal, such as a file that holds none
+        return noticed ? Failure{EX_DATAERR, "the lines above say what was not imported and why"} : Result<void>();
+    std::string message;
+    for (std::size_t at = 0; at < parts.size(); ++at)
+        message += (at == 0 ? "" : at + 1 == parts.size() ? " and " : ", ") + parts[at];
+    return Failure{EX_DATAERR, message + "; the lines above say which and why"};
 }
 
 } // namespace
@@ -211,7 +261,8 @@ Result<void> importButtons(const ImportCommand &command, std::FILE *out, std::ve
     const std::size_t filesNotRead = notices.size() - noticesBefore;
 
     std::size_t imported = 0, total = 0, skipped = 0, selectedItems = 0;
-    std::vector<std::size_t> leftOut;
+    std::map<std::string, unsigned> held = importedBodies();
+    std::vector<std::size_t> leftOut, alreadyHeld;
     std::string firstLeftOut;
     unsigned button = command.from;
     for (const Item &item : items) {
@@ -228,13 +279,19 @@ Result<void> importButtons(const ImportCommand &command, std::FILE *out, std::ve
         ++total;
         while (button <= buttonCount && !command.replace && exists(buttonFile(button)))
             ++button;
+        const Body body = bodyOf(entry);
+        // The same entry of the same file a second time is a second button that plays the same.
+        if (const auto same = held.find(body.text);
+            !command.again && same != held.end() && !(command.replace && same->second == button)) {
+            alreadyHeld.push_back(same->second);
+            continue;
+        }
         if (button > buttonCount) {
             if (leftOut.empty())
                 firstLeftOut = whereFrom(entry);
             leftOut.push_back(item.number);
             continue;
         }
-        const Body body = bodyOf(entry);
         const Result<std::string> made = buttonContent(entry, body);
         if (const auto *failure = std::get_if<Failure>(&made)) {
             notices.push_back(whereFrom(entry) + ": " + failure->message + "; skipped");
@@ -247,6 +304,8 @@ Result<void> importButtons(const ImportCommand &command, std::FILE *out, std::ve
             ++skipped;
             continue;
         }
+        std::erase_if(held, [button](const auto &heldBody) { return heldBody.second == button; });
+        held.emplace(body.text, button);
         if (imported++ == 0)
             std::fprintf(out, "%-10s %-9s  %-30s  %s\n", "button", "caption", "holds", "from");
         std::fprintf(out, "%-10s %-9s  %-30s  %s\n", buttonFile(button).c_str(),
@@ -259,22 +318,19 @@ Result<void> importButtons(const ImportCommand &command, std::FILE *out, std::ve
                           + " to " + std::to_string(buttonCount) + ", from " + firstLeftOut + " on; import "
                           + (leftOut.size() == 1 ? "it" : "them") + " into another folder with --signals "
                           + rangesText(leftOut) + " (import --list numbers every signal)");
-    std::fprintf(out, "%zu of %s imported.\n", imported, counted(total).c_str());
+    std::fprintf(out, "%s\n", countText(imported, total, "imported", "was not imported").c_str());
     noteEmptySelection(command, selectedItems, items.size(), notices);
 
-    std::vector<std::string> parts;
-    if (skipped)
-        parts.push_back(counted(skipped) + (skipped == 1 ? " was" : " were") + " skipped");
-    if (!leftOut.empty())
-        parts.push_back(counted(leftOut.size()) + " found no free button");
-    if (filesNotRead)
-        parts.push_back(std::to_string(filesNotRead) + (filesNotRead == 1 ? " file was" : " files were") + " not read");
-    if (parts.empty()) // an error that refuses no signal, such as a file that holds none
-        return notices.empty() ? Result<void>() : Failure{EX_DATAERR, "the lines above say what was not imported and why"};
-    std::string message;
-    for (std::size_t at = 0; at < parts.size(); ++at)
-        message += (at == 0 ? "" : at + 1 == parts.size() ? " and " : ", ") + parts[at];
-    return Failure{EX_DATAERR, message + "; the lines above say which and why"};
+    Result<void> result = importResult(skipped, leftOut.size(), filesNotRead, !notices.empty());
+    if (!alreadyHeld.empty()) {
+        std::sort(alreadyHeld.begin(), alreadyHeld.end());
+        const bool one = alreadyHeld.size() == 1;
+        notices.push_back((one ? "button " : "buttons ") + rangesText(alreadyHeld) + " already "
+                          + (one ? "holds one" : "hold " + std::to_string(alreadyHeld.size())) + " of these signals, "
+                          + "imported from the same " + (one ? "line" : "lines") + "; not imported again (--again "
+                          + "imports " + (one ? "it" : "them") + " once more)");
+    }
+    return result;
 }
 
 } // namespace sampler

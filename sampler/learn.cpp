@@ -3,6 +3,7 @@
 #include "deviceclaim.h"
 #include "quoted.h"
 #include "receiver.h"
+#include "transcript.h"
 #include "record.h"
 #include "samplefile.h"
 #include "textfile.h"
@@ -127,8 +128,7 @@ public:
 
     void say(const std::string &text)
     {
-        std::fprintf(m_out, "%s\n", text.c_str());
-        std::fflush(m_out);
+        sampler::say(m_out, text);
     }
 
 private:

@@ -6,6 +6,7 @@
 #include "run.h"
 #include "stopsignals.h"
 #include "textfile.h"
+#include "transcript.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -42,15 +43,14 @@ const char *notificationSummary(const sampler::Command *command)
     return "Sample screen not shown";
 }
 
-void waitForEnterWhenAsked()
+// What the run said stays readable until Enter, laid out again when the window changes size (as a terminal
+// does when it maximizes after the sampler started). A Ctrl+C that ended the run does not end the wait.
+void waitForEnterWhenAsked(sampler::StopFlag &stop)
 {
     if (!sampler::closingWaitAsked())
         return;
-    std::fputs("\n", stdout);
-    std::fputs(sampler::closingPrompt, stdout);
-    std::fflush(stdout);
-    for (int c = std::getchar(); c != '\n' && c != EOF; c = std::getchar()) {
-    }
+    stop = 0;
+    sampler::waitToClose(sampler::shownOnTerminal, sampler::shownWidth(), stop);
 }
 
 // The pad asks for a notification where nobody sees standard error (a play runs without a window); a
@@ -89,7 +89,7 @@ void addUserProtocols(std::string_view name)
         refused = sampler::addUserProtocols(std::get<std::string>(text), path);
     }
     for (const sampler::Failure &failure : refused)
-        std::fprintf(stderr, "%s: warning: %s\n", sampler::printable(name).c_str(), printableLines(failure.message).c_str());
+        sampler::say(stderr, sampler::printable(name) + ": warning: " + printableLines(failure.message));
 }
 
 } // namespace
@@ -104,10 +104,11 @@ int main(int argc, char **argv)
     const auto parsed = sampler::parseCommandWords(words);
     const auto *command = std::get_if<sampler::Command>(&parsed);
 
+    sampler::StopFlag &stop = sampler::installStopHandlers();
     std::optional<sampler::Failure> failure;
     if (command) {
         addUserProtocols(name);
-        failure = sampler::runCommand(*command, sampler::installStopHandlers());
+        failure = sampler::runCommand(*command, stop);
     }
     else
         failure = std::get<sampler::Failure>(parsed);
@@ -118,9 +119,9 @@ int main(int argc, char **argv)
 
     if (failure) {
         std::fflush(stdout);
-        std::fprintf(stderr, "%s: %s\n", sampler::printable(name).c_str(), printableLines(failure->message).c_str());
+        sampler::say(stderr, sampler::printable(name) + ": " + printableLines(failure->message));
         if (!command)
-            std::fputs(sampler::usageSummary().c_str(), stderr);
+            sampler::say(stderr, sampler::usageOf(words), std::string_view("usage: ").size());
         // A notification carries the reason's first line; the lines after it say how to mend it.
         if (notificationWanted()) {
             const std::string reason = sampler::printable(failure->message.substr(0, failure->message.find('\n')));
@@ -129,6 +130,6 @@ int main(int argc, char **argv)
     }
     // The help waits as it pages.
     if (!command || !std::holds_alternative<sampler::HelpCommand>(*command))
-        waitForEnterWhenAsked();
+        waitForEnterWhenAsked(stop);
     return failure ? failure->status : 0;
 }

@@ -184,4 +184,43 @@ void showPaged(const Layout &layout, bool waitToClose, const StopFlag &stop)
     }
 }
 
+void waitToClose(const Layout &shown, std::size_t shownWidth, const StopFlag &stop)
+{
+    const bool terminal = isatty(STDIN_FILENO) && isatty(STDOUT_FILENO);
+    std::optional<ResizeWatch> watch;
+    sigset_t mask = {};
+    if (terminal) {
+        watch.emplace();
+        mask = watch->waitMask();
+    } else {
+        sigprocmask(SIG_SETMASK, nullptr, &mask);
+    }
+    // A window that grew before the watch began, as one that maximizes just after the sampler spoke.
+    bool redraw = terminal && shownWidth != 0 && terminalSize(STDOUT_FILENO).columns != shownWidth;
+    if (!redraw)
+        std::fputs("\n", stdout);
+    for (;;) {
+        if (redraw) {
+            const TerminalSize size = terminalSize(STDOUT_FILENO);
+            const std::vector<Line> lines = laidOut(shown, unsigned(size.columns));
+            // Two rows are kept: a blank one and the prompt's.
+            const std::size_t room = size.rows > 2 ? size.rows - 2 : lines.size();
+            std::fputs("\033[H\033[2J", stdout);
+            for (std::size_t i = lines.size() > room ? lines.size() - room : 0; i < lines.size(); ++i)
+                std::fputs(lines[i].text.c_str(), stdout);
+            std::fputs("\n", stdout);
+        }
+        std::fputs(closingPrompt, stdout);
+        std::fflush(stdout);
+        const Key key = waitForKey(mask, stop);
+        if (key == Key::End) {
+            std::fputs("\n", stdout);
+            std::fflush(stdout);
+        }
+        if (key != Key::Resized)
+            return;
+        redraw = true;
+    }
+}
+
 } // namespace sampler

@@ -22,4 +22,9 @@ inline constexpr const char *closingPrompt = "Press Enter to close this window."
 // follows the last page and Enter ends. A stop (Ctrl+C) or the end of input ends at once.
 void showPaged(const Layout &layout, bool waitToClose, const StopFlag &stop);
 
+// The closing prompt below what the window shows, `shown` laid out for `shownWidth` (0: not for one width);
+// Enter, a stop or the end of input ends. When the window changes size, or has changed it since `shown`
+// was drawn, its last lines are laid out and drawn again for its width.
+void waitToClose(const Layout &shown, std::size_t shownWidth, const StopFlag &stop);
+
 } // namespace sampler

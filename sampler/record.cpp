@@ -4,8 +4,8 @@
 #include "quoted.h"
 #include "receiver.h"
 #include "samplefile.h"
-#include "terminalsize.h"
 #include "textfile.h"
+#include "transcript.h"
 #include "wraptext.h"
 
 #include <cerrno>
@@ -108,17 +108,12 @@ Result<std::string> recordIntoFile(const RecordCommand &command, IrDevice &devic
     const std::chrono::milliseconds wait(parameters.waitCentiseconds * 10ull);
     const ReceiveLimits limits{std::chrono::milliseconds(parameters.silentMilliseconds), parameters.sampleSize, wait};
     // Laid out for the terminal as it is now: the pad's terminal may have grown since it opened.
-    const std::size_t width = terminalSize(STDOUT_FILENO).columns;
-    std::string prompt = wrapText("Recording into " + printable(command.file) + " from " + where + ".", width)
-                         + wrapText("Point the remote at the receiver and press its button now (waiting up to "
-                                        + waitText(wait) + ").",
-                                    width);
+    std::string prompt = "Recording into " + printable(command.file) + " from " + where + ".\n"
+                         + "Point the remote at the receiver and press its button now (waiting up to " + waitText(wait)
+                         + ").";
     if (wideband)
-        prompt += wrapText("Hold it close to the receiver, a few centimetres away: the learning receiver is "
-                           "short-range.",
-                           width);
-    std::fputs(prompt.c_str(), stdout);
-    std::fflush(stdout);
+        prompt += "\nHold it close to the receiver, a few centimetres away: the learning receiver is short-range.";
+    show(stdout, [prompt](std::size_t width) { return wrapLines(prompt, width); });
     auto received = receiveSignal(device, clock, stop, limits, where);
     if (auto *failure = std::get_if<Failure>(&received))
         return std::move(*failure);

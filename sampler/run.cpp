@@ -17,6 +17,7 @@
 #include "samplefile.h"
 #include "screen.h"
 #include "toggles.h"
+#include "transcript.h"
 
 #include <cstdio>
 #include <memory>
@@ -28,7 +29,7 @@ namespace {
 void printNotices(const std::vector<std::string> &notices)
 {
     for (const std::string &notice : notices)
-        std::fprintf(stderr, "%s\n", notice.c_str());
+        say(stderr, notice);
 }
 
 // The port's device from `devices`, or, without them, from the devices' paths alone: their drivers and
@@ -81,7 +82,7 @@ struct Runner
                                       localMinute());
         if (auto *failure = std::get_if<Failure>(&summary))
             return std::move(*failure);
-        std::printf("%s\n", std::get<std::string>(summary).c_str());
+        say(stdout, std::get<std::string>(summary));
         return std::nullopt;
     }
 
@@ -103,16 +104,33 @@ struct Runner
         return runSampleScreen(command, devices, *std::get<std::unique_ptr<IrDevice>>(device), clock, stop, stdout);
     }
 
+    // One file's failure is the run's; of several, each that holds no sample is a notice, and the run fails
+    // after describing the rest.
     Result<void> operator()(const DescribeCommand &command)
     {
-        auto content = readWholeFile(command.file, maxSampleFileBytes);
-        if (auto *failure = std::get_if<Failure>(&content))
-            return std::move(*failure);
-        auto described = describeButtonFile(std::get<std::string>(content), command.file);
-        if (auto *failure = std::get_if<Failure>(&described))
-            return std::move(*failure);
-        std::fputs(std::get<std::string>(described).c_str(), stdout);
-        return std::nullopt;
+        std::vector<std::string> notices;
+        for (std::size_t at = 0; at < command.files.size(); ++at) {
+            const std::string &file = command.files[at];
+            auto content = readWholeFile(file, maxSampleFileBytes);
+            auto described = std::holds_alternative<std::string>(content)
+                                 ? describeButtonFile(std::get<std::string>(content), file)
+                                 : Result<std::string>(std::get<Failure>(std::move(content)));
+            if (auto *failure = std::get_if<Failure>(&described)) {
+                if (command.files.size() == 1)
+                    return std::move(*failure);
+                notices.push_back(failure->message + "; left out");
+                continue;
+            }
+            // On a terminal, a broken line goes on in the column of the values.
+            const std::string &text = std::get<std::string>(described);
+            say(stdout, std::string_view(text).substr(0, text.size() - 1), 11);
+        }
+        std::fflush(stdout);
+        printNotices(notices);
+        if (notices.empty())
+            return std::nullopt;
+        return Failure{EX_DATAERR, std::to_string(notices.size()) + (notices.size() == 1 ? " file was" : " files were")
+                                       + " not described; the lines above say which and why"};
     }
 
     Result<void> operator()(const ProtocolsCommand &)

@@ -3,7 +3,7 @@
 #include "deviceclaim.h"
 #include "protocols.h"
 #include "receiver.h"
-#include "terminalsize.h"
+#include "transcript.h"
 #include "wraptext.h"
 
 #include <algorithm>
@@ -36,10 +36,13 @@ std::string abilities(std::uint32_t features)
     return text.empty() ? "neither receives nor sends pulses" : text;
 }
 
-// The terminal's width when a line is printed: a window that grows or shrinks changes the lines after it.
-std::size_t widthOf(std::FILE *out)
+// A line of the screen's, laid out for the terminal's width when it is printed, and again when the window
+// changes size while it waits to close.
+void print(std::FILE *out, std::string line, std::optional<std::size_t> hang = std::nullopt)
 {
-    return std::max(terminalSize(fileno(out)).columns, narrowest);
+    show(out, [line = std::move(line), hang](std::size_t width) {
+        return wrapText(line, std::max(width, narrowest), hang);
+    });
 }
 
 std::string clockTime()
@@ -59,7 +62,7 @@ std::string clockTime()
 void printDevices(const ScreenCommand &command, const std::vector<IrDeviceEntry> &devices, IrDevice &device,
                   std::FILE *out)
 {
-    auto print = [out](const std::string &line) { std::fputs(wrapText(line, widthOf(out)).c_str(), out); };
+    const auto print = [out](std::string line) { sampler::print(out, std::move(line)); };
     print("Infrared devices:");
     if (devices.empty())
         print("  none under /sys/class/rc");
@@ -115,12 +118,12 @@ void printSignal(const ReceivedSignal &received, std::FILE *out)
         values += (i % 2 ? " -" : " +") + std::to_string(signal.durations[i]);
     if (signal.durations.size() > valuesShown)
         values += " ...";
-    const std::size_t width = widthOf(out);
     // The strip first: a glitch or a cut frame shows before the name it spoils.
-    line = "  " + signalPicture(signal.durations, width - 2) + "\n" + wrapText(line, width, 14)
-           + wrapText(" " + values, width);
-    std::fputs(line.c_str(), out);
-    std::fflush(out);
+    show(out, [durations = signal.durations](std::size_t width) {
+        return "  " + signalPicture(durations, std::max(width, narrowest) - 2) + "\n";
+    });
+    print(out, std::move(line), 14);
+    print(out, " " + values);
 }
 
 } // namespace
@@ -157,8 +160,7 @@ Result<void> runSampleScreen(const ScreenCommand &command, const std::vector<IrD
         return std::move(*failure);
     const std::string &where = std::get<ReceivingPort>(opened).where;
     printDevices(command, devices, device, out);
-    std::fputs("Waiting for signals; Ctrl+C ends.\n", out);
-    std::fflush(out);
+    print(out, "Waiting for signals; Ctrl+C ends.");
 
     const ReceiveLimits limits{silence, parameters.sampleSize, std::nullopt};
     Receiver receiver(device, clock, stop, limits, where);
@@ -166,7 +168,7 @@ Result<void> runSampleScreen(const ScreenCommand &command, const std::vector<IrD
         auto received = receiver.next();
         if (const auto *signal = std::get_if<ReceivedSignal>(&received)) {
             if (signal->overflowed)
-                std::fprintf(out, "%s  the receiver overflowed; a signal was lost\n", clockTime().c_str());
+                print(out, clockTime() + "  the receiver overflowed; a signal was lost");
             else
                 printSignal(*signal, out);
             continue;

@@ -47,4 +47,15 @@ std::string wrapText(std::string_view line, std::size_t width, std::optional<std
     return wrapped + '\n';
 }
 
+std::string wrapLines(std::string_view text, std::size_t width, std::optional<std::size_t> hang)
+{
+    std::string lines;
+    for (std::size_t start = 0; start <= text.size();) {
+        const std::size_t end = std::min(text.find('\n', start), text.size());
+        lines += wrapText(text.substr(start, end - start), width, hang);
+        start = end + 1;
+    }
+    return lines;
+}
+
 } // namespace sampler

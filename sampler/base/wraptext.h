@@ -12,4 +12,7 @@ namespace sampler {
 // the line's own indent. A word longer than a line stands alone, whole. Ends with a line end.
 std::string wrapText(std::string_view line, std::size_t width, std::optional<std::size_t> hang = std::nullopt);
 
+// Each line of the text wrapped as wrapText wraps it.
+std::string wrapLines(std::string_view text, std::size_t width, std::optional<std::size_t> hang = std::nullopt);
+
 } // namespace sampler

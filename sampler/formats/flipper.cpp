@@ -41,7 +41,19 @@ struct Fields
 {
     std::size_t line = 0;
     std::string_view name, type, protocol, address, command, frequency, dutyCycle, data;
+    std::size_t addressLine = 0, commandLine = 0;
 };
+
+// What is wrong with the address or the command, by its key and line.
+std::optional<Failure> badBytes(std::string_view key, std::string_view value, std::size_t line)
+{
+    if (fourBytes(value))
+        return std::nullopt;
+    if (line == 0)
+        return unreadable("a parsed entry needs a line \"" + std::string(key) + ": \" with 4 hexadecimal bytes");
+    return unreadable(std::string(key) + " \"" + std::string(value.substr(0, 20)) + "\" on line " + std::to_string(line)
+                      + " is not 4 hexadecimal bytes, such as 08 00 00 00");
+}
 
 // A fraction above 0 and below 1, as "0.33" or "0.330000"; nothing for any other text, as the carrier
 // then goes at the device's own duty cycle.
@@ -58,11 +70,13 @@ Result<Entry> readEntry(const Fields &fields, std::string_view file)
 {
     Entry entry{std::string(fields.name), std::string(file), fields.line, Signal{}};
     if (fields.type == "parsed") {
-        const std::optional<std::uint32_t> address = fourBytes(fields.address);
-        const std::optional<std::uint32_t> command = fourBytes(fields.command);
-        if (fields.protocol.empty() || !address || !command)
-            return unreadable("a parsed entry needs protocol, and address and command as 4 hexadecimal bytes");
-        auto scancode = fromFlipper({std::string(fields.protocol), *address, *command});
+        if (fields.protocol.empty())
+            return unreadable("a parsed entry needs a line \"protocol: \"");
+        if (auto failure = badBytes("address", fields.address, fields.addressLine))
+            return std::move(*failure);
+        if (auto failure = badBytes("command", fields.command, fields.commandLine))
+            return std::move(*failure);
+        auto scancode = fromFlipper({std::string(fields.protocol), *fourBytes(fields.address), *fourBytes(fields.command)});
         if (auto *failure = std::get_if<Failure>(&scancode))
             return std::move(*failure);
         entry.content = std::get<Scancode>(scancode);
@@ -176,6 +190,10 @@ Imported readFlipper(std::string_view text, std::string_view file)
             field = &Fields::data;
         if (field)
             (*entry).*field = value;
+        if (key == "address")
+            entry->addressLine = lines.number();
+        if (key == "command")
+            entry->commandLine = lines.number();
     }
     if (!versionSeen) {
         // Flipper's own firmware refuses such a file: what its entries would mean is not known.

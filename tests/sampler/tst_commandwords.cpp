@@ -29,6 +29,12 @@ QString describe(const Command &command)
             .arg(given.sampleSize)
             .arg(given.waitCentiseconds);
     };
+    const auto joined = [](const std::vector<std::string> &files) {
+        QStringList list;
+        for (const std::string &file : files)
+            list << QString::fromStdString(file);
+        return list.join(u' ');
+    };
     if (const auto *play = std::get_if<sampler::PlayCommand>(&command))
         return QStringLiteral("play %1 on C%2").arg(QString::fromStdString(play->file)).arg(play->port);
     if (const auto *record = std::get_if<sampler::RecordCommand>(&command))
@@ -37,25 +43,20 @@ QString describe(const Command &command)
     if (const auto *screen = std::get_if<sampler::ScreenCommand>(&command))
         return QStringLiteral("screen on C%1").arg(screen->port) + parameters(screen->parameters);
     if (const auto *described = std::get_if<sampler::DescribeCommand>(&command))
-        return QStringLiteral("describe %1").arg(QString::fromStdString(described->file));
+        return QStringLiteral("describe %1").arg(joined(described->files));
     if (std::holds_alternative<sampler::ProtocolsCommand>(command))
         return QStringLiteral("protocols");
     if (std::holds_alternative<sampler::VersionCommand>(command))
         return QStringLiteral("version");
     if (const auto *learn = std::get_if<sampler::LearnCommand>(&command))
         return QStringLiteral("learn on C%1 from %2").arg(learn->port).arg(learn->from);
-    const auto joined = [](const std::vector<std::string> &files) {
-        QStringList list;
-        for (const std::string &file : files)
-            list << QString::fromStdString(file);
-        return list.join(u' ');
-    };
     if (const auto *imported = std::get_if<sampler::ImportCommand>(&command))
         return QStringLiteral("import %1 from %2%3")
             .arg(joined(imported->files))
             .arg(imported->from)
             .arg(imported->replace ? ", replacing" : "")
             + (imported->list ? QStringLiteral(", listing") : QString())
+            + (imported->again ? QStringLiteral(", again") : QString())
             + std::accumulate(imported->signalNumbers.begin(), imported->signalNumbers.end(), QString(), [](QString text, auto range) {
                   return text + QStringLiteral(" [%1-%2]").arg(range.first).arg(range.last);
               });
@@ -77,6 +78,9 @@ private slots:
     void commands();
     void usageErrors_data();
     void usageErrors();
+    void aUsageErrorShowsTheFormItConcerns_data();
+    void aUsageErrorShowsTheFormItConcerns();
+    void theUsageNamesEveryOption();
     void recordingCommandLineFollowsTheRun_data();
     void recordingCommandLineFollowsTheRun();
 };
@@ -115,6 +119,7 @@ void TestCommandWords::commands_data()
         << "import tv.ir ../codes/dvd.conf from 11, replacing";
     QTest::newRow("import of some signals") << QStringList{"import", "--signals", "51-100,3,7-7", "tv.ir"}
                                             << "import tv.ir from 1 [51-100] [3-3] [7-7]";
+    QTest::newRow("import again") << QStringList{"import", "--again", "tv.ir"} << "import tv.ir from 1, again";
     QTest::newRow("import, listing some") << QStringList{"import", "--list", "--signals", "2", "tv.ir"}
                                           << "import tv.ir from 1, listing [2-2]";
     QTest::newRow("export") << QStringList{"export", "flipper", "butt1.but", "butt2.but"}
@@ -122,6 +127,8 @@ void TestCommandWords::commands_data()
     QTest::newRow("plot, any paths") << QStringList{"plot", "butt1.but", "../old/butt1.but"}
                                      << "plot butt1.but ../old/butt1.but";
     QTest::newRow("describe, any path") << QStringList{"describe", "../remotes/tv.but"} << "describe ../remotes/tv.but";
+    QTest::newRow("describe, several files") << QStringList{"describe", "butt1.but", "butt2.but"}
+                                             << "describe butt1.but butt2.but";
 }
 
 void TestCommandWords::commands()
@@ -198,9 +205,7 @@ void TestCommandWords::usageErrors_data()
     QTest::newRow("four words like a play's: the play's form")
         << QStringList{"foo", "C2", "a", "b"} << "word \"a\": one word too many for FILE PORT";
     QTest::newRow("describe without a file") << QStringList{"describe"}
-                                             << "after \"describe\": missing the button file";
-    QTest::newRow("describe, two files") << QStringList{"describe", "a.but", "b.but"}
-                                         << "word \"b.but\": one word too many for describe FILE";
+                                             << "after \"describe\": missing the button files";
     QTest::newRow("protocols, a word behind") << QStringList{"protocols", "nec"}
                                               << "word \"nec\": nothing may follow protocols";
     QTest::newRow("import without files") << QStringList{"import", "--replace"}
@@ -215,9 +220,11 @@ void TestCommandWords::usageErrors_data()
     QTest::newRow("import, signal 0") << QStringList{"import", "--signals", "0,3", "tv.ir"} << "word \"0,3\"" + signalNumbers;
     QTest::newRow("import, signals missing") << QStringList{"import", "--signals"} << "after \"--signals\"" + signalNumbers;
     QTest::newRow("import, a list that would write") << QStringList{"import", "--list", "--replace", "tv.ir"}
-                                                     << "--list writes no button: it takes no --from or --replace";
+                                                     << "--list writes no button: it takes no --from, --replace or --again";
+    QTest::newRow("import, a list again") << QStringList{"import", "--list", "--again", "tv.ir"}
+                                          << "--list writes no button: it takes no --from, --replace or --again";
     QTest::newRow("import, an unknown option") << QStringList{"import", "--all", "tv.ir"}
-                                               << "word \"--all\": expected --from N, --replace, --signals N-M, --list or a file to import";
+                                               << "word \"--all\": expected --from N, --replace, --again, --signals N-M, --list or a file to import";
     QTest::newRow("export to an unknown format") << QStringList{"export", "json", "butt1.but"}
                                                  << "word \"json\": expected the format, flipper, pronto, lircd, "
                                                     "broadlink or sendir";
@@ -251,6 +258,54 @@ void TestCommandWords::usageErrors()
     QVERIFY(std::holds_alternative<Failure>(parsed));
     QCOMPARE(std::get<Failure>(parsed).status, EX_USAGE);
     QCOMPARE(QString::fromStdString(std::get<Failure>(parsed).message), message);
+}
+
+// The usage line of the form that the words were meant for, and where the others are.
+void TestCommandWords::aUsageErrorShowsTheFormItConcerns_data()
+{
+    QTest::addColumn<QStringList>("words");
+    QTest::addColumn<QString>("form");
+
+    QTest::newRow("no words: a play") << QStringList{} << "quorvane-sampler FILE PORT ";
+    QTest::newRow("a play with a bad port") << QStringList{"butt7.but", "zz"} << "quorvane-sampler FILE PORT ";
+    QTest::newRow("a recording") << QStringList{"butt7.but", "q", "C2", "!x"} << "quorvane-sampler FILE q PORT !s =n +w ";
+    QTest::newRow("the screen") << QStringList{"C2", "!100", "=2560", "+x"} << "quorvane-sampler PORT !s =n +w ";
+    QTest::newRow("help") << QStringList{"?", "C2"} << "quorvane-sampler ? or --help ";
+    QTest::newRow("--help") << QStringList{"--help", "C2"} << "quorvane-sampler ? or --help ";
+    QTest::newRow("describe") << QStringList{"describe"} << "quorvane-sampler describe FILE... ";
+    QTest::newRow("import") << QStringList{"import", "--from", "0"} << "quorvane-sampler import [--from N] [--replace] [--again] [--signals N-M,...] FILE... ";
+    QTest::newRow("import --list") << QStringList{"import", "--list", "--replace", "a.ir"} << "quorvane-sampler import --list [--signals N-M,...] FILE... ";
+    QTest::newRow("export") << QStringList{"export", "json"} << "quorvane-sampler export FORMAT FILE... ";
+    QTest::newRow("learn") << QStringList{"learn"} << "quorvane-sampler learn PORT [--from N] ";
+    QTest::newRow("plot") << QStringList{"plot"} << "quorvane-sampler plot FILE... ";
+    QTest::newRow("protocols") << QStringList{"protocols", "nec"} << "quorvane-sampler protocols ";
+    QTest::newRow("--version") << QStringList{"--version", "x"} << "quorvane-sampler --version ";
+}
+
+void TestCommandWords::aUsageErrorShowsTheFormItConcerns()
+{
+    QFETCH(QStringList, words);
+    QFETCH(QString, form);
+    QVERIFY(std::holds_alternative<Failure>(parse(words)));
+    std::vector<std::string> held;
+    for (const QString &word : words)
+        held.push_back(word.toStdString());
+    const std::vector<std::string_view> views(held.begin(), held.end());
+    const QStringList lines = QString::fromStdString(sampler::usageOf(views)).split(u'\n');
+    QCOMPARE(lines.size(), 2);
+    QVERIFY2(lines[0].startsWith("usage: " + form), qPrintable(lines[0]));
+    QCOMPARE(lines[1], "quorvane-sampler --help shows every form and what its words mean.");
+}
+
+// Every option that the parser takes is one that the usage shows.
+void TestCommandWords::theUsageNamesEveryOption()
+{
+    QString usage;
+    for (const sampler::UsageLine &line : sampler::usageLines())
+        usage += QString::fromStdString(line.words) + u'\n';
+    for (const char *word : {"--from N", "--replace", "--again", "--signals N-M,...", "--list", "--version", "--help",
+                             "describe FILE...", "export FORMAT FILE...", "learn PORT", "plot FILE...", "protocols"})
+        QVERIFY2(usage.contains(QLatin1String(word)), word);
 }
 
 // What a hint suggests: the run's own port, and its parameters where it has them.

@@ -749,7 +749,17 @@ void TestFormats::malformedEntriesAreNamedAndTheRestKept_data()
         << QStringList{"f line 9: \"Tv\": protocol \"NEC48\" cannot be sent here"} << 1;
     QTest::newRow("flipper: address of three bytes")
         << flipperHead + "name: Short\ntype: parsed\nprotocol: NEC\naddress: 04 00 00\ncommand: 08 00 00 00\n" + flipperGood
-        << QStringList{"f line 3: \"Short\": a parsed entry needs protocol, and address and command as 4 hexadecimal bytes"} << 1;
+        << QStringList{"f line 3: \"Short\": address \"04 00 00\" on line 6 is not 4 hexadecimal bytes, such as 08 00 00 00"}
+        << 1;
+    QTest::newRow("flipper: a command that is no bytes, named by its key and line")
+        << flipperHead + "name: Power\ntype: parsed\nprotocol: NEC\naddress: 04 00 00 00\ncommand: zz\n" + flipperGood
+        << QStringList{"f line 3: \"Power\": command \"zz\" on line 7 is not 4 hexadecimal bytes, such as 08 00 00 00"} << 1;
+    QTest::newRow("flipper: no command")
+        << flipperHead + "name: Power\ntype: parsed\nprotocol: NEC\naddress: 04 00 00 00\n" + flipperGood
+        << QStringList{"f line 3: \"Power\": a parsed entry needs a line \"command: \" with 4 hexadecimal bytes"} << 1;
+    QTest::newRow("flipper: no protocol")
+        << flipperHead + "name: Power\ntype: parsed\naddress: 04 00 00 00\ncommand: 08 00 00 00\n" + flipperGood
+        << QStringList{"f line 3: \"Power\": a parsed entry needs a line \"protocol: \""} << 1;
     QTest::newRow("flipper: address too large for NEC")
         << flipperHead + "name: Wide\ntype: parsed\nprotocol: NEC\naddress: 04 01 00 00\ncommand: 08 00 00 00\n" + flipperGood
         << QStringList{"f line 3: \"Wide\": address or command too large for NEC"} << 1;

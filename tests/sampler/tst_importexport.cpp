@@ -54,6 +54,8 @@ private slots:
     void aFileOfRefusedEntriesCountsThem();
     void aRefusedRemoteCountsEachOfItsCodes();
     void aSignalNoButtonMayHoldIsNamedByItsSource();
+    void importingAgainFillsNoSecondButton();
+    void aListingOfNothingImportableFails();
     void exportThenImportGivesTheSameSignals_data();
     void exportThenImportGivesTheSameSignals();
     void exportThenImportGivesEveryButtonItsOwnFileBack();
@@ -140,9 +142,12 @@ void TestImportExport::importFillsFreeButtonsAndNamesWhatItSkips()
     QVERIFY(failure);
     QCOMPARE(failure->status, EX_DATAERR);
 
-    // --replace writes over set buttons; --from starts further up.
+    // --replace writes over set buttons; --from starts further up; --again puts signals that buttons 1 and 3
+    // hold already on buttons 2 and 3.
     notices.clear();
-    import({2, true, {"tv.ir"}}, notices, failure);
+    sampler::ImportCommand replacing{2, true, {"tv.ir"}};
+    replacing.again = true;
+    import(replacing, notices, failure);
     QVERIFY(text("butt2.but").starts_with("\"Power    Power, from tv.ir\""));
     QVERIFY(text("butt4.but").starts_with("\"Odd      Odd, from tv.ir\""));
 }
@@ -217,10 +222,15 @@ void TestImportExport::signalsPastTheFiftiethAreWithinReach()
     // Numbers past the last entry select nothing, and say so.
     notices.clear();
     rest.signalNumbers = {{122, 130}, {200, 200}};
-    QCOMPARE(QString::fromStdString(import(rest, notices, failure)), "0 of 0 signals imported.\n");
-    QCOMPARE(notices, std::vector<std::string>{"no entry has the numbers 122-130,200: the files hold 121 (import --list "
-                                               "numbers them)"});
+    QCOMPARE(QString::fromStdString(import(rest, notices, failure)), "No signals to import.\n");
+    QCOMPARE(notices, std::vector<std::string>{"there are no signals 122-130,200: the files' signals are numbered 1 to "
+                                               "121 (import --list shows them)"});
     QVERIFY(failure);
+    notices.clear();
+    rest.signalNumbers = {{122, 122}};
+    import(rest, notices, failure);
+    QCOMPARE(notices, std::vector<std::string>{"there is no signal 122: the files' signals are numbered 1 to 121 "
+                                               "(import --list shows them)"});
 }
 
 // Nothing imports: the count still says how many signals the file held.
@@ -233,7 +243,7 @@ void TestImportExport::aFileOfRefusedEntriesCountsThem()
     std::vector<std::string> notices;
     sampler::Result<void> failure;
     const std::string table = import({1, false, {"remote.ir"}}, notices, failure);
-    QCOMPARE(QString::fromStdString(table), "0 of 20 signals imported.\n");
+    QCOMPARE(QString::fromStdString(table), "None of the 20 signals imported.\n");
     QCOMPARE(notices.size(), std::size_t(20));
     QVERIFY2(notices[0].ends_with("cannot be sent here; skipped"), notices[0].c_str());
     QCOMPARE(QString::fromStdString(failure->message), "20 signals were skipped; the lines above say which and why");
@@ -241,7 +251,7 @@ void TestImportExport::aFileOfRefusedEntriesCountsThem()
     // A file that holds no code at all is no success either.
     put("empty.json", "{\"manufacturer\": \"Example\", \"commands\": {}}");
     notices.clear();
-    QCOMPARE(QString::fromStdString(import({1, false, {"empty.json"}}, notices, failure)), "0 of 0 signals imported.\n");
+    QCOMPARE(QString::fromStdString(import({1, false, {"empty.json"}}, notices, failure)), "No signals to import.\n");
     QCOMPARE(notices, std::vector<std::string>{"empty.json line 1: no codes under \"commands\"; skipped"});
     QVERIFY(failure);
     QCOMPARE(failure->status, EX_DATAERR);
@@ -292,8 +302,76 @@ void TestImportExport::aSignalNoButtonMayHoldIsNamedByItsSource()
     QVERIFY2(listed.find("1       Long                      cannot be imported              tv.ir line 4: a pulse of 600000 "
                          "microseconds is longer than 500000")
                      != std::string::npos
-                 && listed.ends_with("\n0 of 1 signal can be imported.\n"),
+                 && listed.ends_with("\nThe one signal cannot be imported.\n"),
              listed.c_str());
+    // A listing that promises nothing fails, as the import would.
+    QCOMPARE(failure->status, EX_DATAERR);
+}
+
+// The same file imported twice fills no button twice: the signals that buttons hold already, imported from
+// the same lines, are named and passed over, and --again puts them on further buttons.
+void TestImportExport::importingAgainFillsNoSecondButton()
+{
+    put("tv.ir", flipperFile);
+    std::vector<std::string> notices;
+    sampler::Result<void> failure;
+    import({1, false, {"tv.ir"}}, notices, failure);
+    QVERIFY(QFile::exists("butt3.but") && !QFile::exists("butt4.but"));
+
+    notices.clear();
+    QCOMPARE(QString::fromStdString(import({1, false, {"tv.ir"}}, notices, failure)), "None of the 4 signals imported.\n");
+    QVERIFY(!QFile::exists("butt4.but"));
+    QCOMPARE(notices.back(), std::string("buttons 1-3 already hold 3 of these signals, imported from the same lines; "
+                                         "not imported again (--again imports them once more)"));
+    QCOMPARE(QString::fromStdString(failure->message), "1 signal was skipped; the lines above say which and why");
+
+    // Only the one that was not imported yet goes on a button; a button edited since is a signal of its own.
+    QFile::remove("butt2.but");
+    put("butt1.but", "Mine     keep it\nscancode nec:0x408\n");
+    notices.clear();
+    const std::string table = import({1, false, {"tv.ir"}, false, {{1, 3}}}, notices, failure);
+    QVERIFY2(table.ends_with("\n2 of 3 signals imported.\n"), table.c_str());
+    QVERIFY(text("butt2.but").starts_with("\"Power    Power, from tv.ir\""));
+    QVERIFY(text("butt4.but").starts_with("\"Volume 'u"));
+    QCOMPARE(notices, std::vector<std::string>{"button 3 already holds one of these signals, imported from the same "
+                                               "line; not imported again (--again imports it once more)"});
+    QVERIFY(!failure);
+
+    // The same file twice in one run, and --again.
+    for (const char *button : {"butt1.but", "butt2.but", "butt3.but", "butt4.but"})
+        QFile::remove(button);
+    notices.clear();
+    QVERIFY2(import({1, false, {"tv.ir", "tv.ir"}, false, {{1, 3}, {5, 7}}}, notices, failure)
+                 .ends_with("\n3 of 6 signals imported.\n"),
+             notices.back().c_str());
+    QVERIFY(!QFile::exists("butt4.but"));
+    sampler::ImportCommand again{1, false, {"tv.ir"}, false, {{1, 1}}};
+    again.again = true;
+    notices.clear();
+    QVERIFY(import(again, notices, failure).ends_with("\n1 of 1 signal imported.\n"));
+    QCOMPARE(text("butt4.but"), text("butt1.but"));
+    QVERIFY(notices.empty() && !failure);
+}
+
+// A listing in which nothing can be imported fails, as the import would; one that can succeeds.
+void TestImportExport::aListingOfNothingImportableFails()
+{
+    put("tv.ir", flipperFile);
+    std::vector<std::string> notices;
+    sampler::Result<void> failure;
+    sampler::ImportCommand list{1, false, {"tv.ir"}};
+    list.list = true;
+    list.signalNumbers = {{4, 4}};
+    QVERIFY(import(list, notices, failure).ends_with("\nThe one signal cannot be imported.\n"));
+    QCOMPARE(failure->status, EX_DATAERR);
+    list.signalNumbers = {{1, 4}};
+    QVERIFY(import(list, notices, failure).ends_with("\n3 of 4 signals can be imported.\n"));
+    QVERIFY(!failure);
+    put("empty.json", "{\"manufacturer\": \"Example\", \"commands\": {}}");
+    list.files = {"empty.json"};
+    list.signalNumbers.clear();
+    QCOMPARE(QString::fromStdString(import(list, notices, failure)).section(u'\n', -2), "No signals to import.\n");
+    QCOMPARE(failure->status, EX_DATAERR);
 }
 
 void TestImportExport::exportThenImportGivesTheSameSignals_data()
