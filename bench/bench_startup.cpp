@@ -1,5 +1,7 @@
 // Time from process start to the first painted window, and peak memory, for the program in a folder
-// of 50 button files, side by side with an empty Qt window: the floor that the toolkit sets.
+// of 50 button files, side by side with a Qt window that shows one label: the floor that the toolkit
+// sets for a window with text. The two start in turn, so that a busy machine slows both alike; the
+// counters are medians and the program's ratios to the floor.
 // Runs on the platform that QT_QPA_PLATFORM names (offscreen when it is unset).
 
 #include "pad/buttonfiles.h"
@@ -9,9 +11,11 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <string>
+#include <vector>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -54,7 +58,13 @@ Run startProbe(const char *which, const QString &folder)
     return {std::chrono::duration<double>(end - start).count(), usage.ru_maxrss};
 }
 
-void startup(benchmark::State &state, const char *which)
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values.empty() ? 0 : values[values.size() / 2];
+}
+
+void startup(benchmark::State &state)
 {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     QTemporaryDir folder;
@@ -64,18 +74,27 @@ void startup(benchmark::State &state, const char *which)
             file.write(QStringLiteral("Button%1  plays sample %1\r\n").arg(number).toUtf8());
     }
 
-    long peakKiB = 0;
+    std::vector<double> labelSeconds, padSeconds;
+    long labelPeakKiB = 0, padPeakKiB = 0;
     for (auto _ : state) {
-        const Run run = startProbe(which, folder.path());
-        state.SetIterationTime(run.seconds);
-        peakKiB = std::max(peakKiB, run.peakKiB);
+        const Run label = startProbe("label", folder.path());
+        const Run pad = startProbe("quorvane", folder.path());
+        state.SetIterationTime(pad.seconds);
+        labelSeconds.push_back(label.seconds);
+        padSeconds.push_back(pad.seconds);
+        labelPeakKiB = std::max(labelPeakKiB, label.peakKiB);
+        padPeakKiB = std::max(padPeakKiB, pad.peakKiB);
     }
-    state.counters["peak_MiB"] = double(peakKiB) / 1024;
+    state.counters["label_ms"] = median(labelSeconds) * 1000;
+    state.counters["pad_ms"] = median(padSeconds) * 1000;
+    state.counters["time_ratio"] = median(padSeconds) / median(labelSeconds);
+    state.counters["label_peak_MiB"] = double(labelPeakKiB) / 1024;
+    state.counters["pad_peak_MiB"] = double(padPeakKiB) / 1024;
+    state.counters["memory_ratio"] = double(padPeakKiB) / double(labelPeakKiB);
 }
 
 } // namespace
 
-BENCHMARK_CAPTURE(startup, empty_window, "empty")->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
-BENCHMARK_CAPTURE(startup, quorvane, "quorvane")->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(startup)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 
 BENCHMARK_MAIN();
