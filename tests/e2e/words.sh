@@ -13,7 +13,7 @@ cleanup() {
   wait 2>/dev/null || true
   rm -rf "$work"
 }
-trap cleanup EXIT
+trap 'stopped $? "$BASH_COMMAND"; cleanup' EXIT
 source "$here/checks.sh"
 unset WAYLAND_DISPLAY
 
@@ -43,15 +43,18 @@ words_alike() { # words_alike SETTING
   check "$1: help after a Qt option" "0, $usage | " "$(answer -reverse --help)"
 }
 
+step "without a display"
 echo "Without a display"
 setting=(-u DISPLAY -u QT_QPA_PLATFORM)
 words_alike "no display"
+step "on the offscreen platform"
 echo "On the offscreen platform"
 setting=(-u DISPLAY QT_QPA_PLATFORM=offscreen)
 words_alike "offscreen"
+step "on an X server"
 echo "On an X server"
 source "$here/../../scripts/xserver.sh"
-start_x_server
+start_x_server || give_up "no X server with a window manager"
 pids+=("${x_server_pids[@]}")
 setting=(-u QT_QPA_PLATFORM)
 words_alike "X server"
