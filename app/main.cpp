@@ -7,18 +7,18 @@
 #include <QSettings>
 #include <QStandardPaths>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 #include <optional>
 
 #include <sysexits.h>
 
 namespace {
 
-// The desktop entry's only word after the program: a start from the desktop's menu has the home folder
-// as its current folder, and the button files belong in a folder of their own.
-const QString ownFolderOption = QStringLiteral("--own-folder");
-
+// The desktop entry's only word after the program is --own-folder: a start from the desktop's menu has the
+// home folder as its current folder, and the button files belong in a folder of their own.
 void enterOwnFolder()
 {
     const QString folder = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)
@@ -37,39 +37,71 @@ const char usage[] =
     "  --version     show the version\n"
     "The sampler's help: quorvane-sampler ?    The manual: man quorvane\n";
 
-// The words a terminal user tries first are answered before any window opens; Qt takes its own options
-// (-platform, -style, ...) afterwards.
-std::optional<int> answerInfoOption(int argc, char *argv[])
+// Qt's own words, which QApplication takes out of the arguments: those followed by a value, and those
+// that stand alone or carry their value after "=".
+const char *const qtWordsWithValue[] = {"-platform", "-platformpluginpath", "-platformtheme", "-plugin",
+                                        "-qwindowgeometry", "-geometry", "-qwindowicon", "-icon",
+                                        "-qwindowtitle", "-title", "-session", "-style", "-stylesheet",
+                                        "-display", "-name", "-visual"};
+const char *const qtWordsAlone[] = {"-reverse", "-testability", "-widgetcount", "-dograb", "-nograb"};
+const char *const qtWordsWithEquals[] = {"-style=", "-stylesheet=", "-qmljsdebugger="};
+
+template <std::size_t size>
+bool isOneOf(const char *word, const char *const (&words)[size])
 {
-    if (argc != 2)
-        return std::nullopt;
-    if (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0) {
-        std::fputs(usage, stdout);
-        return 0;
+    return std::any_of(std::begin(words), std::end(words), [word](const char *known) { return std::strcmp(word, known) == 0; });
+}
+
+template <std::size_t size>
+bool startsWithOneOf(const char *word, const char *const (&prefixes)[size])
+{
+    return std::any_of(std::begin(prefixes), std::end(prefixes),
+                       [word](const char *prefix) { return std::strncmp(word, prefix, std::strlen(prefix)) == 0; });
+}
+
+struct Words
+{
+    bool ownFolder = false;
+    std::optional<int> exitStatus; // set where the words are answered without a window
+};
+
+// Every word is read before Qt starts, which without a display would end the program before it could
+// say anything: help, the version and a word not understood are answered alike with a display and without.
+Words readWords(int argc, char *argv[])
+{
+    Words words;
+    for (int i = 1; i < argc; ++i) {
+        const char *word = argv[i];
+        if (std::strcmp(word, "--help") == 0 || std::strcmp(word, "-h") == 0) {
+            std::fputs(usage, stdout);
+            return {false, 0};
+        }
+        if (std::strcmp(word, "--version") == 0) {
+            std::puts("quorvane " QUORVANE_VERSION);
+            return {false, 0};
+        }
+        if (std::strcmp(word, "--own-folder") == 0) {
+            words.ownFolder = true;
+        } else if (isOneOf(word, qtWordsWithValue) && i + 1 < argc) {
+            ++i;
+        } else if (!isOneOf(word, qtWordsAlone) && !startsWithOneOf(word, qtWordsWithEquals)) {
+            std::fprintf(stderr, "quorvane: word \"%s\" not understood\n%s", word, usage);
+            return {false, EX_USAGE};
+        }
     }
-    if (std::strcmp(argv[1], "--version") == 0) {
-        std::puts("quorvane " QUORVANE_VERSION);
-        return 0;
-    }
-    return std::nullopt;
+    return words;
 }
 
 } // namespace
 
 int main(int argc, char *argv[])
 {
-    if (const std::optional<int> status = answerInfoOption(argc, argv))
-        return *status;
+    const Words words = readWords(argc, argv);
+    if (words.exitStatus)
+        return *words.exitStatus;
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("quorvane"));
-    const QStringList words = QApplication::arguments().mid(1);
-    for (const QString &word : words) {
-        if (word != ownFolderOption) {
-            std::fprintf(stderr, "quorvane: word \"%s\" not understood\n%s", qPrintable(word), usage);
-            return EX_USAGE;
-        }
-    }
-    if (!words.isEmpty())
+    if (words.ownFolder)
         enterOwnFolder();
 
     // The sampler that comes with the pad lies where an installation puts it, relative to this program;

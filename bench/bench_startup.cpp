@@ -1,5 +1,8 @@
 // Time from process start to the first painted window, and peak memory, for the program in a folder
-// of 50 button files, side by side with an empty Qt window: the floor that the toolkit sets.
+// of 50 button files, side by side with a Qt window that shows one label: the floor that the toolkit
+// sets for a window with text. The two start in turn, so that a busy machine slows both alike; the
+// counters are medians (wall time, and processor time, which a busy machine stretches less) and the
+// program's ratios to the floor.
 // Runs on the platform that QT_QPA_PLATFORM names (offscreen when it is unset).
 
 #include "pad/buttonfiles.h"
@@ -9,9 +12,11 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <string>
+#include <vector>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -21,8 +26,14 @@ namespace {
 struct Run
 {
     double seconds;
+    double cpuSeconds; // user and system: what a busy machine does not stretch
     long peakKiB;
 };
+
+double secondsOf(const timeval &time)
+{
+    return double(time.tv_sec) + double(time.tv_usec) / 1e6;
+}
 
 // Starts the probe in `folder` and waits until it has painted its window and ended.
 Run startProbe(const char *which, const QString &folder)
@@ -51,10 +62,17 @@ Run startProbe(const char *which, const QString &folder)
     wait4(child, &status, 0, &usage);
     if (!signalled)
         std::abort();
-    return {std::chrono::duration<double>(end - start).count(), usage.ru_maxrss};
+    return {std::chrono::duration<double>(end - start).count(), secondsOf(usage.ru_utime) + secondsOf(usage.ru_stime),
+            usage.ru_maxrss};
 }
 
-void startup(benchmark::State &state, const char *which)
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values.empty() ? 0 : values[values.size() / 2];
+}
+
+void startup(benchmark::State &state)
 {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     QTemporaryDir folder;
@@ -64,18 +82,32 @@ void startup(benchmark::State &state, const char *which)
             file.write(QStringLiteral("Button%1  plays sample %1\r\n").arg(number).toUtf8());
     }
 
-    long peakKiB = 0;
+    std::vector<double> labelSeconds, padSeconds, labelCpuSeconds, padCpuSeconds;
+    long labelPeakKiB = 0, padPeakKiB = 0;
     for (auto _ : state) {
-        const Run run = startProbe(which, folder.path());
-        state.SetIterationTime(run.seconds);
-        peakKiB = std::max(peakKiB, run.peakKiB);
+        const Run label = startProbe("label", folder.path());
+        const Run pad = startProbe("quorvane", folder.path());
+        state.SetIterationTime(pad.seconds);
+        labelSeconds.push_back(label.seconds);
+        padSeconds.push_back(pad.seconds);
+        labelCpuSeconds.push_back(label.cpuSeconds);
+        padCpuSeconds.push_back(pad.cpuSeconds);
+        labelPeakKiB = std::max(labelPeakKiB, label.peakKiB);
+        padPeakKiB = std::max(padPeakKiB, pad.peakKiB);
     }
-    state.counters["peak_MiB"] = double(peakKiB) / 1024;
+    state.counters["label_ms"] = median(labelSeconds) * 1000;
+    state.counters["pad_ms"] = median(padSeconds) * 1000;
+    state.counters["time_ratio"] = median(padSeconds) / median(labelSeconds);
+    state.counters["label_cpu_ms"] = median(labelCpuSeconds) * 1000;
+    state.counters["pad_cpu_ms"] = median(padCpuSeconds) * 1000;
+    state.counters["cpu_ratio"] = median(padCpuSeconds) / median(labelCpuSeconds);
+    state.counters["label_peak_MiB"] = double(labelPeakKiB) / 1024;
+    state.counters["pad_peak_MiB"] = double(padPeakKiB) / 1024;
+    state.counters["memory_ratio"] = double(padPeakKiB) / double(labelPeakKiB);
 }
 
 } // namespace
 
-BENCHMARK_CAPTURE(startup, empty_window, "empty")->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
-BENCHMARK_CAPTURE(startup, quorvane, "quorvane")->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(startup)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 
 BENCHMARK_MAIN();

@@ -1,12 +1,13 @@
-// The program as it starts, or an empty Qt window for comparison: shows the window and, once it has
-// been painted, writes one byte to the file descriptor named in QUORVANE_PAINTED_FD and ends.
-// Usage: startup_probe quorvane|empty
+// The program as it starts, or a Qt window of one label for comparison: shows the window and, once it
+// has been painted, writes one byte to the file descriptor named in QUORVANE_PAINTED_FD and ends.
+// Usage: startup_probe quorvane|label
 
 #include "core/launcher.h"
 #include "window/form1.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QLabel>
 #include <QSettings>
 #include <QTimer>
 
@@ -45,12 +46,12 @@ private:
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
-    const bool empty = argc > 1 && std::strcmp(argv[1], "empty") == 0;
+    const bool label = argc > 1 && std::strcmp(argv[1], "label") == 0;
     PaintedSignal painted(qEnvironmentVariableIntValue("QUORVANE_PAINTED_FD"));
 
     std::unique_ptr<QWidget> window;
-    if (empty) {
-        window = std::make_unique<QWidget>();
+    if (label) {
+        window = std::make_unique<QLabel>(QStringLiteral("remote control 50-button demo"));
     } else {
         auto store = std::make_unique<QSettings>(QDir::temp().filePath("quorvane-startup-probe.conf"),
                                                  QSettings::IniFormat);

@@ -19,21 +19,23 @@ struct KnownTerminal
 };
 
 // How each terminal takes a program with its arguments as separate words. Debian requires -e of every
-// terminal that x-terminal-emulator may name, so an unknown one behind it gets that. konsole can start
-// full screen but not maximized. Where a terminal cannot start maximized, the screens get a window of
-// 100 columns by 42 rows, which holds the sampler's help and fits a screen 1080 pixels high; qterminal
-// takes only Qt's geometry in pixels, which in its own default font (Monospace 12) is that size. A
-// terminal that serves its windows from one process (tilix, terminator, lxterminal) is told to start one
-// of its own: only then does the sampler get the pad's environment, and the watch the terminal's exit
-// status. tilix's -x is broken in Debian 12's 1.9.5 and its -e takes one string; qterminal expands $NAME
-// in every word.
+// terminal that x-terminal-emulator may name, so an unknown one behind it gets that. Where a terminal
+// cannot start maximized, the screens get a window of 100 columns by 42 rows, which holds the sampler's
+// help and fits a screen 1080 pixels high; konsole and qterminal take only Qt's geometry in pixels, which
+// in their own default fonts is that size. A terminal that serves its windows from one process (tilix,
+// terminator, lxterminal, konsole) is told to start one of its own: only then does the sampler get the
+// pad's environment, and the watch the terminal's exit status. tilix's -x is broken in Debian 12's 1.9.5
+// and its -e takes one string, as sakura's -x does (its -e loses words that hold a blank); terminology's
+// -e takes one string too, which it hands to the user's shell. konsole and qterminal expand $NAME in every
+// word.
 const QList<KnownTerminal> &knownTerminals()
 {
     static const QList<KnownTerminal> terminals = {
         {freedesktopTerminal, {}, {}},
         {alternative, {}, {QStringLiteral("-e")}},
         {QStringLiteral("gnome-terminal"), {QStringLiteral("--maximize")}, {QStringLiteral("--")}},
-        {QStringLiteral("konsole"), {}, {QStringLiteral("-e")}},
+        {QStringLiteral("konsole"), {QStringLiteral("-qwindowgeometry"), QStringLiteral("824x800")},
+         {QStringLiteral("--separate"), QStringLiteral("-e")}},
         {QStringLiteral("xfce4-terminal"), {QStringLiteral("--maximize")}, {QStringLiteral("-x")}},
         {QStringLiteral("mate-terminal"), {QStringLiteral("--maximize")}, {QStringLiteral("-x")}},
         {QStringLiteral("kitty"), {QStringLiteral("--start-as=maximized")}, {}},
@@ -49,6 +51,8 @@ const QList<KnownTerminal> &knownTerminals()
          {QStringLiteral("--no-remote"), QStringLiteral("-e")}},
         {QStringLiteral("urxvt"), {QStringLiteral("-geometry"), QStringLiteral("100x42")}, {QStringLiteral("-e")}},
         {QStringLiteral("st"), {QStringLiteral("-g"), QStringLiteral("100x42")}, {QStringLiteral("-e")}},
+        {QStringLiteral("sakura"), {QStringLiteral("-m")}, {QStringLiteral("-x")}, true},
+        {QStringLiteral("terminology"), {QStringLiteral("-M")}, {QStringLiteral("-e")}, true},
         {QStringLiteral("xterm"), {QStringLiteral("-maximized")}, {QStringLiteral("-e")}},
         {QStringLiteral("uxterm"), {QStringLiteral("-maximized")}, {QStringLiteral("-e")}},
     };
@@ -91,12 +95,12 @@ Terminal terminalBehind(const QString &alternativePath, const KnownTerminal &alt
     return started(path, name, *known);
 }
 
-// A word as tilix reads it back from its command string, with GLib's shell parser, which splits at blanks
-// and takes quotes and backslashes but expands nothing: bare where it holds nothing else, else in single
-// quotes, each quote in it closing them for an escaped quote.
+// A word as a POSIX shell, or GLib's parser that tilix and sakura use, reads it back from a command string:
+// bare where it holds nothing that either could take as quoting or expand (a pattern, a tilde, a leading
+// "=" in zsh), else in single quotes, each quote in it closing them for an escaped quote.
 QString quotedWord(const QString &word)
 {
-    static const QRegularExpression bare(QStringLiteral(R"(^[\w@%+=:,./!?-]+$)"));
+    static const QRegularExpression bare(QStringLiteral(R"(^[\w@%+:,./-]+$)"));
     if (bare.match(word).hasMatch())
         return word;
     return u'\'' + QString(word).replace(u'\'', QStringLiteral("'\\''")) + u'\'';

@@ -16,7 +16,7 @@ struct Terminal
     QStringList maximizeArguments;
     QStringList runArguments; // what goes before the program and its arguments
     // The program and its arguments go as one string, which the terminal splits as a POSIX shell splits
-    // words, without expanding anything (tilix).
+    // words (tilix, sakura), or hands to the user's shell (terminology).
     bool takesOneCommandString = false;
 };
 

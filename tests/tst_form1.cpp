@@ -1,4 +1,5 @@
 #include "form1test.h"
+#include "launchwarning.h"
 #include "window/label.h"
 #include "window/pushbutton.h"
 #include "window/twips.h"
@@ -355,7 +356,7 @@ void TestForm1::launchErrorShowsAWarningAndThePadGoesOn()
     QVERIFY(warning);
     QTRY_VERIFY(warning->isVisible());
     QVERIFY(!warning->isModal());
-    QCOMPARE(warning->informativeText(), *m_fixture->launcher->failure);
+    QCOMPARE(launchWarningReason(*warning), *m_fixture->launcher->failure);
 
     m_fixture->launcher->failure.reset();
     m_fixture->click(m_fixture->padButton(0));

@@ -223,8 +223,11 @@ void TestLauncher::samplerAndTerminalChoices_data()
             << QStringList{"xfce4-terminal.wrapper", "x-terminal-emulator=xfce4-terminal.wrapper"} << true << help
             << "xfce4-terminal.wrapper" << "wait=1 [-e] [{sampler}] [?]";
     QTest::newRow("a wrapper of a terminal not known here gets x-terminal-emulator's -e")
+            << QStringList{"roxterm", "roxterm.wrapper", "x-terminal-emulator=roxterm.wrapper"} << true << help
+            << "roxterm.wrapper" << "wait=1 [-e] [{sampler}] [?]";
+    QTest::newRow("help in x-terminal-emulator that is sakura.wrapper: sakura, maximized, one command string")
             << QStringList{"sakura", "sakura.wrapper", "x-terminal-emulator=sakura.wrapper"} << true << help
-            << "sakura.wrapper" << "wait=1 [-e] [{sampler}] [?]";
+            << "sakura" << "wait=1 [-m] [-x] [{sampler} '?']";
     QTest::newRow("a terminal not known here behind x-terminal-emulator gets its -e")
             << QStringList{"footclient", "x-terminal-emulator=footclient"} << true << help << "footclient"
             << "wait=1 [-e] [{sampler}] [?]";
@@ -237,12 +240,22 @@ void TestLauncher::samplerAndTerminalChoices_data()
             << QStringList{"terminator"} << true << record << "terminator" << "wait=1 [-u] [-x] [{sampler}] " + recordWords;
     QTest::newRow("help in x-terminal-emulator that is tilix.wrapper: tilix, maximized, one command string")
             << QStringList{"tilix", "tilix.wrapper", "x-terminal-emulator=tilix.wrapper"} << true << help << "tilix"
-            << "wait=1 [--maximize] [--new-process] [-e] [{sampler} ?]";
+            << "wait=1 [--maximize] [--new-process] [-e] [{sampler} '?']";
     QTest::newRow("record in tilix: the words quoted where tilix would split or unquote them")
             << QStringList{"tilix"} << true
             << CommandLine{Program::Sampler, {"pulsrec.exe", "butt 7.but", "it's", "$HOME", "", "C2;x", "!100"},
                            WindowState::Minimized, Console::Wanted}
-            << "tilix" << R"(wait=1 [--new-process] [-e] [{sampler} 'butt 7.but' 'it'\''s' '$HOME' '' 'C2;x' !100])";
+            << "tilix" << R"(wait=1 [--new-process] [-e] [{sampler} 'butt 7.but' 'it'\''s' '$HOME' '' 'C2;x' '!100'])";
+    // terminology hands its one string to the user's shell, which would expand a pattern, a tilde, and in
+    // zsh a leading "=".
+    QTest::newRow("record in terminology: the words quoted where a shell would expand them")
+            << QStringList{"terminology"} << true
+            << CommandLine{Program::Sampler, {"pulsrec.exe", "butt7.but", "*", "~/x", "C2", "=2560", "+1500", "?"},
+                           WindowState::Minimized, Console::Wanted}
+            << "terminology" << R"(wait=1 [-e] [{sampler} butt7.but '*' '~/x' C2 '=2560' +1500 '?'])";
+    QTest::newRow("help in terminology, maximized")
+            << QStringList{"terminology", "x-terminal-emulator=terminology"} << true << help << "terminology"
+            << "wait=1 [-M] [-e] [{sampler} '?']";
     QTest::newRow("sample screen in qterminal, as large as the help in its default font")
             << QStringList{"qterminal", "x-terminal-emulator=qterminal"} << true << sampleScreen << "qterminal"
             << "wait=1 [-qwindowgeometry] [1024x972] [-e] [{sampler}] [C2] [!100] [=2560] [+1500]";
@@ -268,8 +281,11 @@ void TestLauncher::samplerAndTerminalChoices_data()
             << QStringList{"alacritty"} << true << record << "alacritty" << "wait=1 [-e] [{sampler}] " + recordWords;
     QTest::newRow("help in foot, maximized, the program right after the options")
             << QStringList{"foot"} << true << help << "foot" << "wait=1 [--maximized] [{sampler}] [?]";
-    QTest::newRow("help in konsole, which cannot start maximized")
-            << QStringList{"konsole"} << true << help << "konsole" << "wait=1 [-e] [{sampler}] [?]";
+    QTest::newRow("help in konsole, as large as the help in its default font, as a process of its own")
+            << QStringList{"konsole", "x-terminal-emulator=konsole"} << true << help << "konsole"
+            << "wait=1 [-qwindowgeometry] [824x800] [--separate] [-e] [{sampler}] [?]";
+    QTest::newRow("record in konsole, at its own size")
+            << QStringList{"konsole"} << true << record << "konsole" << "wait=1 [--separate] [-e] [{sampler}] " + recordWords;
     QTest::newRow("record with no terminal at all starts as a play does")
             << QStringList() << true << record << "bundled" << recordWords;
     QTest::newRow("the editor is never put into a terminal")

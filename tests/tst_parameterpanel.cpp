@@ -1,4 +1,5 @@
 #include "form1test.h"
+#include "launchwarning.h"
 #include "standinprograms.h"
 
 #include <QCheckBox>
@@ -370,7 +371,7 @@ void TestParameterPanel::screenLaunchErrorShowsAWarning()
     m_fixture->click(m_fixture->control("Command8"));
     auto *warning = m_fixture->form->findChild<QMessageBox *>("launchWarning");
     QVERIFY(warning);
-    QCOMPARE(warning->informativeText(), *m_fixture->launcher->failure);
+    QCOMPARE(launchWarningReason(*warning), *m_fixture->launcher->failure);
 }
 
 void TestParameterPanel::helpScreenWithoutAWorkingTerminalWarnsAndThePadGoesOn_data()
@@ -391,6 +392,10 @@ void TestParameterPanel::helpScreenWithoutAWorkingTerminalWarnsAndThePadGoesOn_d
             << "x-terminal-emulator=footclient"
             << QByteArray("echo 'warn: locale: not UTF-8' >&2\necho 'error: no foot server' >&2\nexit 1\n")
             << "the terminal footclient ended at once with exit status 1: error: no foot server" + alternatives;
+    QTest::newRow("xdg-terminal-exec that ends at once")
+            << "xdg-terminal-exec" << QByteArray("echo 'no terminal in xdg-terminals.list could start' >&2\nexit 1\n")
+            << "the terminal xdg-terminal-exec ended at once with exit status 1: no terminal in xdg-terminals.list could "
+               "start\nTo use another terminal, name it first in ~/.config/xdg-terminals.list.";
 }
 
 // A real launcher, with a stand-in sampler and a stand-in terminal where the row names one.
@@ -414,7 +419,12 @@ void TestParameterPanel::helpScreenWithoutAWorkingTerminalWarnsAndThePadGoesOn()
     QTRY_VERIFY(shown->isVisible());
     QVERIFY(!shown->isModal());
     QCOMPARE(shown->text(), "A program could not be started.");
-    QCOMPARE(shown->informativeText(), warning);
+    QCOMPARE(launchWarningReason(*shown), warning);
+    // What to do comes on lines of their own, each whole: a command split at one of its hyphens reads as two.
+    const QStringList whatToDo = warning.split(u'\n').mid(1);
+    const QStringList laidOut = launchWarningLines(*shown);
+    for (const QString &line : whatToDo)
+        QVERIFY2(laidOut.contains(line), qPrintable(laidOut.join(u'|')));
 
     m_fixture->click(m_fixture->padButton(0));
     QTRY_COMPARE(programs.log("pulsrec.exe").section(u' ', 1), "[butt1.but] [C2]\n");

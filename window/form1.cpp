@@ -25,6 +25,17 @@ const QString windowCaption = QStringLiteral("remote control 50-button demo");
 constexpr int designWidth = 6816;
 constexpr int designHeight = 5208;
 
+// The failure comes first and wraps at the dialog's width; each line after it says what to do, with a
+// command in it, and is kept whole: a line may otherwise break after any hyphen of a command.
+QString launchWarningText(const QString &error)
+{
+    const QStringList lines = error.split(u'\n');
+    QString text = QStringLiteral("<p style=\"margin:0\">%1</p>").arg(lines.first().toHtmlEscaped());
+    for (const QString &line : lines.mid(1))
+        text += QStringLiteral("<p style=\"margin:0; white-space:pre\">%1</p>").arg(line.toHtmlEscaped());
+    return text;
+}
+
 } // namespace
 
 Form1::Form1(std::unique_ptr<QSettings> store, std::unique_ptr<Launcher> launcher, QWidget *parent)
@@ -132,7 +143,7 @@ void Form1::showLaunchError(const QString &error)
     auto *box = new QMessageBox(QMessageBox::Warning, QStringLiteral("Program not started"),
                                 QStringLiteral("A program could not be started."), QMessageBox::Ok, this);
     box->setObjectName(QStringLiteral("launchWarning"));
-    box->setInformativeText(error);
+    box->setInformativeText(launchWarningText(error));
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setModal(false);
     box->show();

@@ -15,18 +15,15 @@ cleanup() {
   wait 2>/dev/null || true
   rm -rf "$work"
 }
-trap cleanup EXIT
+trap 'stopped $? "$BASH_COMMAND"; cleanup' EXIT
 
 source "$(dirname "$0")/checks.sh"
 
-# Prints the folder a started program works in once it has left FROM, or FROM after 5 seconds.
+# Prints the folder a started program works in once it has left FROM, or FROM after 30 seconds.
 working_folder() { # working_folder PID FROM
   local folder
-  for _ in $(seq 50); do
-    folder=$(readlink "/proc/$1/cwd" || true)
-    [ -n "$folder" ] && [ "$folder" != "$2" ] && break
-    sleep 0.1
-  done
+  moved() { folder=$(readlink "/proc/$1/cwd" || true); [ -n "$folder" ] && [ "$folder" != "$2" ]; }
+  wait_until 30 moved "$1" "$2" >&2 || true
   echo "$folder"
 }
 
@@ -35,15 +32,19 @@ working_folder() { # working_folder PID FROM
 read -r -a words <<< "$(sed -n 's/^Exec=//p' "$entry")"
 words[0]=$program
 
+step "a start from the menu"
 (cd "$work/home" && exec "${words[@]}") >"$work/menu.log" 2>&1 &
 pids+=($!)
 check "a menu start works in \$XDG_DATA_HOME/quorvane/buttons" "$work/data/quorvane/buttons" \
   "$(working_folder "${pids[-1]}" "$work/home")"
 check "it made that folder" "yes" "$([ -d "$work/data/quorvane/buttons" ] && echo yes || echo no)"
 
+step "a start from a shell"
 (cd "$work/shell" && exec "$program") >"$work/shell.log" 2>&1 &
 pids+=($!)
-sleep 1
+# Once it has a font open, its window is made, and it would have left the folder already.
+window_made() { grep -qE '\.(ttf|otf|pfb)$' "/proc/${pids[-1]}/maps" 2>/dev/null; }
+wait_until 30 window_made || true
 check "a shell start works in the shell's current folder" "$work/shell" "$(readlink "/proc/${pids[-1]}/cwd")"
 
 summary

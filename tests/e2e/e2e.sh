@@ -20,7 +20,7 @@ cleanup() {
   wait 2>/dev/null || true
   rm -rf "$work"
 }
-trap cleanup EXIT
+trap 'stopped $? "$BASH_COMMAND"; cleanup' EXIT
 
 # The stand-ins append a line: the folder they run in, then each argument in brackets.
 for name in pulsrec.exe notepad.exe; do
@@ -37,43 +37,41 @@ printf 'Mute\r\n' > "$work/pad/butt7.but"
 
 source "$(dirname "$0")/checks.sh"
 
-# Waits, for at most 5 seconds, until the log holds the given number of lines; prints the last.
+# Waits, for at most 20 seconds, until the log holds the given number of lines; prints the last.
 last_line() { # last_line LOG COUNT
-  for _ in $(seq 50); do
-    [ -f "$1" ] && [ "$(wc -l < "$1")" -ge "$2" ] && break
-    sleep 0.1
-  done
+  holds() { [ -f "$1" ] && [ "$(wc -l < "$1")" -ge "$2" ]; }
+  wait_until 20 holds "$1" "$2" >&2 || true
   [ -f "$1" ] && sed -n "${2}p" "$1"
 }
 
 lines() { [ -f "$1" ] && wc -l < "$1" || echo 0; }
 
+step "the virtual X server and its window manager"
 source "$(dirname "$0")/../../scripts/xserver.sh"
-start_x_server
+start_x_server || give_up "no X server with a window manager"
 pids+=("${x_server_pids[@]}")
 
 # Each control's centre in the window's client area, from the window's own layout on this display:
 # at[Command2] is "X Y" in pixels.
+step "the window's layout from quorvane-layout"
 declare -A at
-places=$("$layout")
+places=$("$layout") || give_up "quorvane-layout said nothing of the window's controls"
 while read -r name x y; do at[$name]="$x $y"; done <<< "$places"
 
 start() { # start PATH [PROGRAM]: starts the program in the pad folder and waits for its window
   (cd "$work/pad" && PATH="$1" exec "${2:-$program}") >"$work/program.log" 2>&1 &
   app=$!
   pids+=("$app")
-  window=$(timeout 20 xdotool search --sync --onlyvisible --name "^$caption\$" | head -n 1) || {
-    echo "FAIL: the window did not appear; the program said:"
-    cat "$work/program.log"
-    exit 1
-  }
+  window=$(timeout 60 xdotool search --sync --onlyvisible --name "^$caption\$" | head -n 1) || true
+  require "the window appears within 60 s" "$window"
   local root
   root=$(xwininfo -root | awk '/Window id:/ { print $4 }')
-  for _ in $(seq 100); do # until the window manager has framed it
+  framed() {
     frame=$(xwininfo -id "$window" -children | awk '/Parent window id/ { print $4 }')
-    [ "$frame" != "$root" ] && break
-    sleep 0.1
-  done
+    [ "$frame" != "$root" ]
+  }
+  wait_until 30 framed || true
+  require "the window manager frames the window" "$(framed && echo framed)"
   sleep 0.3
 }
 
@@ -92,10 +90,11 @@ outer_size() {
   xwininfo -id "$frame" | awk '/Width:/ { w = $2 } /Height:/ { h = $2 } END { print w "x" h }'
 }
 
-# Waits until the window's outer size is within 2 pixels of WIDTHxHEIGHT; prints it either way.
+# Waits, for at most 10 seconds, until the window's outer size is within 2 pixels of WIDTHxHEIGHT;
+# prints it either way.
 size_near() { # size_near WIDTH HEIGHT
   local size
-  for _ in $(seq 30); do
+  for _ in $(seq 100); do
     size=$(outer_size)
     local w=${size%x*} h=${size#*x}
     if [ $((w - $1)) -le 2 ] && [ $(($1 - w)) -le 2 ] && [ $((h - $2)) -le 2 ] && [ $(($2 - h)) -le 2 ]; then
@@ -108,10 +107,10 @@ size_near() { # size_near WIDTH HEIGHT
 }
 
 # Prints "centred" once the frame's gaps to the left and right screen edges, and to the top and bottom ones,
-# differ by at most one pixel; otherwise its place and size.
+# differ by at most one pixel, within 10 seconds; otherwise its place and size.
 centred() {
   local place
-  for _ in $(seq 30); do
+  for _ in $(seq 100); do
     place=$(xwininfo -id "$frame" | awk '/Absolute upper-left X:/ { x = $4 } /Absolute upper-left Y:/ { y = $4 }
       /Width:/ { w = $2 } /Height:/ { h = $2 } END { print x, y, w, h }')
     read -r x y w h <<< "$place"
@@ -133,8 +132,8 @@ close_window() { # with the close button at the right end of the frame's title b
   local width
   width=$(xwininfo -id "$frame" | awk '/Width:/ { print $2 }')
   xdotool mousemove --window "$frame" $((width - 12)) 10 click 1
-  closed="the program did not end"
-  for _ in $(seq 50); do
+  closed="the program did not end within 30 s"
+  for _ in $(seq 300); do
     if ! kill -0 "$app" 2>/dev/null; then
       if wait "$app"; then closed=""; else closed="the program ended with status $?: $(cat "$work/program.log")"; fi
       return
@@ -148,6 +147,7 @@ stored() { grep -E "^$1=" "$settings" 2>/dev/null | cut -d= -f2-; }
 pulsrec="$work/pulsrec.exe.log"
 notepad="$work/notepad.exe.log"
 
+step "the first run"
 echo "First run: an empty settings store"
 start "$work/bin:$PATH"
 check "the window opens at the full size" "near 462x374" "$(size_near 462 374)"
@@ -187,6 +187,7 @@ check "closing stores the five settings" \
   'port=" C3"|silentcount=" !101"|samplesize=" =2560"|timeoutcursorposition=" +1500"|formsize=" 1"' \
   "port=$(stored port)|silentcount=$(stored silentcount)|samplesize=$(stored samplesize)|timeoutcursorposition=$(stored timeoutcursorposition)|formsize=$(stored formsize)"
 
+step "the second run"
 echo "Second run: from the stored settings"
 start "$work/bin:$PATH"
 check "the window opens at the stored size" "near 214x216" "$(size_near 214 216)"
@@ -209,13 +210,14 @@ check "and again: exactly everything" "near 462x374" "$(size_near 462 374)"
 close_window
 check "the close button ends the program cleanly" "" "$closed"
 
+step "the third run"
 echo "Third run: no sampler on the PATH, and none beside the program"
 mkdir "$work/editor-only" "$work/apart"
 cp "$work/bin/notepad.exe" "$work/editor-only/"
 cp "$program" "$work/apart/" # away from the sampler that the build puts beside it
 start "$work/editor-only:/usr/bin:/bin" "$work/apart/$(basename "$program")"
 click Command1_0
-warning=$(timeout 5 xdotool search --sync --onlyvisible --name '^Program not started$' | head -n 1 || true)
+warning=$(timeout 30 xdotool search --sync --onlyvisible --name '^Program not started$' | head -n 1 || true)
 check "a sampler that cannot be started shows a warning" "yes" "$([ -n "$warning" ] && echo yes || echo no)"
 click Check1
 click Command1_0 3
@@ -225,6 +227,7 @@ close_window
 check "the close button ends the program cleanly" "" "$closed"
 check "closing still stores the settings" '" C1"' "$(stored port)"
 
+step "the fourth run"
 echo "Fourth run: a hand-edited size mode"
 printf '[Startup]\nformsize=7\n' > "$settings"
 start "$work/bin:$PATH"

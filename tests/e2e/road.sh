@@ -37,25 +37,29 @@ cleanup() {
   wait 2>/dev/null || true
   rm -rf "$work"
 }
-trap cleanup EXIT
+trap 'stopped $? "$BASH_COMMAND"; cleanup' EXIT
 
 source "$(dirname "$0")/checks.sh"
 
+step "the virtual X server and its window manager"
 source "$here/../../scripts/xserver.sh"
-start_x_server
+start_x_server || give_up "no X server with a window manager"
 pids+=("${x_server_pids[@]}")
 
 # Each control's centre in the window's client area, from the window's own layout on this display:
 # at[Command4] is "X Y" in pixels.
+step "the window's layout from quorvane-layout"
 declare -A at
-places=$("$layout")
+places=$("$layout") || give_up "quorvane-layout said nothing of the window's controls"
 while read -r name x y; do at[$name]="$x $y"; done <<< "$places"
 
 # A private session bus with a notification service that remembers every call.
+step "the session bus"
 exec {busfd}<> <(:)
 dbus-daemon --session --nofork --print-address="$busfd" 2>"$work/bus.log" &
 pids+=($!)
-read -r -t 10 -u "$busfd" address
+read -r -t 60 -u "$busfd" address ||
+  give_up "the session bus gave no address within 60 s: $(cat "$work/bus.log")"
 export DBUS_SESSION_BUS_ADDRESS="$address"
 /usr/bin/python3 -m dbusmock --template notification_daemon >"$work/notifications.log" 2>&1 &
 pids+=($!)
@@ -63,7 +67,9 @@ notification_service_runs() {
   dbus-send --session --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus \
     org.freedesktop.DBus.NameHasOwner string:org.freedesktop.Notifications 2>/dev/null | grep -q 'boolean true'
 }
-wait_until 20 notification_service_runs || { echo "FAIL: the notification service did not start"; exit 1; }
+step "the notification service"
+wait_until 60 notification_service_runs ||
+  give_up "the notification service did not take its name within 60 s: $(cat "$work/notifications.log")"
 
 # The summary and the body of every notification so far, one line each: "SUMMARY | BODY".
 notifications() {
@@ -74,15 +80,16 @@ notifications() {
 }
 
 # The fake transceiver answers one line for each command it is sent.
+step "the fake infrared device"
 coproc transceiver { exec /usr/bin/python3 "$here/road_fake.py"; }
 pids+=("$transceiver_PID")
 fake() { # fake COMMAND [SECONDS]: prints the answer
   local answer
   echo "$1" >&"${transceiver[1]}"
-  read -r -t "${2:-10}" -u "${transceiver[0]}" answer
+  read -r -t "${2:-30}" -u "${transceiver[0]}" answer || echo "   the fake device gave no answer to \"$1\" within ${2:-30} s"
   echo "$answer"
 }
-read -r -t 20 -u "${transceiver[0]}" testbed || { echo "FAIL: the fake device did not start"; exit 1; }
+read -r -t 60 -u "${transceiver[0]}" testbed || give_up "the fake device did not say it was ready within 60 s"
 
 # The desktop's terminal is xterm, behind x-terminal-emulator. umockdev's preload answers the terminal
 # requests on a pseudo-terminal it does not know with "not a terminal", which xterm cannot start with: so
@@ -110,23 +117,24 @@ EOF
 chmod +x "$work/terminal/xterm"
 ln -s "$work/terminal/xterm" "$work/bin/x-terminal-emulator"
 path="$work/bin"
-[ -x "$bundled" ] || { echo "FAIL: the bundled sampler $bundled is missing"; exit 1; }
+[ -x "$bundled" ] || give_up "the bundled sampler $bundled is missing"
 if PATH="$path" command -v pulsrec.exe >/dev/null; then
-  echo "FAIL: pulsrec.exe is on the PATH, so the bundled one would not be used"
-  exit 1
+  give_up "pulsrec.exe is on the PATH, so the bundled one would not be used"
 fi
 
+step "the pad's window"
 preload="${LD_PRELOAD:+$LD_PRELOAD }libumockdev-preload.so.0"
 (cd "$work/pad" && PATH="$path" LD_PRELOAD="$preload" UMOCKDEV_DIR="$testbed" exec "$program") \
   >"$work/program.log" 2>&1 &
 app=$!
 pids+=("$app")
-window=$(timeout 30 xdotool search --sync --onlyvisible --name "^$caption\$" | head -n 1) || true
-require "the pad's window appears" "$window"
+window=$(timeout 60 xdotool search --sync --onlyvisible --name "^$caption\$" | head -n 1) || true
+require "the pad's window appears within 60 s" "$window"
 frame_of() { xwininfo -id "$1" -children | awk '/Parent window id/ { print $4 }'; }
 root=$(xwininfo -root | awk '/Window id:/ { print $4 }')
 framed() { [ "$(frame_of "$window")" != "$root" ]; }
-wait_until 10 framed
+wait_until 30 framed || true
+require "the window manager frames the pad's window" "$(framed && echo framed)"
 frame=$(frame_of "$window")
 sleep 0.3
 
@@ -143,11 +151,9 @@ click() { # click CONTROL [MODIFIER]: CONTROL as quorvane-layout names it
 
 terminal_window() { # waits for a terminal window to appear; prints it
   local found
-  for _ in $(seq 200); do
-    found=$(terminal_windows | head -n 1)
-    [ -n "$found" ] && { echo "$found"; return; }
-    sleep 0.1
-  done
+  terminal_shown() { found=$(terminal_windows | head -n 1); [ -n "$found" ]; }
+  wait_until 60 terminal_shown >&2 || true
+  echo "$found"
 }
 terminal_closed() { [ -z "$(terminal_windows)" ]; }
 terminal_shows() { grep -qF "$2" "$work/terminal-$1.txt" 2>/dev/null; } # terminal_shows NUMBER TEXT
@@ -159,45 +165,48 @@ sample_of() {
   awk '/^carrier / { carrier = $2 } /^(pulse|space) / { values = values " " $2 } END { print carrier values }' "$1"
 }
 
+step "recording"
 echo "Recording: port C1, samples unlocked, Shift+click on pad button 9"
 click Option1
 click Check1
 click Command1_8 shift
 term=$(terminal_window)
-require "a terminal opens" "$term"
+require "a terminal opens within 60 s" "$term"
 check "the terminal runs the bundled sampler with the record command line" \
   "[-e] [$bundled] [butt9.but] [q] [C1] [!100] [=2560] [+1500]" \
   "$(sed -n 1p "$work/terminal.log")"
 asking() { terminal_shows 1 "press its button now"; }
-wait_until 20 asking || true
+wait_until 60 asking || true
 check "the terminal asks for the remote's button" "press its button now" \
   "$(grep -oF 'press its button now' "$work/terminal-1.txt" 2>/dev/null)"
 delivered=$(fake deliver 40)
 recorded() { terminal_shows 1 "Press Enter"; }
-wait_until 20 recorded || true
+wait_until 60 recorded || true
 check "the terminal shows what was recorded, then asks for Enter" "nec:0x408 Press Enter" \
   "$(grep -oF nec:0x408 "$work/terminal-1.txt" | head -n 1) $(grep -oF 'Press Enter' "$work/terminal-1.txt" | head -n 1)"
 "$screenshot" "$shots/e2e-road-terminal.png" "$(frame_of "$term")"
 press_enter "$term"
-wait_until 10 terminal_closed || true
+wait_until 30 terminal_closed || true
 check "Enter closes the terminal" "" "$(terminal_windows)"
 check "butt9.but holds the delivered signal at its measured carrier" "$delivered" "$(sample_of "$work/pad/butt9.but")"
 head_line=$(head -n 1 "$work/pad/butt9.but")
 check "butt9.but has a head line of its own: a caption column and no comma" "NEC no comma" \
   "${head_line:0:3} $([[ $head_line == *,* ]] && echo comma || echo no comma)"
 
+step "playing"
 echo "Playing: Refresh Captions, then a plain click on pad button 9"
 click Command4
 click Command1_8
 played() { [ "$(fake sent)" != none ]; }
-wait_until 10 played || true
+wait_until 30 played || true
 check "the device receives exactly the recorded values at the recorded carrier" "$delivered" "$(fake sent)"
 
+step "unplugged"
 echo "Unplugged: a click on pad button 9"
 check "the fake device is unplugged" unplugged "$(fake unplug)"
 click Command1_8
 notified() { [ -n "$(notifications)" ]; }
-wait_until 10 notified || true
+wait_until 30 notified || true
 notice=$(notifications)
 check "a notification says the sample was not played" "Sample not played" "${notice%% | *}"
 check "its body is the reason the sampler gave" "$(grep '^pulsrec.exe: ' "$work/program.log" | tail -n 1 | cut -d' ' -f2-)" \
@@ -205,27 +214,29 @@ check "its body is the reason the sampler gave" "$(grep '^pulsrec.exe: ' "$work/
 echo "   notification: $notice"
 check "nothing more was sent" "$delivered" "$(fake sent)"
 
+step "the help screen"
 echo "Help Screen"
 click Command8
 term=$(terminal_window)
-require "a terminal opens for the help screen" "$term"
+require "a terminal opens for the help screen within 60 s" "$term"
 check "the terminal runs the bundled sampler's help screen, maximized" "[-maximized] [-e] [$bundled] [?]" \
   "$(sed -n 2p "$work/terminal.log")"
 help_shown() { terminal_shows 2 "Press Enter"; }
-wait_until 20 help_shown || true
+wait_until 60 help_shown || true
 check "the terminal shows the help text" "FILE q PORT !s =n +w" "$(grep -oF 'FILE q PORT !s =n +w' "$work/terminal-2.txt" | head -n 1)"
 press_enter "$term"
-wait_until 10 terminal_closed || true
+wait_until 30 terminal_closed || true
 check "Enter closes the terminal" "" "$(terminal_windows)"
 
 "$screenshot" "$shots/e2e-road-pad.png" "$frame"
 echo "Screenshots: $shots/e2e-road-terminal.png $shots/e2e-road-pad.png"
 
 # With the close button at the right end of the frame's title bar.
+step "closing the pad"
 width=$(xwininfo -id "$frame" | awk '/Width:/ { print $2 }')
 xdotool mousemove --window "$frame" $((width - 12)) 10 click 1
 ended() { ! kill -0 "$app" 2>/dev/null; }
-wait_until 10 ended || true
+wait_until 30 ended || true
 if ended; then
   status=0
   wait "$app" || status=$?

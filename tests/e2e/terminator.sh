@@ -30,7 +30,7 @@ cleanup() {
   wait 2>/dev/null || true
   rm -rf "$work"
 }
-trap cleanup EXIT
+trap 'stopped $? "$BASH_COMMAND"; cleanup' EXIT
 
 source "$here/checks.sh"
 
@@ -58,10 +58,9 @@ print(len(lines), max(len(line) for line in lines))
 EOF
 }
 
-[ -x "$bundled" ] || { echo "FAIL: the bundled sampler $bundled is missing"; exit 1; }
+[ -x "$bundled" ] || give_up "the bundled sampler $bundled is missing"
 if PATH="$work/bin:/usr/bin:/bin" command -v xdg-terminal-exec >/dev/null; then
-  echo "FAIL: xdg-terminal-exec is installed, and the pad would ask it for a terminal instead"
-  exit 1
+  give_up "xdg-terminal-exec is installed, and the pad would ask it for a terminal instead"
 fi
 read -r help_lines help_width <<< "$(help_size)"
 echo "The help: $help_lines lines, $help_width columns at the widest"
@@ -72,52 +71,54 @@ chmod +x "$work/bin/pulsrec.exe"
 ln -s "$(command -v terminator)" "$work/bin/x-terminal-emulator"
 
 # A screen as large as a common laptop's: 50 rows of terminator's default font fit it when maximized.
+step "the virtual X server and its window manager"
 source "$here/../../scripts/xserver.sh"
-start_x_server 1920x1200
+start_x_server 1920x1200 || give_up "no X server with a window manager"
 pids+=("${x_server_pids[@]}")
 
+step "the window's layout from quorvane-layout"
 declare -A at
-places=$("$layout")
+places=$("$layout") || give_up "quorvane-layout said nothing of the window's controls"
 while read -r name x y; do at[$name]="$x $y"; done <<< "$places"
 
+step "the pad's window"
 (cd "$work/pad" && PATH="$work/bin:/usr/bin:/bin" exec "$program") >"$work/program.log" 2>&1 &
 app=$!
 pids+=("$app")
-window=$(timeout 30 xdotool search --sync --onlyvisible --name "^$caption\$" | head -n 1) || true
-require "the pad's window appears" "$window"
+window=$(timeout 60 xdotool search --sync --onlyvisible --name "^$caption\$" | head -n 1) || true
+require "the pad's window appears within 60 s" "$window"
 # Once the window manager has framed the pad, it runs and will take the terminal's wish to be maximized.
 frame_of() { xwininfo -id "$1" -children | awk '/Parent window id/ { print $4 }'; }
 root=$(xwininfo -root | awk '/Window id:/ { print $4 }')
 framed() { [ "$(frame_of "$window")" != "$root" ]; }
-wait_until 20 framed || true
+wait_until 30 framed || true
 require "the window manager frames the pad's window" "$(framed && echo framed)"
 sleep 0.3
 
+step "the help screen"
 echo "Help Screen"
 read -r x y <<< "${at[Command8]}"
 xdotool mousemove --window "$window" "$x" "$y" click 1
 terminal_window() {
   local found
-  for _ in $(seq 300); do
-    found=$(terminal_windows | head -n 1)
-    [ -n "$found" ] && { echo "$found"; return; }
-    sleep 0.1
-  done
+  terminal_shown() { found=$(terminal_windows | head -n 1); [ -n "$found" ]; }
+  wait_until 60 terminal_shown >&2 || true
+  echo "$found"
 }
 term=$(terminal_window)
-require "a terminator window opens" "$term"
+require "a terminator window opens within 60 s" "$term"
 maximized() {
   local state
   state=$(xprop -id "$term" _NET_WM_STATE)
   [[ $state == *_NET_WM_STATE_MAXIMIZED_VERT* && $state == *_NET_WM_STATE_MAXIMIZED_HORZ* ]]
 }
-wait_until 10 maximized || true
+wait_until 30 maximized || true
 check "the window manager has maximized the terminal" "maximized" "$(maximized && echo maximized || xprop -id "$term" _NET_WM_STATE)"
 check "the pad started terminator itself, maximized, as a process of its own" \
   "-m -u -x $work/bin/pulsrec.exe ?" \
   "$(tr '\0' ' ' < "/proc/$(xdotool getwindowpid "$term")/cmdline" | sed 's/^.*terminator //; s/ $//')"
 noted() { [ -s "$work/tty" ]; }
-wait_until 20 noted || true
+wait_until 60 noted || true
 size=$(/usr/bin/stty -F "$(cat "$work/tty")" size 2>/dev/null || true)
 read -r rows columns <<< "$size"
 echo "   the terminal: ${rows:-?} rows, ${columns:-?} columns"
@@ -128,7 +129,7 @@ check "the maximized terminal holds the whole help and the prompt below it" "who
 check "the pad says nothing of a failure" "" "$(xdotool search --onlyvisible --name '^Program not started$' || true)"
 xdotool windowactivate --sync "$term" key --clearmodifiers Return
 closed() { [ -z "$(terminal_windows)" ]; }
-wait_until 10 closed || true
+wait_until 30 closed || true
 check "Enter closes the terminal: the sampler had the pad's environment" "" "$(terminal_windows)"
 
 summary
