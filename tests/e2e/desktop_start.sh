@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Where the pad works: started as the desktop entry's Exec line says, from the home folder as a menu
 # starts it, it works in a folder of its own that it makes; started from a shell, in the shell's current
-# folder. On the offscreen platform. Usage: desktop_start.sh PATH-TO-quorvane PATH-TO-quorvane.desktop
+# folder. The own folder starts full: new or empty, it gets the demo buttons that lie beside the program
+# as an installation puts them; one that holds anything is left as it is. On the offscreen platform.
+# Usage: desktop_start.sh PATH-TO-quorvane PATH-TO-quorvane.desktop
 set -euo pipefail
 program=$(realpath "$1")
 entry=$(realpath "$2")
@@ -40,6 +42,29 @@ pids+=($!)
 check "a menu start works in \$XDG_DATA_HOME/quorvane/buttons" "$work/data/quorvane/buttons" \
   "$(working_folder "${pids[-1]}" "$work/home")"
 check "it made that folder" "yes" "$([ -d "$work/data/quorvane/buttons" ] && echo yes || echo no)"
+demo=$(dirname "$program")/../share/quorvane/demo
+files_in() { (cd "$1" && ls -A | tr '\n' ' '); }
+alike() { diff -r "$1" "$2" >/dev/null 2>&1; }
+# Prints "same" once both folders hold the same files with the same contents, within 5 seconds.
+same_files() { # same_files FOLDER FOLDER
+  if wait_until 5 alike "$1" "$2"; then echo same; else echo "differ: $(files_in "$1")| $(files_in "$2")"; fi
+}
+check "the new folder holds the demo buttons" "same" "$(same_files "$demo" "$work/data/quorvane/buttons")"
+
+# Starts the program as the menu does with another data folder; prints the folder it works in.
+menu_start() { # menu_start DATA-FOLDER
+  (cd "$work/home" && XDG_DATA_HOME="$1" exec "${words[@]}") >>"$work/menu.log" 2>&1 &
+  pids+=($!)
+  working_folder "${pids[-1]}" "$work/home"
+}
+mkdir -p "$work/empty/quorvane/buttons"
+check "an empty own folder is used" "$work/empty/quorvane/buttons" "$(menu_start "$work/empty")"
+check "and filled with the demo buttons" "same" "$(same_files "$demo" "$work/empty/quorvane/buttons")"
+mkdir -p "$work/kept/quorvane/buttons"
+printf 'Mine\n' > "$work/kept/quorvane/buttons/.notes"
+check "an own folder that holds a file is used" "$work/kept/quorvane/buttons" "$(menu_start "$work/kept")"
+sleep 1
+check "and left as it is" ".notes |Mine" "$(files_in "$work/kept/quorvane/buttons")|$(cat "$work/kept/quorvane/buttons/.notes")"
 
 (cd "$work/shell" && exec "$program") >"$work/shell.log" 2>&1 &
 pids+=($!)
