@@ -27,6 +27,7 @@ PadMessage::PadMessage(QWidget *pad)
       m_reason(new QLabel(this))
 {
     setObjectName(QStringLiteral("padMessage"));
+    setFont(pad->font()); // a window of its own gets no font from its parent
     setAttribute(Qt::WA_ShowWithoutActivating);
     setFocusPolicy(Qt::NoFocus);
     setFrameShape(QFrame::Box);

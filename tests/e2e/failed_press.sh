@@ -134,7 +134,7 @@ notified() { [ -n "$(notifications)" ]; }
 click Command1_0
 wait_until 10 notified || true
 notice=$(notifications)
-check "the notification says the sample was not played" '["Sample not played",' "$(cut -d' ' -f1-4 <<< "$notice")"
+check "the notification says the sample was not played" '["Sample not played"' "$(cut -d, -f1 <<< "$notice")"
 check "its reason names the port as the window does, lines and all" \
   '"COM2: no infrared receiver or transmitter is plugged in; plug in one that Linux drives\nLinux lists none' \
   "$(grep -o '"COM2: [^\\]*\\nLinux lists none' <<< "$notice")"
