@@ -21,12 +21,13 @@ trap cleanup EXIT
 
 source "$(dirname "$0")/checks.sh"
 
-# Prints the folder a started program works in once it has left FROM, or FROM after 5 seconds.
+# Prints the folder a started program works in once it has left FROM (and the script's own folder, where
+# its shell begins), or FROM after 5 seconds.
 working_folder() { # working_folder PID FROM
   local folder
   for _ in $(seq 50); do
     folder=$(readlink "/proc/$1/cwd" || true)
-    [ -n "$folder" ] && [ "$folder" != "$2" ] && break
+    [ -n "$folder" ] && [ "$folder" != "$2" ] && [ "$folder" != "$PWD" ] && break
     sleep 0.1
   done
   echo "$folder"
