@@ -51,7 +51,8 @@ QString noTerminal(const QString &program)
 }
 
 // What the sampler wrote on its standard error: its usual lines, then, where it could not show a
-// notification, the notification's summary behind the marker and the reason's lines indented.
+// notification, the notification's summary behind the marker and the reason's lines indented, as
+// sampler/notification.h says.
 struct UnseenFailure
 {
     QByteArray usualLines;

@@ -13,7 +13,7 @@ bool notifyDesktop(std::string_view summary, std::string_view body);
 
 // The first line of what the sampler writes on standard error, after its usual lines, for the pad that
 // started it when no notification could be shown: this marker, then the summary; then each line of the
-// body behind notShownIndent. The pad reads it and shows the message itself.
+// body behind notShownIndent. The pad reads it (core/launcher.cpp) and shows the message itself.
 inline constexpr std::string_view notShownMarker = "notification not shown: ";
 inline constexpr std::string_view notShownIndent = "  ";
 
