@@ -26,6 +26,7 @@ private slots:
     void keyInThePadClosesIt();
     void aClickOnItClosesIt();
     void oneMessageAtATime();
+    void itFollowsThePad();
     void padButtonsWorkWhileItShows();
     void aClickOnAButtonWithoutSample_data();
     void aClickOnAButtonWithoutSample();
@@ -124,6 +125,24 @@ void TestPadMessage::oneMessageAtATime()
     emit m_fixture->launcher->failedUnseen(notPlayed, noReceiver);
     QTRY_COMPARE(visibleMessages(), QList<QWidget *>{message()});
     QCOMPARE(form.findChildren<QWidget *>("padMessage").size(), 1);
+}
+
+// The window grows downwards from its smallest size to everything: the message moves out of its way.
+void TestPadMessage::itFollowsThePad()
+{
+    m_fixture->storeSetting("formsize", " 1");
+    Form1 &form = showWithMessage();
+    const QRect small = form.frameGeometry();
+    QVERIFY(!message()->frameGeometry().intersects(small));
+
+    for (int step = 0; step < 2; ++step)
+        m_fixture->click(m_fixture->control("Command2"));
+    QTRY_VERIFY(form.frameGeometry().height() > small.height());
+    QTRY_VERIFY(!message()->frameGeometry().intersects(form.frameGeometry()));
+
+    form.move(form.pos() + QPoint(40, 30));
+    QTRY_COMPARE(message()->frameGeometry().left(), form.frameGeometry().left());
+    QVERIFY(!message()->frameGeometry().intersects(form.frameGeometry()));
 }
 
 void TestPadMessage::padButtonsWorkWhileItShows()

@@ -53,6 +53,8 @@ PadMessage::PadMessage(QWidget *pad)
     layout->addWidget(m_reason);
     layout->addWidget(hint);
 
+    pad->installEventFilter(this);
+
     // The keys reach the pad, which keeps the focus.
     for (const Qt::Key key : {Qt::Key_Escape, Qt::Key_Return, Qt::Key_Enter}) {
         auto *closer = new QShortcut(QKeySequence(key), pad, this, &QWidget::hide, Qt::WindowShortcut);
@@ -90,6 +92,13 @@ void PadMessage::placeBesidePad()
         top = room.bottom() + 1 - height;
     const int left = qBound(room.left(), pad.left(), room.right() + 1 - width);
     move(left, top);
+}
+
+bool PadMessage::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_pad && isVisible() && (event->type() == QEvent::Move || event->type() == QEvent::Resize))
+        placeBesidePad();
+    return QFrame::eventFilter(watched, event);
 }
 
 void PadMessage::keyPressEvent(QKeyEvent *event)
