@@ -45,7 +45,7 @@ PadMessage::PadMessage(QWidget *pad)
         label->setWordWrap(true);
         label->setForegroundRole(QPalette::ToolTipText);
     }
-    auto *hint = new QLabel(QStringLiteral("Enter or Esc closes this message."), this);
+    auto *hint = new QLabel(QStringLiteral("Enter, Esc or a click here closes this message."), this);
     hint->setForegroundRole(QPalette::PlaceholderText);
 
     auto *layout = new QVBoxLayout(this);
