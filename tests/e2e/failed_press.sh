@@ -86,13 +86,18 @@ placement() { # placement WINDOW
 
 failures_said() { grep -c 'C2: no infrared receiver' "$work/program.log" || true; }
 
+pad_focused() { [ "$(xdotool getwindowfocus 2>/dev/null)" == "$window" ]; }
+
 echo "Without a notification service"
 start
+wait_until 10 pad_focused || true
+check "the window manager gives the pad the focus" "$window" "$(xdotool getwindowfocus)"
 click Command1_0
 wait_until 10 shown '^Sample not played$' || true
 message=$(message_id '^Sample not played$')
 require "a failed press shows the pad's message within 10 seconds" "$message"
 check "the message lies below the pad" "below" "$(placement "$message")"
+sleep 0.5
 check "the pad keeps the focus" "$window" "$(xdotool getwindowfocus)"
 check "the sampler's own words reach the pad's standard error" "1" "$(failures_said)"
 "$screenshot" "$shot"
