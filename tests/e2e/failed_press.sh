@@ -52,7 +52,7 @@ start() {
   local root
   root=$(xwininfo -root | awk '/Window id:/ { print $4 }')
   framed() { frame=$(xwininfo -id "$window" -children | awk '/Parent window id/ { print $4 }'); [ "$frame" != "$root" ]; }
-  wait_until 10 framed || true
+  wait_until 20 framed || { echo "FAIL: the window manager did not frame the window within 20 seconds"; exit 1; }
   sleep 0.3
 }
 
