@@ -1,11 +1,11 @@
 #include "core/launcher.h"
 #include "core/settings.h"
+#include "ownfolder.h"
 #include "window/form1.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QSettings>
-#include <QStandardPaths>
 
 #include <algorithm>
 #include <cstdio>
@@ -16,16 +16,6 @@
 #include <sysexits.h>
 
 namespace {
-
-// The desktop entry's only word after the program is --own-folder: a start from the desktop's menu has the
-// home folder as its current folder, and the button files belong in a folder of their own.
-void enterOwnFolder()
-{
-    const QString folder = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)
-            + QStringLiteral("/quorvane/buttons");
-    if (!QDir().mkpath(folder) || !QDir::setCurrent(folder))
-        qWarning().noquote() << QStringLiteral("quorvane: cannot work in %1; using the current folder").arg(folder);
-}
 
 const char usage[] =
     "usage: quorvane [--own-folder]\n"
@@ -102,7 +92,7 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("quorvane"));
     if (words.ownFolder)
-        enterOwnFolder();
+        enterOwnFolder(QDir(QApplication::applicationDirPath()).filePath(QStringLiteral(DEMO_FROM_PROGRAM)));
 
     // The sampler that comes with the pad lies where an installation puts it, relative to this program;
     // the build tree is laid out the same way.

@@ -9,6 +9,8 @@
 #include <QStandardPaths>
 #include <QStringList>
 
+#include <cstdio>
+
 namespace {
 
 const QString desktopOpener = QStringLiteral("xdg-open");
@@ -46,6 +48,33 @@ QString noTerminal(const QString &program)
     return QStringLiteral("%1 shows its screens in a terminal window, and no terminal was found: install one, "
                           "such as the package xterm, gnome-terminal, konsole or xfce4-terminal")
             .arg(program);
+}
+
+// What the sampler wrote on its standard error: its usual lines, then, where it could not show a
+// notification, the notification's summary behind the marker and the reason's lines indented, as
+// sampler/notification.h says.
+struct UnseenFailure
+{
+    QByteArray usualLines;
+    QString summary;
+    QString reason;
+};
+
+UnseenFailure readUnseenFailure(const QByteArray &standardError)
+{
+    static const QByteArray marker = QByteArrayLiteral("notification not shown: ");
+    static const QByteArray indent = QByteArrayLiteral("  ");
+    const qsizetype at = standardError.startsWith(marker) ? 0 : standardError.lastIndexOf('\n' + marker) + 1;
+    if (!standardError.mid(at).startsWith(marker))
+        return {standardError, {}, {}};
+    const QList<QByteArray> lines = standardError.mid(at + marker.size()).split('\n');
+    QStringList reason;
+    for (const QByteArray &line : lines.mid(1)) {
+        if (!line.startsWith(indent))
+            break;
+        reason += QString::fromUtf8(line.mid(indent.size()));
+    }
+    return {standardError.left(at), QString::fromUtf8(lines.first()).trimmed(), reason.join(u'\n')};
 }
 
 } // namespace
@@ -104,7 +133,26 @@ std::optional<QString> ProcessLauncher::launch(const CommandLine &commandLine)
             return noTerminal(program);
     }
     // Nobody sees this run's standard error: the sampler is asked to say a failure on the desktop.
-    if (commandLine.program == Program::Sampler)
+    if (commandLine.program == Program::Sampler) {
         environment.insert(notifyVariable, QStringLiteral("1"));
+        return startUnseenSampler(path, arguments, environment);
+    }
     return startDetached(path, arguments, environment);
+}
+
+std::optional<QString> ProcessLauncher::startUnseenSampler(const QString &path, const QStringList &arguments,
+                                                           const QProcessEnvironment &environment)
+{
+    auto started = startWatched(QFileInfo(path).fileName(), path, arguments, environment, this);
+    if (const QString *error = std::get_if<QString>(&started))
+        return *error;
+    if (StartWatch *watch = std::get<StartWatch *>(started)) {
+        connect(watch, &StartWatch::finished, this, [this](int, const QByteArray &standardError) {
+            const UnseenFailure told = readUnseenFailure(standardError);
+            std::fwrite(told.usualLines.constData(), 1, told.usualLines.size(), stderr);
+            if (!told.summary.isEmpty())
+                emit failedUnseen(told.summary, told.reason);
+        });
+    }
+    return std::nullopt;
 }

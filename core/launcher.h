@@ -3,6 +3,7 @@
 #include "commandlines.h"
 
 #include <QObject>
+#include <QProcessEnvironment>
 #include <QString>
 
 #include <optional>
@@ -19,6 +20,9 @@ public:
 signals:
     // A program that launch() started has failed at once after all; the text names it and says why.
     void failedAfterStart(const QString &error);
+    // A sampler run that nobody sees failed, and the desktop could not show the notification it sent: its
+    // summary and reason, for the pad to show.
+    void failedUnseen(const QString &summary, const QString &reason);
 };
 
 // Starts programs as separate processes in the current folder, never through a shell: the command line's
@@ -35,6 +39,11 @@ signals:
 // are not started: the error says which packages give a terminal. When no sampler is on the PATH, the one
 // that comes with the pad is used.
 //
+// A sampler run without a terminal (a play) is asked to say a failure as a desktop notification
+// (QUORVANE_NOTIFY=1). It is watched until it ends: what it wrote on its standard error goes on to the
+// pad's, and a notification that it could not show, which it then writes there too, is reported by
+// failedUnseen.
+//
 // The editor named in edit command lines rarely exists here: when it is not on the PATH, the file it
 // would open goes to the desktop's default application through xdg-open instead. Qt's desktop services
 // would reach no further: outside a Flatpak or Snap sandbox they run xdg-open themselves, and inside one
@@ -50,6 +59,8 @@ public:
 
 private:
     QString findProgram(Program program) const;
+    std::optional<QString> startUnseenSampler(const QString &path, const QStringList &arguments,
+                                              const QProcessEnvironment &environment);
 
     QString m_bundledSampler;
 };

@@ -4,6 +4,7 @@
 #include <QRegularExpression>
 #include <QSocketNotifier>
 
+#include <algorithm>
 #include <csignal>
 #include <cstring>
 #include <vector>
@@ -64,32 +65,37 @@ void StartWatch::ended()
     if (waitpid(m_pid, &status, WNOHANG) != m_pid)
         return;
     m_notifier->setEnabled(false);
+    const QByteArray complaints = standardError();
     const bool failure = !WIFEXITED(status) || WEXITSTATUS(status) != 0;
     if (failure && m_clock.elapsed() <= watchTime.count()) {
-        const QString complaint = firstComplaint();
+        const QString complaint = firstComplaint(complaints);
         emit failed(QStringLiteral("%1 %2%3").arg(m_name, statusText(status),
                                                  complaint.isEmpty() ? QStringLiteral(", saying nothing")
                                                                      : QStringLiteral(": ") + complaint));
     }
+    emit finished(status, complaints);
     deleteLater();
+}
+
+QByteArray StartWatch::standardError() const
+{
+    QByteArray text(64 * 1024, Qt::Uninitialized);
+    const ssize_t length = pread(m_complaints, text.data(), text.size(), 0);
+    text.truncate(std::max<ssize_t>(length, 0));
+    return text;
 }
 
 // Terminals note what they are and what they make do with before they complain: foot starts with
 // "info: ..." and " warn: ..." lines, alacritty with "[0.000012s] [INFO ] ...", the GTK ones with
 // "(tilix:1234): Gtk-WARNING **: ...". The complaint is the first line that is not such a note, or else
 // the first.
-QString StartWatch::firstComplaint() const
+QString StartWatch::firstComplaint(const QByteArray &standardError)
 {
     static const QRegularExpression note(QStringLiteral(R"(^((\[[^\]]*\]\s*)*\[?(info|debug|warn|warning)\b)"
                                                         R"(|\(\S+\): [\w-]+-(WARNING|Message|INFO|DEBUG) \*\*))"),
                                          QRegularExpression::CaseInsensitiveOption);
-    QByteArray text(16 * 1024, Qt::Uninitialized);
-    const ssize_t length = pread(m_complaints, text.data(), text.size(), 0);
-    if (length <= 0)
-        return {};
-    text.truncate(length);
     QString first;
-    for (const QByteArray &bytes : text.split('\n')) {
+    for (const QByteArray &bytes : standardError.split('\n')) {
         const QString line = QString::fromLocal8Bit(bytes.trimmed());
         if (line.isEmpty())
             continue;
@@ -115,7 +121,7 @@ std::variant<StartWatch *, QString> startWatched(const QString &name, const QStr
     const std::vector<char *> envp = cWords(environmentStorage);
 
     // Standard error goes to a file in memory, which needs no folder and goes away with its last reader.
-    const int complaints = memfd_create("terminal-stderr", MFD_CLOEXEC);
+    const int complaints = memfd_create("stderr", MFD_CLOEXEC);
     if (complaints < 0)
         return QStringLiteral("%1: %2").arg(name, qt_error_string(errno));
 

@@ -13,10 +13,11 @@
 
 class QSocketNotifier;
 
-// A started program, watched for its first moments. A terminal that cannot open a window (no display it
-// can use, a broken installation) says why on its standard error and ends at once with a failure; one
-// that ends with a failure within watchTime is reported by `failed`, naming it and giving the first line
-// it wrote there. A later end, the user closing the window, is only collected.
+// A started program, watched until it ends. A terminal that cannot open a window (no display it can use,
+// a broken installation) says why on its standard error and ends at once with a failure; one that ends
+// with a failure within watchTime is reported by `failed`, naming it and giving the first line it wrote
+// there. Every end, a later one too (the user closing the window), is reported by `finished`, with all
+// that the program wrote on its standard error.
 class StartWatch : public QObject
 {
     Q_OBJECT
@@ -31,10 +32,13 @@ public:
 
 signals:
     void failed(const QString &error);
+    // `status` as waitpid gives it.
+    void finished(int status, const QByteArray &standardError);
 
 private:
     void ended();
-    QString firstComplaint() const;
+    QByteArray standardError() const;
+    static QString firstComplaint(const QByteArray &standardError);
 
     QString m_name;
     pid_t m_pid;

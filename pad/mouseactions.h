@@ -27,3 +27,12 @@ constexpr int alt = 4;
 // error when a launch failed.
 std::optional<QString> Command1_MouseUp(int index, int Button, int Shift, int samplesLock, PadState &state,
                                         Launcher &launcher);
+
+// What a plain left click on a button that holds no sample (one not set) tells the user: that it holds
+// none, and how to fill it. Nothing for any other click.
+struct PadNotice
+{
+    QString summary;
+    QString reason;
+};
+std::optional<PadNotice> unsetButtonNotice(int index, int Button, int Shift, const PadState &state);

@@ -95,7 +95,8 @@ void addUserProtocols(std::string_view name)
 } // namespace
 
 // The one place that tells the user how a run failed and ends the process with its status: on standard
-// error, and when nobody sees standard error (a play started from the pad), as a desktop notification.
+// error, and when nobody sees standard error (a play started from the pad), as a desktop notification or,
+// where none can be shown, as a message for the pad to show.
 int main(int argc, char **argv)
 {
     const std::string_view path = argc > 0 ? argv[0] : "pulsrec.exe";
@@ -122,11 +123,9 @@ int main(int argc, char **argv)
         sampler::say(stderr, sampler::printable(name) + ": " + printableLines(failure->message));
         if (!command)
             sampler::say(stderr, sampler::usageOf(words), std::string_view("usage: ").size());
-        // A notification carries the reason's first line; the lines after it say how to mend it.
-        if (notificationWanted()) {
-            const std::string reason = sampler::printable(failure->message.substr(0, failure->message.find('\n')));
-            sampler::notifyDesktop(notificationSummary(command), reason);
-        }
+        // The whole reason: the lines after the first say how to mend it.
+        if (notificationWanted())
+            sampler::notifyOrTellThePad(notificationSummary(command), printableLines(failure->message));
     }
     // The help waits as it pages.
     if (!command || !std::holds_alternative<sampler::HelpCommand>(*command))

@@ -1,6 +1,9 @@
 #include "notification.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cstdint>
+#include <cstdio>
 #include <string>
 
 #include <dlfcn.h>
@@ -79,6 +82,56 @@ bool notifyDesktop(std::string_view summary, std::string_view body)
     sd.messageUnref(call);
     sd.flushCloseUnref(bus);
     return shown;
+}
+
+namespace {
+
+bool isPortEnd(std::string_view text, std::size_t at)
+{
+    return at == text.size() || std::isspace(static_cast<unsigned char>(text[at])) || text[at] == ':'
+           || text[at] == ',' || text[at] == '.' || text[at] == ')';
+}
+
+bool isWordCharacter(char c)
+{
+    return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '/' || c == '-';
+}
+
+} // namespace
+
+std::string inPadWords(std::string_view reason)
+{
+    std::string words;
+    for (std::size_t at = 0; at < reason.size();) {
+        std::size_t digits = at + 1;
+        while (digits < reason.size() && std::isdigit(static_cast<unsigned char>(reason[digits])))
+            ++digits;
+        const bool port = reason[at] == 'C' && digits > at + 1 && (at == 0 || !isWordCharacter(reason[at - 1]))
+                          && isPortEnd(reason, digits);
+        if (port) {
+            words += "COM";
+            words += reason.substr(at + 1, digits - at - 1);
+            at = digits;
+        } else {
+            words += reason[at++];
+        }
+    }
+    return words;
+}
+
+void notifyOrTellThePad(std::string_view summary, std::string_view reason)
+{
+    const std::string body = inPadWords(reason);
+    if (notifyDesktop(summary, body))
+        return;
+    std::string told(notShownMarker);
+    told.append(summary).append("\n");
+    for (std::size_t start = 0; start < body.size();) {
+        const std::size_t end = std::min(body.find('\n', start), body.size());
+        told.append(notShownIndent).append(body.substr(start, end - start)).append("\n");
+        start = end + 1;
+    }
+    std::fputs(told.c_str(), stderr);
 }
 
 } // namespace sampler

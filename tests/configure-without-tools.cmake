@@ -10,13 +10,14 @@ set(needs
     "sampler_plot=package librsvg2-bin"
     "kernel_tier=packages qemu-system-x86, busybox-static, v4l-utils"
     "e2e_road=package python3-dbusmock"
+    "e2e_failed_press=packages python3-dbusmock, umockdev"
     "e2e_terminator=package terminator")
 
 file(REMOVE_RECURSE "${WORK}")
 execute_process(COMMAND "${CMAKE_COMMAND}" -S "${SOURCE_DIR}" -B "${WORK}" -DIR_CTL=${nothing}/ir-ctl
                         -DQEMU_SYSTEM=${nothing}/qemu-system-x86_64 -DBUSYBOX=${nothing}/busybox
                         -DDBUSMOCK=${nothing}/dbusmock -DPYTE=${nothing}/pyte
-                        -DTERMINATOR=${nothing}/terminator
+                        -DTERMINATOR=${nothing}/terminator -DUMOCKDEV_RUN=${nothing}/umockdev-run
                         -DRSVG_CONVERT=${nothing}/rsvg-convert
                 RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output)
 if(NOT result EQUAL 0)

@@ -47,6 +47,8 @@ private slots:
     void terminalThatCannotStartIsAnError();
     void onlyARunThatNobodySeesAsksForNotifications_data();
     void onlyARunThatNobodySeesAsksForNotifications();
+    void samplerFailureThatNoNotificationShowedIsReported_data();
+    void samplerFailureThatNoNotificationShowedIsReported();
 
 private:
     std::unique_ptr<QTemporaryDir> m_work;
@@ -504,6 +506,52 @@ void TestLauncher::onlyARunThatNobodySeesAsksForNotifications()
     QFile file(seen);
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(QString::fromUtf8(file.readAll()), notify);
+}
+
+// A play that fails where no notification can be shown: the sampler writes the notification on its
+// standard error, behind its usual lines, and the pad is told its summary and reason, lines and all.
+void TestLauncher::samplerFailureThatNoNotificationShowedIsReported_data()
+{
+    QTest::addColumn<QByteArray>("then");
+    QTest::addColumn<QStringList>("reported"); // summary and reason; empty: nothing
+
+    const QByteArray usual = "echo 'pulsrec.exe: C2: no infrared receiver' >&2\necho 'Linux lists none' >&2\n";
+    QTest::newRow("not shown: its summary and every line of its reason")
+            << usual + "echo 'notification not shown: Sample not played' >&2\n"
+                       "echo '  COM2: no infrared receiver' >&2\necho '  Linux lists none' >&2\nexit 66\n"
+            << QStringList{"Sample not played", "COM2: no infrared receiver\nLinux lists none"};
+    QTest::newRow("a reason's own indent is kept")
+            << QByteArray("echo 'notification not shown: Sample not played' >&2\n"
+                          "echo '  COM3 has no infrared device' >&2\necho '    C1 /dev/lirc0' >&2\nexit 66\n")
+            << QStringList{"Sample not played", "COM3 has no infrared device\n  C1 /dev/lirc0"};
+    QTest::newRow("not shown, the sampler ended by a signal after it")
+            << QByteArray("echo 'notification not shown: Sample not played' >&2\necho '  stopped' >&2\n"
+                          "kill -TERM $$\n")
+            << QStringList{"Sample not played", "stopped"};
+    QTest::newRow("the notification was shown: nothing") << usual + "exit 66\n" << QStringList();
+    QTest::newRow("the marker inside a line is no marker")
+            << usual + "echo 'butt7.but: notification not shown: x' >&2\nexit 66\n" << QStringList();
+    QTest::newRow("a play that works: nothing") << QByteArray("exit 0\n") << QStringList();
+}
+
+void TestLauncher::samplerFailureThatNoNotificationShowedIsReported()
+{
+    QFETCH(QByteArray, then);
+    QFETCH(QStringList, reported);
+    m_programs->add("pulsrec.exe", true, then);
+    QSignalSpy unseen(&m_launcher, &Launcher::failedUnseen);
+    QSignalSpy failures(&m_launcher, &Launcher::failedAfterStart);
+
+    QCOMPARE(m_launcher.launch(play), noError);
+    QTRY_VERIFY(!m_programs->log("pulsrec.exe").isEmpty());
+    if (reported.isEmpty()) {
+        QTest::qWait(500);
+        QCOMPARE(unseen.count(), 0);
+    } else {
+        QTRY_COMPARE(unseen.count(), 1);
+        QCOMPARE((QStringList{unseen.at(0).at(0).toString(), unseen.at(0).at(1).toString()}), reported);
+    }
+    QCOMPARE(failures.count(), 0);
 }
 
 QTEST_GUILESS_MAIN(TestLauncher)

@@ -6,6 +6,7 @@
 #include "pad/buttonfiles.h"
 #include "pad/mouseactions.h"
 #include "padbutton.h"
+#include "padmessage.h"
 #include "parameterpanel.h"
 #include "sizemodes.h"
 #include "twips.h"
@@ -75,6 +76,7 @@ void Form1::connectHandlers()
     connect(ui.Check1, &QCheckBox::toggled, panel, &ParameterPanel::Check1_Click);
     connect(panel, &ParameterPanel::launchFailed, this, &Form1::showLaunchError);
     connect(m_launcher.get(), &Launcher::failedAfterStart, this, &Form1::showLaunchError);
+    connect(m_launcher.get(), &Launcher::failedUnseen, this, &Form1::showPadMessage);
 
     // An option's handler runs when it becomes selected, also when selected from code.
     const std::pair<QRadioButton *, void (ParameterPanel::*)()> options[] = {
@@ -124,6 +126,8 @@ void Form1::Command1_MouseUp(int index, int Button, int Shift)
     const int samplesLock = ui.Check1->isChecked() ? 1 : 0;
     if (const std::optional<QString> error = ::Command1_MouseUp(index, Button, Shift, samplesLock, m_state, *m_launcher))
         showLaunchError(*error);
+    else if (const std::optional<PadNotice> notice = unsetButtonNotice(index, Button, Shift, m_state))
+        showPadMessage(notice->summary, notice->reason);
 }
 
 void Form1::setPadCaption(int index, const QString &caption)
@@ -147,4 +151,11 @@ void Form1::showLaunchError(const QString &error)
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setModal(false);
     box->show();
+}
+
+void Form1::showPadMessage(const QString &summary, const QString &reason)
+{
+    if (!m_message)
+        m_message = new PadMessage(this);
+    m_message->showMessage(summary, reason);
 }

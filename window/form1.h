@@ -9,6 +9,7 @@
 #include <memory>
 
 class Launcher;
+class PadMessage;
 class ParameterPanel;
 class QSettings;
 class SizeModes;
@@ -38,6 +39,7 @@ private:
     void setPadCaption(int index, const QString &caption) override;
     void setPadToolTip(int index, const QString &toolTip) override;
     void showLaunchError(const QString &error);
+    void showPadMessage(const QString &summary, const QString &reason);
 
     PadState m_state;
     std::unique_ptr<QSettings> m_store;
@@ -45,5 +47,6 @@ private:
     Form1Controls ui;
     ParameterPanel *m_panel;
     SizeModes *m_sizes;
+    PadMessage *m_message = nullptr; // made when first needed
     bool m_settingsReadable = true;
 };

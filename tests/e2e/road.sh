@@ -209,7 +209,8 @@ notified() { [ -n "$(notifications)" ]; }
 wait_until 30 notified || true
 notice=$(notifications)
 check "a notification says the sample was not played" "Sample not played" "${notice%% | *}"
-check "its body is the reason the sampler gave" "$(grep '^pulsrec.exe: ' "$work/program.log" | tail -n 1 | cut -d' ' -f2-)" \
+check "its body begins with the reason the sampler gave, the port named as the window names it" \
+  "$(grep '^pulsrec.exe: ' "$work/program.log" | tail -n 1 | cut -d' ' -f2- | sed -E 's/^C([0-9]+)/COM\1/')" \
   "${notice#* | }"
 echo "   notification: $notice"
 check "nothing more was sent" "$delivered" "$(fake sent)"
