@@ -236,10 +236,11 @@ constexpr ProtocolRow rows[]{
      .fromScancode = "C=scancode", .caption = "RCMM {C:8;2}", .fields = "RC-MM 32-bit code {C}",
      .pairSlack = 67},
     // The Sharp frame's halves, each alone, and Denon's protocol, which is Sharp's with other fixed bits.
+    // A Denon press is both halves, the second with F inverted, as Sharp's.
     {.name = "denon", .published = "Denon",
      .irp = "{38k,264}<1,-3|1,-7>"
-            "(D:5,F:8,0:2,1,^67m,(D:5,~F:8,3:2,1,^67m,D:5,F:8,0:2,1,^67m)*)"
-            "[D:0..31,F:0..255]"},
+            "(D:5,F:8,0:2,1,-165,D:5,~F:8,3:2,1,-165)*"
+            "[D:0..31,F:0..255]", .pairSlack = 400},
     {.name = "sharp1", .published = "Sharp{1}",
      .irp = "{38k,264}<1,-3|1,-7>"
             "(D:5,F:8,1:2,1,-165)*"

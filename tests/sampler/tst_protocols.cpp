@@ -1028,8 +1028,14 @@ void TestProtocols::publishedCodesAsTheDefinitionsWriteThem_data()
     // RCA: from the high bit, D and F, then both inverted; spaces of two units and four.
     QTest::newRow("RCA") << "RCA D=15 F=42"
                          << distanceFrame({3680, 3680}, 460, 920, 1840, "1111 00101010 0000 11010101");
-    // Denon: Sharp's timing, D (5 bits) and F from their low bits, then the two expansion bits 0.
-    QTest::newRow("Denon") << "Denon D=2 F=28" << distanceFrame({}, 264, 792, 1848, "01000 00111000 00");
+    // Denon: Sharp's timing, D (5 bits) and F from their low bits, then the two expansion bits 0; after 165
+    // units the second half, the same with F and the expansion bits inverted. A press is both halves.
+    QTest::newRow("Denon") << "Denon D=2 F=28"
+                           << distanceFrame({}, 264, 792, 1848, "01000 00111000 00") + Durations{43560}
+            + distanceFrame({}, 264, 792, 1848, "01000 11000111 11");
+    QTest::newRow("Denon, the high bits") << "Denon D=31 F=255"
+                                          << distanceFrame({}, 264, 792, 1848, "11111 11111111 00") + Durations{43560}
+            + distanceFrame({}, 264, 792, 1848, "11111 00000000 11");
     // G.I.Cable: F, D (4 bits) and the nibble C = -(D + F's nibbles), from their low bits: C = -(1+7+1) = 7.
     QTest::newRow("G.I.Cable") << "G.I.Cable D=1 F=23"
                                << distanceFrame({8820, 4410}, 490, 2205, 4410, "11101000 1000 1110");
