@@ -185,6 +185,8 @@ private slots:
     void codeLinesAsPublished();
     void publishedCodesAsTheDefinitionsWriteThem_data();
     void publishedCodesAsTheDefinitionsWriteThem();
+    void publishedCodesAtTheirPublishedUnit_data();
+    void publishedCodesAtTheirPublishedUnit();
     void framesSayWhereTheyLie_data();
     void framesSayWhereTheyLie();
     void frameLayoutNamesEachPart_data();
@@ -1052,6 +1054,44 @@ void TestProtocols::publishedCodesAsTheDefinitionsWriteThem()
     const std::optional<sampler::Decoded> decoded = sampler::decode(frame);
     QVERIFY(decoded);
     QCOMPARE(QString::fromStdString(*sampler::codeText(decoded->scancode)), line);
+}
+
+// Published codes whose definition's unit differs a little from the row's (NEC's 564 us, ours 562.5):
+// the frame as the definition writes it reads as the code, and the code encodes to it value by value
+// within 1 %.
+void TestProtocols::publishedCodesAtTheirPublishedUnit_data()
+{
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<Durations>("frame");
+
+    // NEC1-f16: D, S (the complement of D unless given), and a 16-bit F, each from its low bit: irdb's
+    // NEC1-f16,136,-1,254 is the bytes 88 77 FE 00.
+    QTest::newRow("NEC1-f16, F below 256") << "NEC1-f16 D=136 F=254"
+                                           << distanceFrame({9024, 4512}, 564, 564, 1692,
+                                                            "00010001 11101110 01111111 00000000");
+    QTest::newRow("NEC1-f16, both bytes of F") << "NEC1-f16 D=4 F=4660"
+                                               << distanceFrame({9024, 4512}, 564, 564, 1692,
+                                                                "00100000 11011111 00101100 01001000");
+    QTest::newRow("NEC1-f16, a subdevice") << "NEC1-f16 D=4 S=18 F=4863"
+                                           << distanceFrame({9024, 4512}, 564, 564, 1692,
+                                                            "00100000 01001000 11111111 01001000");
+}
+
+void TestProtocols::publishedCodesAtTheirPublishedUnit()
+{
+    QFETCH(QString, line);
+    QFETCH(Durations, frame);
+    const std::optional<sampler::Decoded> decoded = sampler::decode(frame);
+    QVERIFY(decoded);
+    QCOMPARE(QString::fromStdString(*sampler::codeText(decoded->scancode)), line);
+    const sampler::Result<Scancode> parsed = sampler::parseCodeText(line.toStdString());
+    if (const auto *failure = std::get_if<sampler::Failure>(&parsed))
+        QFAIL(failure->message.c_str());
+    const std::optional<Durations> encoded = sampler::encode(std::get<Scancode>(parsed));
+    QVERIFY(encoded);
+    QCOMPARE(encoded->size(), frame.size());
+    for (std::size_t i = 0; i < frame.size(); ++i)
+        QVERIFY2(std::abs(double((*encoded)[i]) - frame[i]) <= frame[i] / 100.0, qPrintable(QString::number(i)));
 }
 
 // Where each frame lies among the values, as a picture of the signal marks it: its first pulse, the
