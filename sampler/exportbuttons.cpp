@@ -48,7 +48,7 @@ std::variant<Scancode, Signal> contentOf(std::string_view body, Signal signal)
 {
     if (std::optional<Scancode> code = writtenCode(body))
         return *code;
-    const std::optional<Decoded> decoded = decode(signal.durations);
+    const std::optional<Decoded> decoded = decode(signal.durations, signal.carrier);
     if (decoded && decoded->codes.size() == 1 && decoded->repeats == 0 && decoded->presses == 1
         && !decoded->heldBefore && !decoded->glitchAfter)
         return decoded->scancode;

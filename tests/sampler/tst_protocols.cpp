@@ -187,6 +187,8 @@ private slots:
     void publishedCodesAsTheDefinitionsWriteThem();
     void publishedCodesAtTheirPublishedUnit_data();
     void publishedCodesAtTheirPublishedUnit();
+    void recordingsCarrierNamesTheProtocol_data();
+    void recordingsCarrierNamesTheProtocol();
     void framesSayWhereTheyLie_data();
     void framesSayWhereTheyLie();
     void frameLayoutNamesEachPart_data();
@@ -1092,6 +1094,44 @@ void TestProtocols::publishedCodesAtTheirPublishedUnit()
     QCOMPARE(encoded->size(), frame.size());
     for (std::size_t i = 0; i < frame.size(); ++i)
         QVERIFY2(std::abs(double((*encoded)[i]) - frame[i]) <= frame[i] / 100.0, qPrintable(QString::number(i)));
+}
+
+// Rows that differ only in carrier: the recording's carrier names the protocol, the nearer row within
+// 2 kHz winning; without a carrier, or where both lie as near, the row above.
+void TestProtocols::recordingsCarrierNamesTheProtocol_data()
+{
+    QTest::addColumn<Durations>("frame");
+    QTest::addColumn<std::optional<std::uint32_t>>("carrier");
+    QTest::addColumn<QString>("line");
+
+    // NEC1's frame, which Pioneer sends at 40 kHz: D=4 (S its complement), F=8, from their low bits.
+    const Durations nec = distanceFrame({9024, 4512}, 564, 564, 1692, "00100000 11011111 00010000 11101111");
+    QTest::newRow("NEC's frame, no carrier") << nec << std::optional<std::uint32_t>() << "NEC1 D=4 F=8";
+    QTest::newRow("NEC's frame at 38 kHz") << nec << std::optional<std::uint32_t>(38000) << "NEC1 D=4 F=8";
+    QTest::newRow("NEC's frame at 40 kHz") << nec << std::optional<std::uint32_t>(40000) << "Pioneer D=4 F=8";
+    QTest::newRow("NEC's frame at 39 kHz, as near either") << nec << std::optional<std::uint32_t>(39000)
+                                                           << "NEC1 D=4 F=8";
+    // RCA's frame, D=15 F=42 from the high bit, then both inverted; RCA-38 is the same at 38.7 kHz.
+    const Durations rca = distanceFrame({3680, 3680}, 460, 920, 1840, "1111 00101010 0000 11010101");
+    QTest::newRow("RCA's frame, no carrier") << rca << std::optional<std::uint32_t>() << "RCA D=15 F=42";
+    QTest::newRow("RCA's frame at 58 kHz") << rca << std::optional<std::uint32_t>(58000) << "RCA D=15 F=42";
+    QTest::newRow("RCA's frame at 38 kHz") << rca << std::optional<std::uint32_t>(38000) << "RCA-38 D=15 F=42";
+    QTest::newRow("RCA's frame at 48 kHz, near neither") << rca << std::optional<std::uint32_t>(48000)
+                                                         << "RCA D=15 F=42";
+    // NEC's repeat code is not Pioneer's: a held NEC key stays NEC at 40 kHz.
+    QTest::newRow("NEC's frame and a repeat code at 40 kHz")
+        << nec + Durations{40000, 9024, 2256, 564} << std::optional<std::uint32_t>(40000) << "NEC1 D=4 F=8";
+}
+
+void TestProtocols::recordingsCarrierNamesTheProtocol()
+{
+    QFETCH(Durations, frame);
+    QFETCH(std::optional<std::uint32_t>, carrier);
+    QFETCH(QString, line);
+    const std::optional<sampler::Decoded> decoded = sampler::decode(frame, carrier);
+    QVERIFY(decoded);
+    QCOMPARE(QString::fromStdString(*sampler::codeText(decoded->scancode)), line);
+    QCOMPARE(decoded->carrier, *sampler::protocolCarrier(decoded->scancode.protocol));
 }
 
 // Where each frame lies among the values, as a picture of the signal marks it: its first pulse, the
