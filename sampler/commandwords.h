@@ -87,6 +87,7 @@ struct ExportCommand
 {
     std::string format;
     std::vector<std::string> files;
+    bool decoded = false; // a signal of one code written as that code, not as its timings
 };
 
 // Button files drawn to standard output as one SVG picture, a strip each.
@@ -112,7 +113,7 @@ constexpr unsigned maxWaitCentiseconds = 360000;    // an hour
 // The words after the program name, exactly as the pad sends them:
 //   FILE PORT | FILE q PORT !s =n +w | PORT !s =n +w | ?
 // and the sampler's own, which the pad never sends: describe FILE, protocols, import [--from N] [--replace]
-// [--signals N-M,...] FILE..., import --list [--signals N-M,...] FILE..., export FORMAT FILE..., plot FILE...
+// [--signals N-M,...] FILE..., import --list [--signals N-M,...] FILE..., export [--decoded] FORMAT FILE..., plot FILE...
 // Anything else is EX_USAGE with a line that names the offending word. FILE is a plain file name in the
 // current folder: a word with a slash, or "." or "..", is a usage error. PORT is "C" and a decimal number
 // from 1 without a sign or leading zeros; each parameter is its marker and decimal digits (leading zeros
