@@ -307,7 +307,7 @@ void TestImportExport::exportThenImportGivesTheSameSignals_data()
     QTest::newRow("flipper") << "flipper" << 0;
     QTest::newRow("pronto: carrier periods") << "pronto" << 30;
     QTest::newRow("lircd") << "lircd" << 0;
-    QTest::newRow("broadlink: ticks of 32.84 us") << "broadlink" << 33;
+    QTest::newRow("broadlink: ticks of 30.45 us") << "broadlink" << 31;
     QTest::newRow("sendir: carrier periods") << "sendir" << 30;
 }
 
