@@ -313,12 +313,14 @@ Result<Command> parseCommandWords(std::span<const std::string_view> words)
     if (words[0] == learnWord)
         return parseLearn(words.subspan(1));
     if (words[0] == exportWord) {
-        if (words.size() < 3)
-            return usageError("after " + quoted(words.back()) + ": missing "
-                              + (words.size() < 2 ? "the format, " + std::string(exportFormats) : "the button files"));
-        if (!formats::exportFormat(words[1]))
-            return usageError("word " + quoted(words[1]) + ": expected the format, " + std::string(exportFormats));
-        return ExportCommand{std::string(words[1]), {words.begin() + 2, words.end()}};
+        const bool decoded = words.size() > 1 && words[1] == "--decoded";
+        const std::span<const std::string_view> rest = words.subspan(decoded ? 1 : 0);
+        if (rest.size() < 3)
+            return usageError("after " + quoted(rest.back()) + ": missing "
+                              + (rest.size() < 2 ? "the format, " + std::string(exportFormats) : "the button files"));
+        if (!formats::exportFormat(rest[1]))
+            return usageError("word " + quoted(rest[1]) + ": expected the format, " + std::string(exportFormats));
+        return ExportCommand{std::string(rest[1]), {rest.begin() + 2, rest.end()}, decoded};
     }
     if (words[0] == plotWord) {
         if (words.size() < 2)
@@ -360,7 +362,7 @@ const std::array ownForms{
     OwnForm{"protocols", protocolsPurpose},
     OwnForm{"import [--from N] [--replace] [--again] [--signals N-M,...] FILE...", importPurpose},
     OwnForm{"import --list [--signals N-M,...] FILE...", "the signals that import would take, numbered"},
-    OwnForm{"export FORMAT FILE...", exportPurpose},
+    OwnForm{"export [--decoded] FORMAT FILE...", exportPurpose},
     OwnForm{"learn PORT [--from N]", "a remote learned key by key"},
     OwnForm{"plot FILE... > FILE.svg", plotPurpose},
     OwnForm{"--version", "the version"},

@@ -88,6 +88,7 @@ struct ExportCommand
 {
     std::string format;
     std::vector<std::string> files;
+    bool decoded = false; // a signal of one code written as that code, not as its timings
 };
 
 // Button files drawn to standard output as one SVG picture, a strip each.
@@ -113,7 +114,7 @@ constexpr unsigned maxWaitCentiseconds = 360000;    // an hour
 // The words after the program name, exactly as the pad sends them:
 //   FILE PORT | FILE q PORT !s =n +w | PORT !s =n +w | ? (or --help)
 // and the sampler's own, which the pad never sends: describe FILE..., protocols, import [--from N] [--replace]
-// [--again] [--signals N-M,...] FILE..., import --list [--signals N-M,...] FILE..., export FORMAT FILE...,
+// [--again] [--signals N-M,...] FILE..., import --list [--signals N-M,...] FILE..., export [--decoded] FORMAT FILE...,
 // learn PORT [--from N], plot FILE..., --version
 // Anything else is EX_USAGE with a line that names the offending word. FILE is a plain file name in the
 // current folder: a word with a slash, or "." or "..", is a usage error. PORT is "C" and a decimal number

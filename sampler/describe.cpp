@@ -36,7 +36,7 @@ Result<std::string> describeButtonFile(std::string_view file, std::string_view f
     described += "  signal   " + std::to_string(sample.durations.size()) + " pulses and spaces, " + milliseconds(length)
                  + (sample.carrier ? ", carrier " + std::to_string(*sample.carrier) + " Hz" : ", no carrier named")
                  + '\n';
-    const std::optional<Decoded> decoded = decode(sample.durations);
+    const std::optional<Decoded> decoded = decode(sample.durations, sample.carrier);
     if (!decoded)
         return described + "  decoded  no known protocol\n";
     return described + "  decoded  " + decodedText(*decoded, true) + '\n';

@@ -42,13 +42,16 @@ std::optional<Scancode> writtenCode(std::string_view body)
     return lines == 1 ? code : std::nullopt;
 }
 
-// A signal that is one press of one code goes as that code, at its protocol's carrier; anything more as
-// the signal itself.
-std::variant<Scancode, Signal> contentOf(std::string_view body, Signal signal)
+// A button of one code line goes as that code, any other as its signal: its timings at its own carrier
+// and duty cycle, so that export never changes what the button sends. Asked for decoded codes, a signal
+// that is one press of one code goes as that code, at its protocol's carrier.
+std::variant<Scancode, Signal> contentOf(std::string_view body, Signal signal, bool decodedCodes)
 {
     if (std::optional<Scancode> code = writtenCode(body))
         return *code;
-    const std::optional<Decoded> decoded = decode(signal.durations);
+    if (!decodedCodes)
+        return signal;
+    const std::optional<Decoded> decoded = decode(signal.durations, signal.carrier);
     if (decoded && decoded->codes.size() == 1 && decoded->repeats == 0 && decoded->presses == 1
         && !decoded->heldBefore && !decoded->glitchAfter)
         return decoded->scancode;
@@ -152,7 +155,7 @@ Result<void> exportButtons(const ExportCommand &command, std::FILE *out, std::ve
             continue;
         }
         const std::string_view body = std::string_view(content).substr(headLength(content));
-        entries.push_back({exportName(content), file, 1, contentOf(body, std::get<Signal>(std::move(parsed)))});
+        entries.push_back({exportName(content), file, 1, contentOf(body, std::get<Signal>(std::move(parsed)), command.decoded)});
     }
 
     const formats::Exported exported = formats::exportSignals(*formats::exportFormat(command.format), entries);

@@ -12,8 +12,9 @@ namespace sampler {
 
 // Writes the signals of the command's button files to `out` in the command's format, in the pad's order
 // (by button number; a folder stands for its set buttons), each named by its whole name (the one that
-// import keeps in the tooltip, else the caption; made unique): a signal that decodes to one code as that
-// protocol where the format has one, its timings and duty cycle otherwise. A file that holds no sample, or a signal the format cannot carry, is
+// import keeps in the tooltip, else the caption; made unique): a button of one code line as that code,
+// any other as its timings at its own carrier and duty cycle; with `decoded`, a signal that decodes to one
+// code as that code where the format has its protocol. A file that holds no sample, or a signal the format cannot carry, is
 // named in `notices` and left out; then the run fails with EX_DATAERR, after writing the rest.
 Result<void> exportButtons(const ExportCommand &command, std::FILE *out, std::vector<std::string> &notices);
 

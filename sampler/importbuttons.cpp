@@ -56,7 +56,7 @@ Body bodyOf(const formats::Entry &entry)
         return {note + line + "\n", scancodeText(*scancode)};
     }
     const Signal &signal = std::get<Signal>(entry.content);
-    Recording recording{signal, decode(signal.durations), {}};
+    Recording recording{signal, decode(signal.durations, signal.carrier), {}};
     const std::string holds = recording.decoded ? decodedText(*recording.decoded, false)
                                                 : "raw " + std::to_string(signal.durations.size()) + " values";
     return {note + formatBody(recording), holds};

@@ -272,7 +272,7 @@ std::string frameLabel(const DecodedFrame &frame, const DecodedFrame *before)
 Marks marksOf(const Signal &signal)
 {
     Marks marks;
-    const std::optional<Decoded> decoded = decode(signal.durations);
+    const std::optional<Decoded> decoded = decode(signal.durations, signal.carrier);
     if (!decoded || decoded->frames.empty()) {
         marks.decoded = "no known protocol";
         return marks;

@@ -15,27 +15,6 @@
 namespace sampler {
 namespace {
 
-bool sameName(std::string_view a, std::string_view b)
-{
-    return std::ranges::equal(a, b, [](char x, char y) {
-        return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-    });
-}
-
-bool isCalled(const Protocol &protocol, std::string_view name)
-{
-    if (sameName(protocol.row->name, name) || sameName(protocol.row->published, name))
-        return true;
-    std::string_view aliases = protocol.row->aliases;
-    while (!aliases.empty()) {
-        const std::size_t blank = std::min(aliases.find(' '), aliases.size());
-        if (sameName(aliases.substr(0, blank), name))
-            return true;
-        aliases.remove_prefix(std::min(blank + 1, aliases.size()));
-    }
-    return false;
-}
-
 // "D=0..255 F=0..255": what a code of the protocol takes; a parameter with a default in brackets.
 std::string parameterList(const Protocol &protocol)
 {

@@ -257,6 +257,33 @@ Result<void> addProtocolRow(const ProtocolRow &row)
     return {};
 }
 
+bool sameName(std::string_view a, std::string_view b)
+{
+    const auto letters = [](std::string_view name) {
+        std::string kept;
+        for (const char c : name) {
+            if (std::isalnum(static_cast<unsigned char>(c)))
+                kept += char(std::tolower(static_cast<unsigned char>(c)));
+        }
+        return kept;
+    };
+    return letters(a) == letters(b);
+}
+
+bool isCalled(const Protocol &protocol, std::string_view name)
+{
+    if (sameName(protocol.row->name, name) || (!protocol.row->published.empty() && sameName(protocol.row->published, name)))
+        return true;
+    std::string_view aliases = protocol.row->aliases;
+    while (!aliases.empty()) {
+        const std::size_t blank = std::min(aliases.find(' '), aliases.size());
+        if (sameName(aliases.substr(0, blank), name))
+            return true;
+        aliases.remove_prefix(std::min(blank + 1, aliases.size()));
+    }
+    return false;
+}
+
 std::string_view publishedName(const Protocol &protocol)
 {
     return protocol.row->published.empty() ? protocol.row->name : protocol.row->published;

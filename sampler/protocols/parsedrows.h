@@ -44,6 +44,13 @@ const Protocol *find(std::string_view name);
 // those added at run time.
 const std::deque<Protocol> &togglingProtocols();
 
+// Whether two names of a protocol are the same, as code lines and the user's protocols take them: case and
+// punctuation aside ("RCA-38" is "rca38", "Sharp{1}" "sharp1").
+bool sameName(std::string_view a, std::string_view b);
+
+// Whether the protocol goes by the name: ours, the published one or one of its other spellings.
+bool isCalled(const Protocol &protocol, std::string_view name);
+
 // The name that a code line gives the protocol: the published one where there is one, else ours.
 std::string_view publishedName(const Protocol &protocol);
 

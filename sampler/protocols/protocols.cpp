@@ -285,13 +285,56 @@ std::optional<Decoded> oneCodeFromStart(Timings durations, bool beforeToggles)
     return std::nullopt;
 }
 
+// How far a recording's carrier may lie from a protocol's and still be its, in Hz: IrpTransmogrifier's
+// default tolerance.
+constexpr std::uint32_t carrierTolerance = 2000;
+
+std::uint32_t carrierDistance(std::uint32_t a, std::uint32_t b)
+{
+    return a > b ? a - b : b - a;
+}
+
+// Whether two readings find the same frames in the same places.
+bool readAlike(const Decoded &a, const Decoded &b)
+{
+    return a.heldBefore == b.heldBefore && a.glitchAfter == b.glitchAfter && a.codes.size() == b.codes.size()
+           && std::ranges::equal(a.frames, b.frames, [](const DecodedFrame &x, const DecodedFrame &y) {
+                  return x.first == y.first && x.end == y.end && x.sent == y.sent;
+              });
+}
+
+// The reading by the rows whose carrier lies nearer the recording's than the first code's protocol and
+// within the tolerance, where they read the same frames: RCA-38 for RCA's frames at 38 kHz, Pioneer for
+// NEC's at 40 kHz.
+std::optional<Decoded> nearerInCarrier(const Decoded &decoded, Timings durations, std::uint32_t carrier)
+{
+    const std::uint32_t missed = carrierDistance(decoded.carrier, carrier);
+    Table nearer;
+    for (const Protocol &protocol : protocols()) {
+        const std::uint32_t off = carrierDistance(*protocolCarrier(protocol.row->name), carrier);
+        if (protocol.decodes && off < missed && off <= carrierTolerance)
+            nearer.push_back(protocol);
+    }
+    if (nearer.empty())
+        return std::nullopt;
+    std::optional<Decoded> fitting = decodeWith(nearer, durations);
+    if (!fitting || !readAlike(*fitting, decoded))
+        return std::nullopt;
+    return fitting;
+}
+
 } // namespace
 
-std::optional<Decoded> decode(std::span<const std::uint32_t> durations)
+std::optional<Decoded> decode(std::span<const std::uint32_t> durations, std::optional<std::uint32_t> carrier)
 {
-    if (std::optional<Decoded> decoded = oneCodeFromStart(durations, false))
-        return decoded;
-    return decodeWith(protocols(), durations);
+    std::optional<Decoded> decoded = oneCodeFromStart(durations, false);
+    if (!decoded)
+        decoded = decodeWith(protocols(), durations);
+    if (decoded && carrier && *carrier != decoded->carrier) {
+        if (std::optional<Decoded> fitting = nearerInCarrier(*decoded, durations, *carrier))
+            return fitting;
+    }
+    return decoded;
 }
 
 bool mayHaveToggle(std::span<const std::uint32_t> durations)

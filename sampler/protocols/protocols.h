@@ -80,7 +80,11 @@ struct Decoded
 // before them. Before the first frame, a part cut by the recording's start (up to the first silence) or a
 // glitch of one short pulse is passed over; behind the last, a glitch too short to be a frame. Values may
 // be off by up to a fifth of their length. Nothing when anything else is in the signal.
-std::optional<Decoded> decode(std::span<const std::uint32_t> durations);
+// Where the recording's carrier is known, a protocol whose carrier lies nearer it (within 2 kHz) wins over
+// a row above it that reads the same frames at another carrier (RCA-38 over RCA at 38 kHz, Pioneer over
+// NEC at 40 kHz).
+std::optional<Decoded> decode(std::span<const std::uint32_t> durations,
+                              std::optional<std::uint32_t> carrier = std::nullopt);
 
 // A decoded frame as its protocol writes it, for a picture of it: its durations as sent from the part's
 // start, pulses positive and spaces negative, and where its header, each bit field ("D=4", "~F") and its

@@ -53,12 +53,11 @@ constexpr ProtocolRow rows[]{
      .irp = "{40.0k,564}<1,-1|1,-3>"
             "(16,-8,D:8,S:8,F:8,F:4:4,~F:4,1,^108m,(16,-4,1,-3,1,^108m)*)"
             "[D:0..255,S:0..255,F:0..255]"},
+    // NEC1-f16's F is a 16-bit function, sent from its low bit: F=254 is the bytes FE 00.
     {.name = "nec32", .published = "NEC1-f16", .aliases = "NEC2-f16 NEC-f16",
-     .irp = NEC_TIMING "(16,-8,D:8,S:8,F:8,E:8,1,^108m" NEC_REPEAT
-            "[D:0..255,S:0..255=255-D,F:0..255,E:0..255=255-F]",
-     .scancode = "S<<24|D<<16|E<<8|F",
-     .fromScancode = "S=scancode:8:24,D=scancode:8:16,E=scancode:8:8,F=scancode:8",
-     .caption = "NEC32 {F;2}", .fields = "NEC 32-bit code {scancode;8}"},
+     .irp = NEC_TIMING "(16,-8,D:8,S:8,F:16,1,^108m" NEC_REPEAT "[D:0..255,S:0..255=255-D,F:0..65535]",
+     .scancode = "S<<24|D<<16|F", .fromScancode = "S=scancode:8:24,D=scancode:8:16,F=scancode:16",
+     .caption = "NEC32 {F:8;2}", .fields = "NEC 32-bit code {scancode;8}"},
     {.name = "nec48", .published = "48-NEC1", .aliases = "48-NEC 48-NEC2",
      .irp = "{38.4k,564}<1,-1|1,-3>"
             "(16,-8,D:8,S:8,F:8,~F:8,E:8,~E:8,1,^108m,(16,-4,1,^108m)*)"
@@ -236,10 +235,11 @@ constexpr ProtocolRow rows[]{
      .fromScancode = "C=scancode", .caption = "RCMM {C:8;2}", .fields = "RC-MM 32-bit code {C}",
      .pairSlack = 67},
     // The Sharp frame's halves, each alone, and Denon's protocol, which is Sharp's with other fixed bits.
+    // A Denon press is both halves, the second with F inverted, as Sharp's.
     {.name = "denon", .published = "Denon",
      .irp = "{38k,264}<1,-3|1,-7>"
-            "(D:5,F:8,0:2,1,^67m,(D:5,~F:8,3:2,1,^67m,D:5,F:8,0:2,1,^67m)*)"
-            "[D:0..31,F:0..255]"},
+            "(D:5,F:8,0:2,1,-165,D:5,~F:8,3:2,1,-165)*"
+            "[D:0..31,F:0..255]", .pairSlack = 400},
     {.name = "sharp1", .published = "Sharp{1}",
      .irp = "{38k,264}<1,-3|1,-7>"
             "(D:5,F:8,1:2,1,-165)*"
@@ -606,8 +606,8 @@ constexpr std::array forms{
                 "D=address:8,F=command:8", "address=D|(~D&255)<<8,command=F|(~F&255)<<8"},
     ForeignForm{"flipper", "NECext", "necx", "address<65536&&command<65536&&command:8==~command:8:8",
                 "D=address:8,S=address:8:8,F=command:8", "address=D|S<<8,command=F|(~F&255)<<8"},
-    ForeignForm{"flipper", "NECext", "nec32", "address<65536&&command<65536", "D=address:8,S=address:8:8,F=command:8,E=command:8:8",
-                "address=D|S<<8,command=F|E<<8"},
+    ForeignForm{"flipper", "NECext", "nec32", "address<65536&&command<65536", "D=address:8,S=address:8:8,F=command",
+                "address=D|S<<8,command=F"},
     ForeignForm{"flipper", "Samsung32", "samsung32", "address<256&&command<256", "D=address,S=address,F=command",
                 "address=D,command=F"},
     ForeignForm{"flipper", "RC5", "rc5", "address<32&&command<64", "D=address,F=command", "address=D,command=F"},

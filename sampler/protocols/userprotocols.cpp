@@ -7,8 +7,10 @@
 #include "table.h"
 #include "userfolder.h"
 
+#include <algorithm>
 #include <cctype>
 #include <deque>
+#include <optional>
 
 namespace sampler {
 namespace {
@@ -16,7 +18,7 @@ namespace {
 // A user's row and the text that its views point into, kept for the program's life.
 struct OwnedRow
 {
-    std::string name, irp;
+    std::string name, published, irp;
     ProtocolRow row;
 };
 
@@ -26,15 +28,46 @@ std::deque<OwnedRow> &ownedRows()
     return rows;
 }
 
+// A name as the published protocol list writes them: letters of either case, digits and the marks that
+// its names hold ("NEC1-f16", "G.I.Cable", "RCA-38(Old)", "Sharp{1}").
 bool isName(std::string_view name)
 {
-    if (name.empty())
-        return false;
-    for (const char c : name) {
-        if (!std::islower(static_cast<unsigned char>(c)) && !std::isdigit(static_cast<unsigned char>(c)) && c != '_')
-            return false;
+    constexpr std::string_view marks = "-_.(){}+";
+    return std::ranges::any_of(name, [](char c) { return std::isalnum(static_cast<unsigned char>(c)); })
+           && std::ranges::all_of(name, [&](char c) {
+                  return std::isalnum(static_cast<unsigned char>(c)) || marks.find(c) != std::string_view::npos;
+              });
+}
+
+// Ours, as scancode lines spell a protocol: lower case, each run of marks an underscore ("zorb_2").
+std::string ourName(std::string_view published)
+{
+    std::string name;
+    for (const char c : published) {
+        if (std::isalnum(static_cast<unsigned char>(c)))
+            name += char(std::tolower(static_cast<unsigned char>(c)));
+        else if (!name.empty() && name.back() != '_')
+            name += '_';
     }
-    return true;
+    while (name.ends_with('_'))
+        name.pop_back();
+    return name;
+}
+
+// The protocol already known by the name, case and marks aside, and what to call it in a message.
+std::optional<std::string> clashOf(std::string_view name)
+{
+    const std::span<const ProtocolRow> table = protocolRows();
+    for (std::size_t i = 0; const Protocol *protocol = protocolAt(i); ++i) {
+        if (!isCalled(*protocol, name))
+            continue;
+        const ProtocolRow *row = protocol->row;
+        if (row < table.data() || row >= table.data() + table.size())
+            return "protocol " + std::string(name) + " is known already";
+        return "protocol " + std::string(name) + " is known already, as the built-in " + std::string(row->name)
+               + (row->published.empty() ? "" : " (" + std::string(row->published) + ")");
+    }
+    return std::nullopt;
 }
 
 // The column within the description, in a parser's "column N: why", moved to where the description
@@ -52,21 +85,22 @@ std::string movedColumn(const std::string &message, std::size_t offset)
 Result<void> addLine(std::string_view line)
 {
     const std::size_t nameEnd = std::min(line.find_first_of(" \t"), line.size());
+    const std::string_view written = line.substr(0, nameEnd);
+    if (!isName(written))
+        return Failure{EX_DATAERR, "column 1: a name of letters, digits and -_.(){}+, then the description"};
     OwnedRow &owned = ownedRows().emplace_back();
-    owned.name = std::string(line.substr(0, nameEnd));
-    if (!isName(owned.name)) {
-        ownedRows().pop_back();
-        return Failure{EX_DATAERR, "column 1: a name of lowercase letters, digits and _, then the description"};
-    }
+    owned.name = ourName(written);
+    owned.published = owned.name == written ? std::string() : std::string(written);
     const std::size_t start = std::min(line.find_first_not_of(" \t", nameEnd), line.size());
     owned.irp = std::string(line.substr(start));
-    owned.row = ProtocolRow{.name = owned.name, .irp = owned.irp};
+    owned.row = ProtocolRow{.name = owned.name, .published = owned.published, .irp = owned.irp};
     Result<void> added;
     const Result<irp::Description> description = irp::parse(owned.irp);
+    std::optional<std::string> clash;
     if (const Failure *failure = std::get_if<Failure>(&description))
         added = Failure{EX_DATAERR, movedColumn(failure->message, start)};
-    else if (find(owned.name))
-        added = Failure{EX_DATAERR, "column 1: protocol " + owned.name + " is known already"};
+    else if ((clash = clashOf(written)) || (clash = clashOf(owned.name)))
+        added = Failure{EX_DATAERR, "column 1: " + *clash};
     else if ((added = addProtocolRow(owned.row)))
         added->message = "column " + std::to_string(start + 1) + ": " + added->message;
     if (added)

@@ -61,7 +61,9 @@ QString describe(const Command &command)
                   return text + QStringLiteral(" [%1-%2]").arg(range.first).arg(range.last);
               });
     if (const auto *exported = std::get_if<sampler::ExportCommand>(&command))
-        return QStringLiteral("export %1 as %2").arg(joined(exported->files), QString::fromStdString(exported->format));
+        return QStringLiteral("export %1 as %2%3")
+            .arg(joined(exported->files), QString::fromStdString(exported->format),
+                 exported->decoded ? " codes decoded" : "");
     if (const auto *plotted = std::get_if<sampler::PlotCommand>(&command))
         return QStringLiteral("plot %1").arg(joined(plotted->files));
     return QStringLiteral("help");
@@ -124,6 +126,8 @@ void TestCommandWords::commands_data()
                                           << "import tv.ir from 1, listing [2-2]";
     QTest::newRow("export") << QStringList{"export", "flipper", "butt1.but", "butt2.but"}
                             << "export butt1.but butt2.but as flipper";
+    QTest::newRow("export decoded codes") << QStringList{"export", "--decoded", "pronto", "."}
+                                          << "export . as pronto codes decoded";
     QTest::newRow("plot, any paths") << QStringList{"plot", "butt1.but", "../old/butt1.but"}
                                      << "plot butt1.but ../old/butt1.but";
     QTest::newRow("describe, any path") << QStringList{"describe", "../remotes/tv.but"} << "describe ../remotes/tv.but";

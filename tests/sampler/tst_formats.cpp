@@ -128,17 +128,17 @@ QString rawSummary(const char *name, std::optional<std::uint32_t> carrier, const
     return summary(raw(name, durations, carrier));
 }
 
-// The worked example in Broadlink's ticks of 269/8192 ms (9000 us is 274 ticks, 4500 us 137, 563 us 17,
-// 1688 us 51), without the 100 ms gap behind it (3045 ticks).
+// The worked example in Broadlink's ticks of 8192/269 us (9000 us is 296 ticks, 4500 us 148, 563 us 18,
+// 1688 us 55), without the 100 ms gap behind it (3284 ticks).
 QByteArray broadlinkFrameTicks()
 {
-    QByteArray data("\x00\x01\x12\x89", 4);
+    QByteArray data("\x00\x01\x28\x94", 4);
     for (const char *bit = necBits; *bit; ++bit)
-        data += *bit == '1' ? "\x11\x33" : "\x11\x11";
-    return data + '\x11';
+        data += *bit == '1' ? "\x12\x37" : "\x12\x12";
+    return data + '\x12';
 }
 
-const QByteArray broadlinkGap("\x00\x0b\xe5", 3);
+const QByteArray broadlinkGap("\x00\x0c\xd4", 3);
 const QByteArray broadlinkEnd("\x0d\x05", 2);
 
 // A Broadlink code: 0x26 (infrared), the repeat count, the length (that of `data` unless given), `data`.
@@ -161,7 +161,7 @@ QByteArray broadlinkBytes()
     return broadlinkCode(broadlinkFrameTicks() + broadlinkGap + broadlinkEnd);
 }
 
-// As a device learns it: the last gap 0x00 0x0d 0x05 (109 ms), whose last two bytes are the end.
+// As a device learns it: the last gap 0x00 0x0d 0x05 (102 ms), whose last two bytes are the end.
 QByteArray broadlinkLearned()
 {
     return paddedTo16(broadlinkCode(broadlinkFrameTicks() + QByteArray("\x00\x0d\x05", 3)));
@@ -421,8 +421,8 @@ void TestFormats::workedExampleImports_data()
     // Pronto counts carrier periods of 0x6D x 0.241246 us = 26.2958 us (38029 Hz): 342, 171, 21 and 64
     // periods are 8993, 4497, 552 and 1683 us.
     const Durations prontoTimings = necFrame(8993, 4497, 552, 552, 1683);
-    // Broadlink's ticks of 32.8369 us: 274, 137, 17 and 51 ticks are 8997, 4499, 558 and 1675 us.
-    const Durations broadlinkTimings = necFrame(8997, 4499, 558, 558, 1675);
+    // Broadlink's ticks of 30.4535 us: 296, 148, 18 and 55 ticks are 9014, 4507, 548 and 1675 us.
+    const Durations broadlinkTimings = necFrame(9014, 4507, 548, 548, 1675);
     // GlobalCache counts periods of the 38 kHz carrier: 342, 171, 21 and 64 are 9000, 4500, 553, 1684 us.
     const Durations sendirTimings = necFrame(9000, 4500, 553, 553, 1684);
 
@@ -702,7 +702,7 @@ void TestFormats::roundTrips()
         const Durations &timings = durationsOf(back);
         const Durations expected = *sampler::formats::timingsOf(sent);
         QCOMPARE(timings.size(), expected.size());
-        const double allowed = rounding == "periods" ? 0.5e6 / carrier + 1 : rounding == "ticks" ? 269000.0 / 8192 / 2 + 1 : 0;
+        const double allowed = rounding == "periods" ? 0.5e6 / carrier + 1 : rounding == "ticks" ? 8192.0 / 269 / 2 + 1 : 0;
         for (std::size_t at = 0; at < timings.size(); ++at)
             QVERIFY2(std::abs(double(timings[at]) - expected[at]) <= allowed,
                      qPrintable(QStringLiteral("%1 value %2: %3 for %4").arg(name).arg(at).arg(timings[at]).arg(expected[at])));
@@ -937,31 +937,31 @@ void TestFormats::malformedEntriesAreNamedAndTheRestKept()
 
 // Broadlink codes as devices learn them and converters write them, read as python-broadlink reads them and
 // a device sends them: up to the end 0x0d 0x05 wherever it stands from the length's last two bytes on,
-// else up to the length; 16, 32, 13, 5, 6, 18, 74, 296, 1303 and 3333 ticks are 525, 1051, 427, 164, 197,
-// 591, 2430, 9720, 42786 and 109445 us.
+// else up to the length; 16, 32, 13, 5, 6, 18, 74, 296, 1303 and 3333 ticks of 8192/269 us are 487, 975,
+// 396, 152, 183, 548, 2254, 9014, 39681 and 101502 us.
 void TestFormats::broadlinkCodesReadAsTheDevicesSendThem_data()
 {
     QTest::addColumn<QByteArray>("code");
     QTest::addColumn<QString>("timings");
 
-    QTest::newRow("the end at the length's end") << QByteArray("\x26\x00\x05\x00\x10\x20\x10\x0d\x05", 9) << "525 1051 525";
-    QTest::newRow("no end") << QByteArray("\x26\x00\x03\x00\x10\x20\x10", 7) << "525 1051 525";
-    QTest::newRow("no end, zeros behind the length") << QByteArray("\x26\x00\x03\x00\x10\x20\x10\x00\x00\x00", 10) << "525 1051 525";
+    QTest::newRow("the end at the length's end") << QByteArray("\x26\x00\x05\x00\x10\x20\x10\x0d\x05", 9) << "487 975 487";
+    QTest::newRow("no end") << QByteArray("\x26\x00\x03\x00\x10\x20\x10", 7) << "487 975 487";
+    QTest::newRow("no end, zeros behind the length") << QByteArray("\x26\x00\x03\x00\x10\x20\x10\x00\x00\x00", 10) << "487 975 487";
     QTest::newRow("a learned code's last gap between its copies")
-        << QByteArray("\x26\x01\x06\x00\x10\x20\x10\x00\x0d\x05", 10) << "525 1051 525 109445 525 1051 525";
+        << QByteArray("\x26\x01\x06\x00\x10\x20\x10\x00\x0d\x05", 10) << "487 975 487 101502 487 975 487";
     QTest::newRow("0x0d 0x05 before the length's end: two durations")
-        << QByteArray("\x26\x00\x07\x00\x10\x0d\x05\x10\x20\x0d\x05", 11) << "525 427 164 525 1051";
+        << QByteArray("\x26\x00\x07\x00\x10\x0d\x05\x10\x20\x0d\x05", 11) << "487 396 152 487 975";
     QTest::newRow("0x0d, then a byte other than 0x05: durations of a code without end")
-        << QByteArray("\x26\x00\x05\x00\x10\x20\x10\x0d\x06", 9) << "525 1051 525 427 197";
+        << QByteArray("\x26\x00\x05\x00\x10\x20\x10\x0d\x06", 9) << "487 975 487 396 183";
     QTest::newRow("a length short of the values that follow it")
         << QByteArray("\x26\x00\x06\x00\x10\x20\x10\x00\x05\x17\x00\x01\x28\x4a\x12\x00\x0d\x05", 18)
-        << "525 1051 525 42786 9720 2430 591";
+        << "487 975 487 39681 9014 2254 548";
     QTest::newRow("a length that ends after a two-byte value's 0x00")
-        << QByteArray("\x26\x00\x04\x00\x10\x20\x10\x00\x0d\x05\x00\x00", 12) << "525 1051 525";
+        << QByteArray("\x26\x00\x04\x00\x10\x20\x10\x00\x0d\x05\x00\x00", 12) << "487 975 487";
     QTest::newRow("a length that ends inside a two-byte value")
-        << QByteArray("\x26\x00\x04\x00\x10\x20\x10\x00\x01\x28\x12\x0d\x05", 13) << "525 1051 525 9720 591";
+        << QByteArray("\x26\x00\x04\x00\x10\x20\x10\x00\x01\x28\x12\x0d\x05", 13) << "487 975 487 9014 548";
     QTest::newRow("what follows the end is no part of the code")
-        << QByteArray("\x26\x00\x06\x00\x10\x20\x10\x00\x0d\x05\x00\x00\x0b\x00\x06\x2d", 16) << "525 1051 525";
+        << QByteArray("\x26\x00\x06\x00\x10\x20\x10\x00\x0d\x05\x00\x00\x0b\x00\x06\x2d", 16) << "487 975 487";
 }
 
 void TestFormats::broadlinkCodesReadAsTheDevicesSendThem()

@@ -66,8 +66,10 @@ private slots:
     void aButtonThatCannotBeReadIsNamedAndLeftOut();
     void aWrittenCodeGoesOutAsWritten_data();
     void aWrittenCodeGoesOutAsWritten();
-    void aRecordedPressGoesOutAsItsCode_data();
-    void aRecordedPressGoesOutAsItsCode();
+    void aRecordedPressGoesOutAsRecorded_data();
+    void aRecordedPressGoesOutAsRecorded();
+    void aRawFlipperEntryGoesBackOutRaw_data();
+    void aRawFlipperEntryGoesBackOutRaw();
 
 private:
     std::unique_ptr<QTemporaryDir> m_folder;
@@ -104,12 +106,13 @@ std::string TestImportExport::import(sampler::ImportCommand command, std::vector
 
 // What export writes of the buttons, its notices and its failure kept.
 static QByteArray exportedText(const std::string &format, const std::vector<std::string> &files,
-                               std::vector<std::string> &notices, sampler::Result<void> &failure)
+                               std::vector<std::string> &notices, sampler::Result<void> &failure,
+                               bool decoded = false)
 {
     char *printed = nullptr;
     std::size_t size = 0;
     std::FILE *out = open_memstream(&printed, &size);
-    failure = sampler::exportButtons({format, files}, out, notices);
+    failure = sampler::exportButtons({format, files, decoded}, out, notices);
     std::fclose(out);
     const QByteArray exported(printed, qsizetype(size));
     std::free(printed);
@@ -382,7 +385,7 @@ void TestImportExport::exportThenImportGivesTheSameSignals_data()
     QTest::newRow("flipper") << "flipper" << 0;
     QTest::newRow("pronto: carrier periods") << "pronto" << 30;
     QTest::newRow("lircd") << "lircd" << 0;
-    QTest::newRow("broadlink: ticks of 32.84 us") << "broadlink" << 33;
+    QTest::newRow("broadlink: ticks of 30.45 us") << "broadlink" << 31;
     QTest::newRow("sendir: carrier periods") << "sendir" << 30;
 }
 
@@ -556,22 +559,29 @@ void TestImportExport::aFlipperDutyCycleIsKeptAsAPercentage()
     QCOMPARE(sampleOf("butt1.but").durations, (sampler::Durations{3000, 1000, 200}));
 }
 
-// A recording of one press of one code goes out as that code: its exact timings at its protocol's carrier,
-// as a scancode line plays; anything more goes out as recorded, at the carrier measured.
-void TestImportExport::aRecordedPressGoesOutAsItsCode_data()
+// A recording goes out as recorded, at the carrier measured, whatever it decodes as; asked for decoded
+// codes, one press of one code goes out as that code, its exact timings at its protocol's carrier.
+void TestImportExport::aRecordedPressGoesOutAsRecorded_data()
 {
     QTest::addColumn<int>("frames");
+    QTest::addColumn<bool>("decoded");
     QTest::addColumn<QByteArray>("expected"); // in the exported lircd.conf
 
-    QTest::newRow("one press") << 1 << QByteArray("  frequency 38000\n  gap 100000\n  begin raw_codes\n    name Power\n"
-                                                  "      9000 4500 563 563 563 563 563 1688\n");
-    QTest::newRow("a held key") << 2 << QByteArray("  frequency 36100\n  gap 100000\n  begin raw_codes\n    name Power\n"
-                                                   "      9010 4490 573 553 573 553 573 1678\n");
+    const QByteArray recorded("  frequency 36100\n  gap 100000\n  begin raw_codes\n    name Power\n"
+                              "      9010 4490 573 553 573 553 573 1678\n");
+    QTest::newRow("one press") << 1 << false << recorded;
+    QTest::newRow("a held key") << 2 << false << recorded;
+    QTest::newRow("one press, decoded codes asked for")
+        << 1 << true
+        << QByteArray("  frequency 38000\n  gap 100000\n  begin raw_codes\n    name Power\n"
+                      "      9000 4500 563 563 563 563 563 1688\n");
+    QTest::newRow("a held key, decoded codes asked for") << 2 << true << recorded;
 }
 
-void TestImportExport::aRecordedPressGoesOutAsItsCode()
+void TestImportExport::aRecordedPressGoesOutAsRecorded()
 {
     QFETCH(int, frames);
+    QFETCH(bool, decoded);
     QFETCH(QByteArray, expected);
 
     // As a receiver gives it: pulses 10 us longer, spaces 10 us shorter, the carrier as measured.
@@ -587,9 +597,41 @@ void TestImportExport::aRecordedPressGoesOutAsItsCode()
 
     std::vector<std::string> notices;
     sampler::Result<void> failure;
-    const QByteArray exported = exportedText("lircd", {"butt1.but"}, notices, failure);
+    const QByteArray exported = exportedText("lircd", {"butt1.but"}, notices, failure, decoded);
     QVERIFY(!failure);
     QVERIFY2(exported.contains(expected), exported.constData());
+}
+
+// A raw Flipper entry whose timings decode (NEC's, RCA's at 38 kHz) goes back out raw: its carrier, duty
+// cycle and timings as imported, not a parsed entry re-rendered at the protocol's carrier.
+void TestImportExport::aRawFlipperEntryGoesBackOutRaw_data()
+{
+    QTest::addColumn<QByteArray>("data");
+
+    QTest::newRow("NEC's frame") << QByteArray("9024 4512 564 564 564 1692 564 564 564 564 564 564 564 564 564 564 "
+                                               "564 564 564 1692 564 1692 564 564 564 1692 564 1692 564 1692 564 1692 "
+                                               "564 1692 564 564 564 564 564 564 564 1692 564 564 564 564 564 564 564 "
+                                               "564 564 1692 564 1692 564 1692 564 564 564 1692 564 1692 564 1692 564 "
+                                               "1692 564");
+    QTest::newRow("RCA's frame") << QByteArray("3680 3680 460 1840 460 1840 460 1840 460 1840 460 920 460 920 460 1840 "
+                                               "460 920 460 1840 460 920 460 1840 460 920 460 920 460 920 460 920 460 "
+                                               "920 460 1840 460 1840 460 920 460 1840 460 920 460 1840 460 920 460 "
+                                               "1840 460");
+}
+
+void TestImportExport::aRawFlipperEntryGoesBackOutRaw()
+{
+    QFETCH(QByteArray, data);
+    put("tv.ir", "Filetype: IR signals file\nVersion: 1\n#\nname: Power\ntype: raw\nfrequency: 38000\n"
+                 "duty_cycle: 0.400000\ndata: " + data + "\n");
+    std::vector<std::string> notices;
+    sampler::Result<void> failure;
+    import({1, false, {"tv.ir"}}, notices, failure);
+    QVERIFY(!failure);
+    const QByteArray exported = exportedText("flipper", {"butt1.but"}, notices, failure);
+    QVERIFY(!failure);
+    QVERIFY2(exported.contains("name: Power\ntype: raw\nfrequency: 38000\nduty_cycle: 0.400000\ndata: " + data + '\n'),
+             exported.constData());
 }
 
 // A button that holds one code line goes out as that code, not as the protocol above it in the table that

@@ -185,6 +185,10 @@ private slots:
     void codeLinesAsPublished();
     void publishedCodesAsTheDefinitionsWriteThem_data();
     void publishedCodesAsTheDefinitionsWriteThem();
+    void publishedCodesAtTheirPublishedUnit_data();
+    void publishedCodesAtTheirPublishedUnit();
+    void recordingsCarrierNamesTheProtocol_data();
+    void recordingsCarrierNamesTheProtocol();
     void framesSayWhereTheyLie_data();
     void framesSayWhereTheyLie();
     void frameLayoutNamesEachPart_data();
@@ -1028,8 +1032,14 @@ void TestProtocols::publishedCodesAsTheDefinitionsWriteThem_data()
     // RCA: from the high bit, D and F, then both inverted; spaces of two units and four.
     QTest::newRow("RCA") << "RCA D=15 F=42"
                          << distanceFrame({3680, 3680}, 460, 920, 1840, "1111 00101010 0000 11010101");
-    // Denon: Sharp's timing, D (5 bits) and F from their low bits, then the two expansion bits 0.
-    QTest::newRow("Denon") << "Denon D=2 F=28" << distanceFrame({}, 264, 792, 1848, "01000 00111000 00");
+    // Denon: Sharp's timing, D (5 bits) and F from their low bits, then the two expansion bits 0; after 165
+    // units the second half, the same with F and the expansion bits inverted. A press is both halves.
+    QTest::newRow("Denon") << "Denon D=2 F=28"
+                           << distanceFrame({}, 264, 792, 1848, "01000 00111000 00") + Durations{43560}
+            + distanceFrame({}, 264, 792, 1848, "01000 11000111 11");
+    QTest::newRow("Denon, the high bits") << "Denon D=31 F=255"
+                                          << distanceFrame({}, 264, 792, 1848, "11111 11111111 00") + Durations{43560}
+            + distanceFrame({}, 264, 792, 1848, "11111 00000000 11");
     // G.I.Cable: F, D (4 bits) and the nibble C = -(D + F's nibbles), from their low bits: C = -(1+7+1) = 7.
     QTest::newRow("G.I.Cable") << "G.I.Cable D=1 F=23"
                                << distanceFrame({8820, 4410}, 490, 2205, 4410, "11101000 1000 1110");
@@ -1046,6 +1056,82 @@ void TestProtocols::publishedCodesAsTheDefinitionsWriteThem()
     const std::optional<sampler::Decoded> decoded = sampler::decode(frame);
     QVERIFY(decoded);
     QCOMPARE(QString::fromStdString(*sampler::codeText(decoded->scancode)), line);
+}
+
+// Published codes whose definition's unit differs a little from the row's (NEC's 564 us, ours 562.5):
+// the frame as the definition writes it reads as the code, and the code encodes to it value by value
+// within 1 %.
+void TestProtocols::publishedCodesAtTheirPublishedUnit_data()
+{
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<Durations>("frame");
+
+    // NEC1-f16: D, S (the complement of D unless given), and a 16-bit F, each from its low bit: irdb's
+    // NEC1-f16,136,-1,254 is the bytes 88 77 FE 00.
+    QTest::newRow("NEC1-f16, F below 256") << "NEC1-f16 D=136 F=254"
+                                           << distanceFrame({9024, 4512}, 564, 564, 1692,
+                                                            "00010001 11101110 01111111 00000000");
+    QTest::newRow("NEC1-f16, both bytes of F") << "NEC1-f16 D=4 F=4660"
+                                               << distanceFrame({9024, 4512}, 564, 564, 1692,
+                                                                "00100000 11011111 00101100 01001000");
+    QTest::newRow("NEC1-f16, a subdevice") << "NEC1-f16 D=4 S=18 F=4863"
+                                           << distanceFrame({9024, 4512}, 564, 564, 1692,
+                                                            "00100000 01001000 11111111 01001000");
+}
+
+void TestProtocols::publishedCodesAtTheirPublishedUnit()
+{
+    QFETCH(QString, line);
+    QFETCH(Durations, frame);
+    const std::optional<sampler::Decoded> decoded = sampler::decode(frame);
+    QVERIFY(decoded);
+    QCOMPARE(QString::fromStdString(*sampler::codeText(decoded->scancode)), line);
+    const sampler::Result<Scancode> parsed = sampler::parseCodeText(line.toStdString());
+    if (const auto *failure = std::get_if<sampler::Failure>(&parsed))
+        QFAIL(failure->message.c_str());
+    const std::optional<Durations> encoded = sampler::encode(std::get<Scancode>(parsed));
+    QVERIFY(encoded);
+    QCOMPARE(encoded->size(), frame.size());
+    for (std::size_t i = 0; i < frame.size(); ++i)
+        QVERIFY2(std::abs(double((*encoded)[i]) - frame[i]) <= frame[i] / 100.0, qPrintable(QString::number(i)));
+}
+
+// Rows that differ only in carrier: the recording's carrier names the protocol, the nearer row within
+// 2 kHz winning; without a carrier, or where both lie as near, the row above.
+void TestProtocols::recordingsCarrierNamesTheProtocol_data()
+{
+    QTest::addColumn<Durations>("frame");
+    QTest::addColumn<std::optional<std::uint32_t>>("carrier");
+    QTest::addColumn<QString>("line");
+
+    // NEC1's frame, which Pioneer sends at 40 kHz: D=4 (S its complement), F=8, from their low bits.
+    const Durations nec = distanceFrame({9024, 4512}, 564, 564, 1692, "00100000 11011111 00010000 11101111");
+    QTest::newRow("NEC's frame, no carrier") << nec << std::optional<std::uint32_t>() << "NEC1 D=4 F=8";
+    QTest::newRow("NEC's frame at 38 kHz") << nec << std::optional<std::uint32_t>(38000) << "NEC1 D=4 F=8";
+    QTest::newRow("NEC's frame at 40 kHz") << nec << std::optional<std::uint32_t>(40000) << "Pioneer D=4 F=8";
+    QTest::newRow("NEC's frame at 39 kHz, as near either") << nec << std::optional<std::uint32_t>(39000)
+                                                           << "NEC1 D=4 F=8";
+    // RCA's frame, D=15 F=42 from the high bit, then both inverted; RCA-38 is the same at 38.7 kHz.
+    const Durations rca = distanceFrame({3680, 3680}, 460, 920, 1840, "1111 00101010 0000 11010101");
+    QTest::newRow("RCA's frame, no carrier") << rca << std::optional<std::uint32_t>() << "RCA D=15 F=42";
+    QTest::newRow("RCA's frame at 58 kHz") << rca << std::optional<std::uint32_t>(58000) << "RCA D=15 F=42";
+    QTest::newRow("RCA's frame at 38 kHz") << rca << std::optional<std::uint32_t>(38000) << "RCA-38 D=15 F=42";
+    QTest::newRow("RCA's frame at 48 kHz, near neither") << rca << std::optional<std::uint32_t>(48000)
+                                                         << "RCA D=15 F=42";
+    // NEC's repeat code is not Pioneer's: a held NEC key stays NEC at 40 kHz.
+    QTest::newRow("NEC's frame and a repeat code at 40 kHz")
+        << nec + Durations{40000, 9024, 2256, 564} << std::optional<std::uint32_t>(40000) << "NEC1 D=4 F=8";
+}
+
+void TestProtocols::recordingsCarrierNamesTheProtocol()
+{
+    QFETCH(Durations, frame);
+    QFETCH(std::optional<std::uint32_t>, carrier);
+    QFETCH(QString, line);
+    const std::optional<sampler::Decoded> decoded = sampler::decode(frame, carrier);
+    QVERIFY(decoded);
+    QCOMPARE(QString::fromStdString(*sampler::codeText(decoded->scancode)), line);
+    QCOMPARE(decoded->carrier, *sampler::protocolCarrier(decoded->scancode.protocol));
 }
 
 // Where each frame lies among the values, as a picture of the signal marks it: its first pulse, the
