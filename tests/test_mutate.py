@@ -131,6 +131,58 @@ class OperatorsTest(unittest.TestCase):
                 self.assertEqual({(fault.line, fault.change, fault.after.strip()) for fault in faults}, expected)
 
 
+    def test_faults_found_in_the_protocol_table(self):
+        mutate = load_script()
+        text = textwrap.dedent('''\
+            #define TIMING "{38.4k,564}<1,-1|1,-3>"
+            constexpr ProtocolRow rows[]{
+                {.name = "nec1", .irp = TIMING "(16,-8,D:8,^108m)*[D:0..255=7]", .pairSlack = 54, .tolerance = 0.2},
+            };
+            constexpr std::array forms{ForeignForm{"flipper", "NEC", "D=address:8,F=command"}};
+            ''')
+        faults = {(fault.line, fault.change, fault.after.strip())
+                  for fault in mutate.faults_in('sampler/protocols/table.cpp', text)}
+        # the kinds of fault, each with one of its changes: a unit, a duration, a width, a range's ends, a
+        # default, a slack, a tolerance and a field map; a name's digits stay
+        for expected in [
+            (1, '"38.4k" -> "38.3k"', '#define TIMING "{38.3k,564}<1,-1|1,-3>"'),
+            (1, '"564" -> "565"', '#define TIMING "{38.4k,565}<1,-1|1,-3>"'),
+            (3, '"^108m" -> "^107m"',
+             '{.name = "nec1", .irp = TIMING "(16,-8,D:8,^107m)*[D:0..255=7]", .pairSlack = 54, .tolerance = 0.2},'),
+            (3, '"D:8" -> "D:9"',
+             '{.name = "nec1", .irp = TIMING "(16,-8,D:9,^108m)*[D:0..255=7]", .pairSlack = 54, .tolerance = 0.2},'),
+            (3, '"D:0..255=7" -> "D:1..255=7"',
+             '{.name = "nec1", .irp = TIMING "(16,-8,D:8,^108m)*[D:1..255=7]", .pairSlack = 54, .tolerance = 0.2},'),
+            (3, '"D:0..255=7" -> "D:0..256=7"',
+             '{.name = "nec1", .irp = TIMING "(16,-8,D:8,^108m)*[D:0..256=7]", .pairSlack = 54, .tolerance = 0.2},'),
+            (3, '"D:0..255=7" -> "D:0..255=6"',
+             '{.name = "nec1", .irp = TIMING "(16,-8,D:8,^108m)*[D:0..255=6]", .pairSlack = 54, .tolerance = 0.2},'),
+            (3, "'54' -> '53'",
+             '{.name = "nec1", .irp = TIMING "(16,-8,D:8,^108m)*[D:0..255=7]", .pairSlack = 53, .tolerance = 0.2},'),
+            (3, "'0.2' -> '0.1'",
+             '{.name = "nec1", .irp = TIMING "(16,-8,D:8,^108m)*[D:0..255=7]", .pairSlack = 54, .tolerance = 0.1},'),
+            (5, '"D=address:8" <-> "F=command"',
+             'constexpr std::array forms{ForeignForm{"flipper", "NEC", "D=command,F=address:8"}};'),
+        ]:
+            with self.subTest(expected[1]):
+                self.assertIn(expected, faults)
+        self.assertFalse([fault for fault in faults if 'nec2' in fault[2] or 'nec0' in fault[2]])
+        self.assertNotIn(0, {fault[0] for fault in faults})
+        # outside the table, strings and decimals are left alone, and a constant only goes up
+        self.assertEqual([fault.change for fault in mutate.faults_in('sampler/base/x.cpp', text)], ["'54' -> '55'"])
+
+    def test_a_plan_draws_files_in_proportion_to_their_lines(self):
+        mutate = load_script()
+        faults = {name: [mutate.Fault(name, line, 'c', '', '') for line in range(1, lines + 1)]
+                  for name, lines in (('small.cpp', 100), ('large.cpp', 900))}
+        chosen = mutate.plan(faults, 200, 7, {'small.cpp': 100, 'large.cpp': 900})
+        large = sum(fault.path == 'large.cpp' for fault in chosen)
+        self.assertEqual(len(chosen), 200)
+        self.assertTrue(160 <= large <= 195, large)
+        self.assertEqual(mutate.plan(faults, 200, 7, {'small.cpp': 100, 'large.cpp': 900}), chosen)
+        self.assertEqual(len(mutate.plan(faults, 5000, 7, {'small.cpp': 100, 'large.cpp': 900})), 1000)
+
+
 # A library with a function that a test reaches, one that no test reaches, and a switch whose cases
 # cannot take the same value; two tests.
 PROJECT = {

@@ -438,6 +438,10 @@ void TestFormats::workedExampleImports_data()
                        "KEY_POWER @- mitsubishi:0x230c", "Menu @- tivo:0x2170012",
                        "Mute @- nec1_yamaha:0x1ea146a",  "Aux @- sony20:0x1a0946",
                        "# @- rc5:0x50c"};
+    // A name with a comma: in quotes as irdb writes it, or bare, the fields before the protocol.
+    QTest::newRow("irdb, names with a comma")
+        << QByteArray("\"Volume,Up\",NEC1,4,-1,8\nVolume,Down,NEC1,4,-1,9\n") << "irdb"
+        << QStringList{"Volume,Up @- nec:0x408", "Volume,Down @- nec:0x409"};
     QTest::newRow("flipper parsed") << QByteArray(flipperParsed) << "flipper" << QStringList{"Power @- nec:0x408"};
     QTest::newRow("flipper after a byte-order mark and comment lines")
         << "\xef\xbb\xbf# TV remote\n# power only\n" + QByteArray(flipperParsed) << "flipper"
@@ -455,6 +459,9 @@ void TestFormats::workedExampleImports_data()
                                                        << QStringList{"signal @- nec:0x408"};
     QTest::newRow("pronto after a blank line") << QByteArray("\n\nPower\n900A 006D 0000 0001 04FB 08F7\n") << "pronto"
                                                << QStringList{"Power @- nec:0x408"};
+    // A blank line ends what a name line names: the line before it is a heading, not the code's name.
+    QTest::newRow("pronto, a blank line between a name line and the code")
+        << QByteArray("Power\n\n900A 006D 0000 0001 04FB 08F7\n") << "pronto" << QStringList{" @- nec:0x408"};
     QTest::newRow("pronto learned, no name")
         << "0000 006D 0022 0000 " + necCounts(342, 171, 21, 64, 3803, prontoWord, " ") << "pronto"
         << QStringList{rawSummary("", 38029, prontoTimings)};
@@ -521,6 +528,10 @@ void TestFormats::workedExampleImports_data()
                        rawSummary("tv / hdmi 1 / 2", std::nullopt, broadlinkTimings)};
     QTest::newRow("broadlink json, Pronto") << smartIrFile("Pronto", "Broadlink", "    \"power\": \"900A 006D 0000 0001 04FB 08F7\"")
                                             << "broadlink" << QStringList{"power @- nec:0x408"};
+    // A name escaped as JSON writes what is beyond ASCII: a letter, and an emoji as a surrogate pair.
+    QTest::newRow("broadlink json, a name of escaped characters")
+        << smartIrFile("Pronto", "Broadlink", "    \"\\u00e9t\\u00e9 \\ud83d\\udd25\": \"900A 006D 0000 0001 04FB 08F7\"")
+        << "broadlink" << QStringList{QString::fromUtf8("\xc3\xa9t\xc3\xa9 \xf0\x9f\x94\xa5 @- nec:0x408")};
     // ESPHome's list and LOOKin's words; two spaces in a row are one space, as they are sent.
     QByteArrayList esphome;
     for (std::size_t at = 0; at < necTimings().size(); ++at) {

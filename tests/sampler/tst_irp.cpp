@@ -98,6 +98,7 @@ private slots:
     void fieldsThatCannotBeSentAreRefused_data();
     void fieldsThatCannotBeSentAreRefused();
     void protocolTableNamesEveryRow();
+    void protocolsListingKeepsItsColumns();
     void frameIdenticalProtocolsAsTheTablePrefers_data();
     void frameIdenticalProtocolsAsTheTablePrefers();
 };
@@ -465,6 +466,28 @@ void TestIrp::protocolTableNamesEveryRow()
     QStringList names = listed.keys();
     names.sort();
     QCOMPARE(names, rows);
+}
+
+// `quorvane-sampler protocols`: a line a row in the table's order, each column starting where its heading
+// does, two blanks at least before it.
+void TestIrp::protocolsListingKeepsItsColumns()
+{
+    QStringList lines = QString::fromStdString(protocolTable()).split('\n');
+    QCOMPARE(lines.takeLast(), QString());
+    const QString heading = lines.takeFirst();
+    QVERIFY(heading.startsWith("ours "));
+    QList<qsizetype> columns;
+    for (const char *title : {"published", "carrier", "parameters", "also"})
+        columns << heading.indexOf(title);
+    QCOMPARE(lines.size(), qsizetype(protocols().size()));
+    for (qsizetype at = 0; at < lines.size(); ++at) {
+        const QString &line = lines[at];
+        QVERIFY2(line.startsWith(QString::fromUtf8(protocols()[at].row->name.data(), int(protocols()[at].row->name.size())) + "  "),
+                 qPrintable(line));
+        for (const qsizetype column : columns.first(line.size() > columns.last() ? 4 : 3)) {
+            QVERIFY2(line.mid(column - 2, 2) == "  " && line[column] != ' ', qPrintable(line));
+        }
+    }
 }
 
 // A frame that two rows send alike is named by the row higher in the table.

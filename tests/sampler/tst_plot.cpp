@@ -229,10 +229,16 @@ void TestPlot::picturesEachSignal_data()
         << QStringList{"NEC1 D=4 F=8", "NEC1 D=4 F=8 (repeat)"} + necParts << QStringList{"repeat", "glitch"}
         << "carrier: 38.0 kHz, duty cycle: not given; 135 pulses and spaces, 176.1 ms; NEC1 D=4 F=8, and 1 repeat"
         << necLegend << 2;
+    QTest::newRow("rc5 key held over several rows")
+        << "Vol+     rc5\n" + QByteArray("scancode rc5:0x1e10\n").repeated(8) << QStringList{"Vol+ | rc5 | butt1.but"}
+        << QStringList{"RC5 D=30 F=16", "RC5 D=30 F=16 (repeat)"} << QStringList{"glitch"}
+        << "carrier: 36.0 kHz, duty cycle: not given; 175 pulses and spaces, 819.6 ms; RC5 D=30 F=16, and 7 repeats"
+        << QStringList{"T=0 D=30 F=16" + parameter, "~F" + inverted, "1" + fixed} << 7;
 }
 
-// Beside what each row names, every picture keeps to one number base, and every band of a frame's parts
-// lies inside the frame's band of its row (the parts' band is 22 pixels beneath it).
+// Beside what each row names, every picture keeps to one number base, every band of a frame's parts
+// lies inside the frame's band of its row (the parts' band is 22 pixels beneath it), and no two bands of
+// a kind begin at one place: a span draws nothing in a row it does not reach.
 void TestPlot::picturesEachSignal()
 {
     QFETCH(QByteArray, file);
@@ -261,6 +267,13 @@ void TestPlot::picturesEachSignal()
             return frame.y == part.y - 22 && part.x >= frame.x - 0.05 && part.x + part.width <= frame.x + frame.width + 0.05;
         });
         QVERIFY2(inside, qPrintable(QString("part at x %1, width %2").arg(part.x).arg(part.width)));
+    }
+    for (const QList<Band> &bands : {picture.frames, picture.parts}) {
+        QSet<QPair<double, double>> places;
+        for (const Band &band : bands) {
+            QVERIFY2(!places.contains({band.x, band.y}), qPrintable(QString("two bands at x %1, y %2").arg(band.x).arg(band.y)));
+            places.insert({band.x, band.y});
+        }
     }
 }
 

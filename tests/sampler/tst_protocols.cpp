@@ -468,6 +468,12 @@ void TestProtocols::faultyRecordingsDecode_data()
     QTest::newRow("xmp, a glitch after the last frame") << held + Durations{30000, 250} << xmp;
     QTest::newRow("xmp, all of it") << received(Durations{80, 2500} + held + Durations{30000, 250, 300, 250}, 9, 10, 60)
                                     << xmp;
+    // A pulse and its space are judged by their sum, 54 us either way: a nibble as far off as that reads.
+    for (const int off : {54, -54}) {
+        Durations press = frameOf(xmp);
+        press[18 + 2 * 1 + 1] += off;
+        QTest::addRow("xmp, a nibble's space %d us off", off) << press << xmp;
+    }
 }
 
 void TestProtocols::faultyRecordingsDecode()
@@ -814,6 +820,11 @@ void TestProtocols::unknownSignalsStayRaw_data()
     Durations xmpBetween = xmpFrame;
     xmpBetween[18 + 2 * 4 + 1] += 68; // halfway between two nibbles
     QTest::newRow("xmp, a nibble between two lengths") << xmpBetween;
+    for (const int off : {55, -55}) {
+        Durations xmpBeyond = xmpFrame;
+        xmpBeyond[18 + 2 * 1 + 1] += off; // one microsecond past the 54 a pulse and its space may be off
+        QTest::addRow("xmp, a nibble's space %d us off", off) << xmpBeyond;
+    }
     QTest::newRow("xmp, subaddresses that differ") << rounded(xmp("1f0f4427 22000c00"));
     QTest::newRow("xmp, subaddresses whose low nibbles differ") << rounded(xmp("1f0f4427 1f030d00"));
     QTest::newRow("xmp, a nibble other than 15 before the OEM byte") << rounded(xmp("100e4427 12000d00"));
@@ -964,6 +975,9 @@ void TestProtocols::codeLinesAsPublished_data()
     QTest::newRow("Samsung's short header, a first address byte of 0")
         << "NECx1 D=0 F=2" << "samsung32:0x100ff02" << "NECx2 D=0 F=2";
     QTest::newRow("Mitsubishi") << "Mitsubishi D=35 F=12" << "mitsubishi:0x230c" << "Mitsubishi D=35 F=12";
+    QTest::newRow("the lowest function") << "Digivision D=1 Dev2=2 Dev3=3 F=0" << "digivision:0x1020300"
+                                         << "Digivision D=1 F=0 Dev2=2 Dev3=3";
+    QTest::newRow("the lowest device") << "Akai D=0 F=5" << "akai:0x5" << "Akai D=0 F=5";
     QTest::newRow("RC-5 by the kernel's name") << "rc5 D=5 F=12" << "rc5:0x50c" << "RC5 D=5 F=12";
     QTest::newRow("MCE: its subdevice 15") << "MCE D=4 S=15 F=12" << "rc6_mce:0x800f040c" << "MCE D=4 S=15 F=12";
     QTest::newRow("MCE of another subdevice") << "MCE D=4 S=12 F=12" << "mce:0x40c0c" << "MCE D=4 S=12 F=12";

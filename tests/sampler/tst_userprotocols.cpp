@@ -26,6 +26,7 @@ void TestUserProtocols::badLinesAreNamedAndTheOthersKept()
                              "my*fan {38k}<1,-1|1,-3>(D:8,1,^50m) [D:0..255]\n"
                              "plain {38k}<1,-1|1,-3>(1,-10)\n"
                              "wide {38k}<1,-1|1,-3>(A:32,B:32,1,^300m) [A:0..4294967295,B:0..4294967295]\n"
+                             "shifty {38k,400}<1,-2|1,-4>(8,-4,D:8,(F>>64):8,1,^60m)* [D:0..255,F:0..255]\n"
                              "toggler {36k,32p,msb}<1,-1|-1,1>(1:1,T:1,D:6,^128)* [D:0..63,T@:0..1=0]\r\n"
                              "RCA-38 {38.7k,460,msb}<1,-2|1,-4>(8,-8,D:4,F:8,1,-16)* [D:0..15,F:0..255]\n"
                              "rca_38(old) {38.7k,460,msb}<1,-2|1,-4>(8,-8,D:4,F:8,2,-16)* [D:0..15,F:0..255]\n"
@@ -39,10 +40,11 @@ void TestUserProtocols::badLinesAreNamedAndTheOthersKept()
                            "protocols line 6, column 1: a name of letters, digits and -_.(){}+, then the description",
                            "protocols line 7, column 7: a protocol without parameters",
                            "protocols line 8, column 6: parameters of 64 bits together, more than 63",
-                           "protocols line 10, column 1: protocol RCA-38 is known already, as the built-in rca38 (RCA-38)",
-                           "protocols line 11, column 1: protocol rca_38(old) is known already, as the built-in "
+                           "protocols line 9, column 8: protocol shifty cannot be written",
+                           "protocols line 11, column 1: protocol RCA-38 is known already, as the built-in rca38 (RCA-38)",
+                           "protocols line 12, column 1: protocol rca_38(old) is known already, as the built-in "
                            "rca38_old (RCA-38(Old))",
-                           "protocols line 12, column 1: protocol Toggler is known already",
+                           "protocols line 13, column 1: protocol Toggler is known already",
                        }));
     const std::vector<std::string_view> names = protocolNames();
     QCOMPARE(QString::fromUtf8(names.back().data(), int(names.back().size())), QString("toggler"));
