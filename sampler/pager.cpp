@@ -113,6 +113,19 @@ Key waitForKey(const sigset_t &mask, const StopFlag &stop)
     }
 }
 
+// The signals a wait lets through: on a terminal, a resize as well, watched until `watch` ends.
+sigset_t watchResizes(bool terminal, std::optional<ResizeWatch> &watch)
+{
+    sigset_t mask = {};
+    if (terminal) {
+        watch.emplace();
+        mask = watch->waitMask();
+    } else {
+        sigprocmask(SIG_SETMASK, nullptr, &mask);
+    }
+    return mask;
+}
+
 } // namespace
 
 bool closingWaitAsked()
@@ -125,13 +138,7 @@ void showPaged(const Layout &layout, bool waitToClose, const StopFlag &stop)
 {
     const bool terminal = isatty(STDIN_FILENO) && isatty(STDOUT_FILENO);
     std::optional<ResizeWatch> watch;
-    sigset_t mask = {};
-    if (terminal) {
-        watch.emplace();
-        mask = watch->waitMask();
-    } else {
-        sigprocmask(SIG_SETMASK, nullptr, &mask);
-    }
+    const sigset_t mask = watchResizes(terminal, watch);
 
     std::size_t width = terminalSize(STDOUT_FILENO).columns;
     std::vector<Line> lines = laidOut(layout, unsigned(width));
@@ -188,13 +195,7 @@ void waitToClose(const Layout &shown, std::size_t shownWidth, const StopFlag &st
 {
     const bool terminal = isatty(STDIN_FILENO) && isatty(STDOUT_FILENO);
     std::optional<ResizeWatch> watch;
-    sigset_t mask = {};
-    if (terminal) {
-        watch.emplace();
-        mask = watch->waitMask();
-    } else {
-        sigprocmask(SIG_SETMASK, nullptr, &mask);
-    }
+    const sigset_t mask = watchResizes(terminal, watch);
     // A window that grew before the watch began, as one that maximizes just after the sampler spoke.
     bool redraw = terminal && shownWidth != 0 && terminalSize(STDOUT_FILENO).columns != shownWidth;
     if (!redraw)

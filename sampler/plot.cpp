@@ -237,24 +237,6 @@ std::string codeWords(const Scancode &scancode)
     return codeText(scancode).value_or(scancode.protocol);
 }
 
-// What the signal decodes to, in the words of the parameters; "and 1 repeat", what was passed over, as
-// describe says them.
-std::string decodedWords(const Decoded &decoded)
-{
-    std::string text;
-    for (const DecodedCode &code : decoded.codes) {
-        text += (text.empty() ? "" : ", then ") + codeWords(code.scancode);
-        if (code.presses > 1)
-            text += ", pressed " + std::to_string(code.presses) + " times";
-        if (code.repeats > 0)
-            text += ", and " + std::to_string(code.repeats) + (code.repeats == 1 ? " repeat" : " repeats");
-    }
-    if (decoded.heldBefore)
-        text += "; a cut frame, repeat codes or a glitch before the first frame passed over";
-    if (decoded.glitchAfter)
-        text += "; a glitch after the last frame passed over";
-    return text;
-}
 
 std::string frameLabel(const DecodedFrame &frame, const DecodedFrame *before)
 {
@@ -277,7 +259,7 @@ Marks marksOf(const Signal &signal)
         marks.decoded = "no known protocol";
         return marks;
     }
-    marks.decoded = decodedWords(*decoded);
+    marks.decoded = decodedTextWith(*decoded, codeWords);
     marks.carrier = decoded->carrier;
     const std::vector<double> starts = startTimes(signal.durations);
     const std::vector<DecodedFrame> &frames = decoded->frames;

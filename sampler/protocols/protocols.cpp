@@ -364,13 +364,18 @@ std::string fieldsAndCode(const Scancode &scancode)
 
 std::string decodedText(const Decoded &decoded, bool withFields)
 {
+    return decodedTextWith(decoded, [withFields](const Scancode &scancode) {
+        return withFields ? scancodeText(scancode) + " (" + fieldsAndCode(scancode) + ")" : scancodeText(scancode);
+    });
+}
+
+std::string decodedTextWith(const Decoded &decoded, const std::function<std::string(const Scancode &)> &codeWords)
+{
     std::string text;
     for (const DecodedCode &code : decoded.codes) {
         if (!text.empty())
             text += ", then ";
-        text += scancodeText(code.scancode);
-        if (withFields)
-            text += " (" + fieldsAndCode(code.scancode) + ")";
+        text += codeWords(code.scancode);
         if (code.presses > 1)
             text += ", pressed " + std::to_string(code.presses) + " times";
         if (code.repeats > 0)

@@ -6,6 +6,7 @@
 #include "irsignal.h"
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -106,6 +107,8 @@ std::optional<FrameLayout> frameLayout(const DecodedFrame &frame);
 // with their fields and the code line that plays them when asked ("(NEC address 0xA3 command 0x99; code
 // NEC1 D=163 F=153)"), and what was passed over.
 std::string decodedText(const Decoded &decoded, bool withFields);
+// The same sentence with each code in words of the caller's own ("NEC1 D=4 F=8").
+std::string decodedTextWith(const Decoded &decoded, const std::function<std::string(const Scancode &)> &codeWords);
 
 // Whether the signal holds nothing but repeat codes: a key that was already held when the recording
 // began, whose first frame was missed.

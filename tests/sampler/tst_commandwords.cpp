@@ -279,7 +279,7 @@ void TestCommandWords::aUsageErrorShowsTheFormItConcerns_data()
     QTest::newRow("describe") << QStringList{"describe"} << "quorvane-sampler describe FILE... ";
     QTest::newRow("import") << QStringList{"import", "--from", "0"} << "quorvane-sampler import [--from N] [--replace] [--again] [--signals N-M,...] FILE... ";
     QTest::newRow("import --list") << QStringList{"import", "--list", "--replace", "a.ir"} << "quorvane-sampler import --list [--signals N-M,...] FILE... ";
-    QTest::newRow("export") << QStringList{"export", "json"} << "quorvane-sampler export FORMAT FILE... ";
+    QTest::newRow("export") << QStringList{"export", "json"} << "quorvane-sampler export [--decoded] FORMAT FILE... ";
     QTest::newRow("learn") << QStringList{"learn"} << "quorvane-sampler learn PORT [--from N] ";
     QTest::newRow("plot") << QStringList{"plot"} << "quorvane-sampler plot FILE... ";
     QTest::newRow("protocols") << QStringList{"protocols", "nec"} << "quorvane-sampler protocols ";
@@ -308,7 +308,7 @@ void TestCommandWords::theUsageNamesEveryOption()
     for (const sampler::UsageLine &line : sampler::usageLines())
         usage += QString::fromStdString(line.words) + u'\n';
     for (const char *word : {"--from N", "--replace", "--again", "--signals N-M,...", "--list", "--version", "--help",
-                             "describe FILE...", "export FORMAT FILE...", "learn PORT", "plot FILE...", "protocols"})
+                             "describe FILE...", "export [--decoded] FORMAT FILE...", "learn PORT", "plot FILE...", "protocols"})
         QVERIFY2(usage.contains(QLatin1String(word)), word);
 }
 
