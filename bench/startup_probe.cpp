@@ -1,6 +1,7 @@
 // The program as it starts, or a Qt window of one label for comparison: shows the window and, once it
-// has been painted, writes one byte to the file descriptor named in QUORVANE_PAINTED_FD and ends.
-// Usage: startup_probe quorvane|label
+// has been painted, writes the window's width and height to the file descriptor named in
+// QUORVANE_PAINTED_FD and ends. The label's window takes its own size, or the one given.
+// Usage: startup_probe quorvane | label [WIDTH HEIGHT]
 
 #include "core/launcher.h"
 #include "window/form1.h"
@@ -11,6 +12,7 @@
 #include <QSettings>
 #include <QTimer>
 
+#include <cstdlib>
 #include <cstring>
 #include <unistd.h>
 
@@ -27,9 +29,10 @@ protected:
         if (event->type() == QEvent::Paint && !m_done) {
             m_done = true;
             // Queued, so that the paint it follows has finished.
-            QTimer::singleShot(0, [fd = m_fd] {
-                const char byte = 1;
-                [[maybe_unused]] const auto written = write(fd, &byte, 1);
+            auto *window = static_cast<QWidget *>(watched);
+            QTimer::singleShot(0, [fd = m_fd, size = window->size()] {
+                const QByteArray painted = QByteArray::number(size.width()) + ' ' + QByteArray::number(size.height());
+                [[maybe_unused]] const auto written = write(fd, painted.constData(), size_t(painted.size()));
                 _exit(0);
             });
         }
@@ -52,6 +55,8 @@ int main(int argc, char *argv[])
     std::unique_ptr<QWidget> window;
     if (label) {
         window = std::make_unique<QLabel>(QStringLiteral("remote control 50-button demo"));
+        if (argc > 3)
+            window->resize(std::atoi(argv[2]), std::atoi(argv[3]));
     } else {
         auto store = std::make_unique<QSettings>(QDir::temp().filePath("quorvane-startup-probe.conf"),
                                                  QSettings::IniFormat);

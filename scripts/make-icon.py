@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
-"""Draws the program's icon, a remote control sending a signal: a 32x32 16-colour .ico file for the
+"""Draws the program's icon, a remote control sending a signal: a 32x32 16-colour XPM for the
 window, and PNGs for the desktop in the usual hicolor sizes. 16, 24 and 48 pixels are drawn for their own
 grid, so that every edge falls on a whole pixel; 64, 128 and 256 are the 32-pixel picture enlarged by
-whole numbers. Usage: make-icon.py [ICO [HICOLOR-FOLDER]]"""
+whole numbers. Usage: make-icon.py [XPM [HICOLOR-FOLDER]]"""
 import os
 import struct
 import sys
@@ -98,19 +98,16 @@ def draw():
     return pixels
 
 
-def ico(pixels):
-    palette = b"".join(struct.pack("<BBBB", b, g, r, 0) for r, g, b in PALETTE)
-    colour_rows, mask_rows = [], []
-    for row in reversed(pixels):  # bottom-up
-        nibbles = [0 if p is None else p for p in row]
-        colour_rows.append(bytes((nibbles[i] << 4) | nibbles[i + 1] for i in range(0, SIZE, 2)))
-        bits = "".join("1" if p is None else "0" for p in row)
-        mask_rows.append(int(bits, 2).to_bytes(SIZE // 8, "big"))
-    image = b"".join(colour_rows) + b"".join(mask_rows)
-    header = struct.pack("<IiiHHIIiiII", 40, SIZE, 2 * SIZE, 1, 4, 0, len(image), 0, 0, 16, 0)
-    body = header + palette + image
-    directory = struct.pack("<HHH", 0, 1, 1) + struct.pack("<BBBBHHII", SIZE, SIZE, 16, 0, 1, 4, len(body), 22)
-    return directory + body
+def xpm(pixels):
+    """The window's icon as XPM source, which the toolkit reads without an image decoder or a plugin."""
+    symbols = ".#abcdefghijklmn"
+    used = sorted({p for row in pixels for p in row if p is not None})
+    symbol = {None: " ", **{colour: symbols[i] for i, colour in enumerate(used)}}
+    lines = [f"{SIZE} {SIZE} {len(symbol)} 1", "  c None"]
+    lines += [f"{symbol[colour]} c #{r:02X}{g:02X}{b:02X}" for colour in used for r, g, b in [PALETTE[colour]]]
+    lines += ["".join(symbol[p] for p in row) for row in pixels]
+    body = ",\n".join(f'    "{line}"' for line in lines)
+    return f"/* XPM */\nstatic const char *const quorvaneIcon[] = {{\n{body}\n}};\n"
 
 
 def scaled(pixels, size):
@@ -148,10 +145,8 @@ def png(rows):
 
 if __name__ == "__main__":
     image = draw()
-    data = ico(image)
-    assert len(data) == 766, len(data)
-    with open(sys.argv[1] if len(sys.argv) > 1 else "window/quorvane.ico", "wb") as out:
-        out.write(data)
+    with open(sys.argv[1] if len(sys.argv) > 1 else "window/quorvaneicon.xpm", "w") as out:
+        out.write(xpm(image))
     hicolor = sys.argv[2] if len(sys.argv) > 2 else "app/icons/hicolor"
     drawn = {16: draw16(), 24: draw24(), 32: image, 48: draw48()}
     for size in (16, 24, 32, 48, 64, 128, 256):

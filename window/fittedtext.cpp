@@ -1,7 +1,8 @@
 #include "fittedtext.h"
 
 #include <QFontMetrics>
-#include <QRegularExpression>
+#include <QList>
+#include <QStringList>
 
 #include <algorithm>
 
@@ -21,15 +22,20 @@ int widthOf(const QFontMetrics &metrics, const QString &line, int flags)
 // A word wider than width gets a line of its own.
 QList<Span> wrapAtBlanks(const QFontMetrics &metrics, const QString &text, int width, int flags)
 {
-    static const QRegularExpression word(QStringLiteral("[^ ]+"));
     QList<Span> lines;
-    for (const QRegularExpressionMatch &match : word.globalMatch(text)) {
-        const Span next{match.capturedStart(), match.capturedEnd()};
+    for (qsizetype start = 0; start < text.size();) {
+        if (text.at(start) == u' ') {
+            ++start;
+            continue;
+        }
+        const qsizetype blank = text.indexOf(u' ', start);
+        const Span next{start, blank < 0 ? text.size() : blank};
         if (!lines.isEmpty()
             && widthOf(metrics, text.mid(lines.last().start, next.end - lines.last().start), flags) <= width)
             lines.last().end = next.end;
         else
             lines << next;
+        start = next.end;
     }
     return lines;
 }

@@ -11,6 +11,9 @@
 #include "sizemodes.h"
 #include "twips.h"
 
+// The window's icon as XPM source, which the toolkit reads without loading an image decoder.
+#include "quorvaneicon.xpm"
+
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QMessageBox>
@@ -51,7 +54,7 @@ Form1::Form1(std::unique_ptr<QSettings> store, std::unique_ptr<Launcher> launche
     setObjectName(QStringLiteral("Form1"));
     setFont(designFont());
     setWindowTitle(windowCaption);
-    setWindowIcon(QIcon(QStringLiteral(":/quorvane.ico")));
+    setWindowIcon(QIcon(QPixmap(quorvaneIcon)));
     resize(twipsToPixels(designWidth, logicalDpiX()), twipsToPixels(designHeight, logicalDpiY()));
 
     // Connected only now, so that creating the controls with their design values runs no handler.
