@@ -75,6 +75,50 @@ QString text(const Durations &durations)
     return values.join(' ');
 }
 
+QString nameOf(const ProtocolRow &row)
+{
+    return QString::fromUtf8(row.name.data(), int(row.name.size()));
+}
+
+// Every parameter at its least, or every one at its most.
+Parameters edgeParameters(const irp::Description &description, bool most)
+{
+    Parameters given;
+    for (const irp::ParameterSpec &spec : description.parameters)
+        given.emplace_back(spec.name, std::int64_t(most ? spec.most : spec.least));
+    return given;
+}
+
+QString parametersText(const Parameters &given)
+{
+    QStringList words;
+    for (const auto &[name, value] : given)
+        words << QString::fromStdString(name) + "=" + QString::number(value);
+    return words.join(' ');
+}
+
+// The frames the reference decoder confirmed, by row and parameters ("nec D=0 F=0"): the code as published
+// and the frame in microseconds from its first pulse.
+struct GoldenFrame
+{
+    QString what; // the code as published, or which value was moved
+    QString frame;
+};
+
+QMap<QString, GoldenFrame> goldenFrames()
+{
+    QMap<QString, GoldenFrame> frames;
+    QFile file(GOLDEN_FRAMES_PATH);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        qFatal("%s cannot be read", GOLDEN_FRAMES_PATH);
+    for (const QString &line : QString::fromUtf8(file.readAll()).split('\n')) {
+        const QStringList cells = line.split(" | ");
+        if (cells.size() == 3 && !line.startsWith('#'))
+            frames[cells[0]] = {cells[1], cells[2]};
+    }
+    return frames;
+}
+
 } // namespace
 
 class TestIrp : public QObject
@@ -92,6 +136,10 @@ private slots:
     void framesAsWritten();
     void everyRowsCodesRoundTrip();
     void everyRowReadsBackWhatItWrites();
+    void everyRowAtItsEdgesSendsAsPublished_data();
+    void everyRowAtItsEdgesSendsAsPublished();
+    void everyRowReadsToItsTolerance_data();
+    void everyRowReadsToItsTolerance();
     void nearMissesDoNotRead_data();
     void nearMissesDoNotRead();
     void parametersOutOfRangeAreRefused();
@@ -349,6 +397,135 @@ void TestIrp::everyRowReadsBackWhatItWrites()
             }
         }
     }
+}
+
+// Every row with its parameters at their least and at their most: the frame it sends is the one the
+// reference decoder confirmed as the published code, the code line reads back as the same scancode, and
+// the frame reads back as it (or as the row above that sends the same frame). With GOLDEN_FRAMES_OUT set,
+// the frames as sent now are written there instead, for the reference decoder to check
+// (scripts/oracle-check --frames).
+void TestIrp::everyRowAtItsEdgesSendsAsPublished_data()
+{
+    QTest::addColumn<int>("index");
+    QTest::addColumn<bool>("most");
+    for (std::size_t index = 0; index < protocols().size(); ++index) {
+        for (const bool most : {false, true}) {
+            const QString tag = nameOf(*protocols()[index].row) + (most ? " at most" : " at least");
+            QTest::newRow(qPrintable(tag)) << int(index) << most;
+        }
+    }
+}
+
+void TestIrp::everyRowAtItsEdgesSendsAsPublished()
+{
+    QFETCH(int, index);
+    QFETCH(bool, most);
+    const Protocol &protocol = protocols()[std::size_t(index)];
+    const ProtocolRow &row = *protocol.row;
+    const Parameters given = edgeParameters(protocol.description, most);
+    const irp::Scope scope = scopeOf(protocol.description, given);
+    const Scancode code{std::string(row.name), std::uint64_t(std::get<std::int64_t>(irp::evaluate(protocol.scancode, scope)))};
+    const bool toggle = !protocol.toggle.empty() && scope.find(protocol.toggle) == 1;
+    const std::optional<Durations> frame = encode(code, toggle);
+    QVERIFY(frame);
+
+    const std::optional<std::string> published = codeText(code);
+    QVERIFY(published);
+    const std::optional<Scancode> reread = valueOf(parseCodeText(*published));
+    QCOMPARE(reread, std::optional(code));
+
+    const QString key = nameOf(row) + " " + parametersText(given);
+    const QString sent = "carrier=" + QString::number(std::lround(protocol.description.carrier)) + " " + text(*frame);
+    if (const QByteArray out = qgetenv("GOLDEN_FRAMES_OUT"); !out.isEmpty()) {
+        QFile file(QString::fromLocal8Bit(out));
+        QVERIFY(file.open(QIODevice::Append | QIODevice::Text));
+        file.write((key + " | " + QString::fromStdString(*published) + " | " + sent + "\n").toUtf8());
+        return;
+    }
+    static const QMap<QString, GoldenFrame> golden = goldenFrames();
+    QVERIFY2(golden.contains(key), qPrintable("no confirmed frame for " + key + ": " + sent));
+    QCOMPARE(QString::fromStdString(*published), golden[key].what);
+    QCOMPARE(sent, golden[key].frame);
+
+    if (!protocol.decodes)
+        return;
+    const std::optional<Decoded> decoded = decode(*frame, std::uint32_t(std::lround(protocol.description.carrier)));
+    QVERIFY(decoded);
+    QVERIFY2(decoded->scancode == code || rowIndex(decoded->scancode.protocol) < rowIndex(row.name),
+             qPrintable(QString::fromStdString(scancodeText(decoded->scancode))));
+}
+
+// Every row that reads its frames, on its frame with parameters at their most: the frame with one value
+// moved to the last whole microsecond within the row's tolerance still reads as itself, and the frame with
+// it moved one microsecond more does not. Where the row judges a pulse and its space by their sum, a space
+// is moved by the slack, and by one microsecond more. The value is the first whose reading the tolerance decides (a
+// value near another length that the row sends is decided by that length); a row that has none is
+// written so. With GOLDEN_FRAMES_OUT set, the frames are found anew and written there.
+void TestIrp::everyRowReadsToItsTolerance_data()
+{
+    QTest::addColumn<int>("index");
+    for (std::size_t index = 0; index < protocols().size(); ++index) {
+        if (protocols()[index].decodes)
+            QTest::newRow(qPrintable(nameOf(*protocols()[index].row))) << int(index);
+    }
+}
+
+void TestIrp::everyRowReadsToItsTolerance()
+{
+    QFETCH(int, index);
+    const Protocol &protocol = protocols()[std::size_t(index)];
+    const ProtocolRow &row = *protocol.row;
+    const irp::Description &description = protocol.description;
+    const Parameters given = edgeParameters(description, true);
+    const Durations written = frameOf(description, protocol.first, scopeOf(description, given));
+    const irp::Tolerance tolerance(row.tolerance, row.pairSlack);
+    const auto readsAsItself = [&](const Durations &frame) {
+        const std::optional<irp::FrameReading> reading = irp::readFrame(description, protocol.first, frame, 0, tolerance);
+        return reading && reading->end == frame.size() && std::ranges::all_of(given, [&](const auto &parameter) {
+            return reading->values.find(parameter.first) == std::optional(parameter.second);
+        });
+    };
+    const QString key = nameOf(row) + " " + parametersText(given);
+
+    if (const QByteArray out = qgetenv("GOLDEN_FRAMES_OUT"); !out.isEmpty()) {
+        QFile file(QString::fromLocal8Bit(out));
+        QVERIFY(file.open(QIODevice::Append | QIODevice::Text));
+        const auto movedBy = [&](std::size_t at, std::int64_t by) {
+            Durations frame = written;
+            frame[at] = std::uint32_t(std::int64_t(written[at]) + by);
+            return frame;
+        };
+        for (std::size_t at = 0; at < written.size(); ++at) {
+            if (row.pairSlack > 0 && at % 2 == 0)
+                continue; // a pulse in its pair is judged loosely
+            // The farthest whole microseconds within the tolerance, and one more.
+            const auto edge = std::int64_t(std::floor((row.pairSlack > 0 ? row.pairSlack : row.tolerance * written[at]) + 1e-9));
+            for (const std::int64_t sign : {-1, 1}) {
+                if (readsAsItself(movedBy(at, sign * edge)) && !readsAsItself(movedBy(at, sign * (edge + 1)))) {
+                    const QString note = QString("value %1 moved by %2 us, and by one more").arg(at).arg(sign * edge);
+                    file.write((key + " within tolerance | " + note + " | " + text(movedBy(at, sign * edge)) + "\n").toUtf8());
+                    file.write((key + " past tolerance | " + note + " | " + text(movedBy(at, sign * (edge + 1))) + "\n").toUtf8());
+                    return;
+                }
+            }
+        }
+        file.write((key + " within tolerance | no value that the tolerance decides | \n").toUtf8());
+        return;
+    }
+
+    static const QMap<QString, GoldenFrame> golden = goldenFrames();
+    QVERIFY2(golden.contains(key + " within tolerance"), qPrintable("no frame at the tolerance for " + key));
+    if (golden[key + " within tolerance"].frame.isEmpty())
+        return;
+    const auto durations = [](const QString &frame) {
+        Durations values;
+        for (const QString &value : frame.split(' '))
+            values.push_back(value.toUInt());
+        return values;
+    };
+    const GoldenFrame within = golden[key + " within tolerance"], past = golden[key + " past tolerance"];
+    QVERIFY2(readsAsItself(durations(within.frame)), qPrintable(within.what + ": " + within.frame));
+    QVERIFY2(!readsAsItself(durations(past.frame)), qPrintable(past.what + ": " + past.frame));
 }
 
 // A frame one value off by 30 %, one bit short, or with a check that fails does not read, nor does a
