@@ -2,6 +2,7 @@
 
 #include "walk.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -23,6 +24,7 @@ struct Cursor
     double explained = 0; // of the value at `index`
     double worst = 0;     // how far the furthest value closed in the symbol under way lay from its length
     double pulseExcess = 0; // how much longer the last pulse was than written
+    bool closeUnjudged = false; // the value under way closes without counting in `worst`
     bool started = false;
     bool failed = false;
     double sinceExtent = 0;              // time since the frame's start or its last extent
@@ -216,7 +218,9 @@ private:
                 c.failed = true;
                 return;
             }
-            c.worst = std::max(c.worst, *off);
+            if (!c.closeUnjudged)
+                c.worst = std::max(c.worst, *off);
+            c.closeUnjudged = false;
             if (!pulse)
                 c.pulseExcess = actual() - c.explained;
             c.explained = 0;
@@ -239,7 +243,10 @@ private:
     // where the best is not clearly better than the next.
     std::optional<std::size_t> bestSymbol(walk::Walker<Reader> &walker, const BitSpec &bits, const BitSpec *outer)
     {
-        const Cursor before = m_cursor;
+        Cursor before = m_cursor;
+        // Where no symbol can add to the value under way, each closes it alike: how far that value lies
+        // from its length, judged already, would otherwise hide how well each explains its own values.
+        before.closeUnjudged = before.explained > 0 && before.index < m_timings.size() && noSymbolJoins(bits);
         std::optional<std::size_t> best;
         Cursor bestCursor;
         double bestScore = 0, secondScore = std::numeric_limits<double>::infinity();
@@ -262,10 +269,21 @@ private:
             }
         }
         m_cursor = best ? bestCursor : before;
+        m_cursor.closeUnjudged = false;
         // Symbols judged in pairs lie clearly apart already: no sum lies within the slack of two.
         if (best && m_tolerance.pairSlack == 0 && secondScore - bestScore < clearMargin)
             return std::nullopt;
         return best;
+    }
+
+    // Whether every symbol starts with a value of the other level than the one under way, which it closes.
+    bool noSymbolJoins(const BitSpec &bits) const
+    {
+        const bool pulse = actualIsPulse();
+        return std::ranges::all_of(bits.symbols, [pulse](const std::vector<Item> &symbol) {
+            const Duration *first = symbol.empty() ? nullptr : std::get_if<Duration>(&symbol.front().content);
+            return first && !first->expression && !first->extent && first->gap == pulse;
+        });
     }
 
     // How far the value under way lies from what is explained of it, or from what the next symbol may

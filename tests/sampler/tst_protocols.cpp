@@ -313,6 +313,11 @@ void TestProtocols::skewedFramesDecodeAlike_data()
     for (std::size_t i = 2; i < widePulses.size(); i += 2)
         widePulses[i] = 820; // under one and a half units
     QTest::newRow("nec, every bit pulse at 820") << widePulses << scancode("nec", 0x408);
+    // A nibble's space 51 us short, within the slack: the nibble behind it, whose neighbours fit it nearly
+    // as well, is still told apart from them.
+    Durations shortNibble = frameOf(scancode("xmp", 0xffffffff));
+    shortNibble[23] -= 51;
+    QTest::newRow("xmp, a short nibble before a close call") << shortNibble << scancode("xmp", 0xffffffff);
 }
 
 void TestProtocols::skewedFramesDecodeAlike()
