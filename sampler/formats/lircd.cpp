@@ -13,6 +13,7 @@ namespace {
 using namespace lircd;
 
 constexpr std::uint32_t trailingGap = 100000; // microseconds; the gap of an exported remote
+constexpr std::uint32_t lircdDefaultCarrier = 38000; // Hz
 
 constexpr std::string_view numberKeys[] = {"bits",       "pre_data_bits", "pre_data",        "post_data_bits", "post_data",
                                            "gap",        "frequency",     "ptrail",          "plead",          "toggle_bit",
@@ -38,8 +39,11 @@ void finishRemote(Remote &remote, std::string_view file, Imported &imported)
                       remoteName(remote) + ": more than " + std::to_string(maxSignals) + " codes; the last "
                           + std::to_string(remote.codesLeftOut) + " not read",
                       remote.codesLeftOut);
-    std::optional<std::uint32_t> carrier;
-    if (const std::uint64_t frequency = remote.number("frequency"); frequency > 0 && frequency <= maxCarrier)
+    // lircd sends a remote that names no carrier, or a carrier of 0, at its default of 38 kHz.
+    std::optional<std::uint32_t> carrier = lircdDefaultCarrier;
+    if (const std::uint64_t frequency = remote.number("frequency"); frequency > maxCarrier)
+        carrier.reset();
+    else if (frequency > 0)
         carrier = std::uint32_t(frequency);
     const auto keep = [&](std::string_view name, std::size_t line, Result<Durations> durations) {
         if (auto *failure = std::get_if<Failure>(&durations))

@@ -229,7 +229,7 @@ const char *const lircdReversed = "begin remote\n"
 
 // A remote of each kind that lircd sends, written from lircd.conf(5) and the protocols' published
 // timings, with the timings that lircd sends for one press of its code (irsend SEND_ONCE, right after
-// lircd starts).
+// lircd starts), at the remote's carrier or, where it names none, at lircd's default of 38 kHz.
 struct LircdKind
 {
     const char *row;
@@ -260,7 +260,7 @@ std::vector<LircdKind> lircdKinds()
          "begin remote\n  name  vcr\n  bits  6\n  flags SHIFT_ENC\n  one   889 889\n  zero  889 889\n  plead 889\n"
          "  pre_data_bits 7\n  pre_data 0x45\n  toggle_bit 2\n  gap   90000\n  begin codes\n    KEY_PLAY 0x35\n"
          "  end codes\nend remote\n",
-         std::nullopt, {889, 889, 889, 889, 1778, 889, 889, 1778, 1778, 1778, 889, 889, 889, 889, 1778, 1778, 1778, 1778, 889},
+         38000, {889, 889, 889, 889, 1778, 889, 889, 1778, 1778, 1778, 889, 889, 889, 889, 1778, 1778, 1778, 1778, 889},
          "rc5:0x535"},
         // RC-6 mode 0, written as LIRC writes RC-6, each bit the inverse of RC-6's own: start bit, mode 000,
         // the toggle bit, address 0, command 12. toggle_bit also marks the toggle bit as twice as long;
@@ -291,7 +291,7 @@ std::vector<LircdKind> lircdKinds()
          "begin remote\n  name  footed\n  bits  8\n  flags SPACE_ENC\n  header 3000 1500\n  one   500 1500\n"
          "  zero  500 500\n  ptrail 500\n  foot  500 6000\n  toggle_mask 0xFF\n  min_repeat 1\n  gap   40000\n"
          "  begin codes\n    KEY_A 0xA5\n  end codes\nend remote\n",
-         std::nullopt,
+         38000,
          {3000, 1500, 500, 1500, 500, 500, 500, 1500, 500, 500, 500, 500, 500, 1500, 500, 500, 500, 1500, 500, 6000, 500, 40000,
           3000, 1500, 500, 500, 500, 1500, 500, 500, 500, 1500, 500, 1500, 500, 500, 500, 1500, 500, 500, 500, 6000, 500},
          nullptr},
@@ -319,7 +319,7 @@ std::vector<LircdKind> lircdKinds()
         {"SPACE_FIRST", "spacefirst", "KEY_B",
          "begin remote\n  name  spacefirst\n  bits  8\n  flags SPACE_FIRST\n  header 2000 1000\n  one   500 1500\n"
          "  zero  500 500\n  ptrail 500\n  gap   30000\n  begin codes\n    KEY_B 0xC3\n  end codes\nend remote\n",
-         std::nullopt, {2000, 2500, 500, 1500, 500, 500, 500, 500, 500, 500, 500, 500, 500, 1500, 500, 1500, 1000}, nullptr},
+         38000, {2000, 2500, 500, 1500, 500, 500, 500, 500, 500, 500, 500, 500, 500, 1500, 500, 1500, 1000}, nullptr},
     };
 }
 
@@ -470,8 +470,9 @@ void TestFormats::workedExampleImports_data()
         << QStringList{rawSummary("Power", 38029, prontoTimings)};
     QTest::newRow("lircd pulse distance") << QByteArray(lircdSpaceEncoded) << "lircd"
                                           << QStringList{rawSummary("KEY_POWER", 38000, necTimings())};
-    QTest::newRow("lircd reversed") << QByteArray(lircdReversed) << "lircd"
-                                    << QStringList{rawSummary("KEY_POWER", std::nullopt, necTimings())};
+    // A remote that names no carrier goes out at lircd's default.
+    QTest::newRow("lircd reversed, no carrier") << QByteArray(lircdReversed) << "lircd"
+                                                << QStringList{rawSummary("KEY_POWER", 38000, necTimings())};
     // Without a flag for its encoding, lircd sends a remote's bits as SPACE_ENC's.
     QTest::newRow("lircd pulse distance, no flags")
         << lircdWithoutFlags() << "lircd"
