@@ -3,6 +3,7 @@
 #include <QTest>
 
 #include <cstdio>
+#include <poll.h>
 #include <pty.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
@@ -34,15 +35,18 @@ struct PseudoTerminal
         winsize size = {24, columns, 0, 0};
         ioctl(controller, TIOCSWINSZ, &size);
     }
-    // What was written, with the terminal's line ends as the program wrote them.
+    // What was written, with the terminal's line ends as the program wrote them. The terminal hands the
+    // output on in pieces, later on a busy machine: it is read until none has come for a while.
     QString written() const
     {
         QByteArray bytes;
         char buffer[4096];
-        for (ssize_t got = 0; (got = read(controller, buffer, sizeof buffer)) > 0 && bytes.size() < (1 << 20);) {
-            bytes.append(buffer, got);
-            if (got < qsizetype(sizeof buffer))
+        pollfd ready{controller, POLLIN, 0};
+        while (poll(&ready, 1, 200) > 0 && bytes.size() < (1 << 20)) {
+            const ssize_t got = read(controller, buffer, sizeof buffer);
+            if (got <= 0)
                 break;
+            bytes.append(buffer, got);
         }
         return QString::fromUtf8(bytes).remove(u'\r');
     }
