@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QTest>
 
+#include <algorithm>
 #include <cmath>
 #include <random>
 
@@ -80,12 +81,15 @@ QString nameOf(const ProtocolRow &row)
     return QString::fromUtf8(row.name.data(), int(row.name.size()));
 }
 
-// Every parameter at its least, or every one at its most.
+// Every parameter at its least, or every one at its most. A toggle is sent as 0 or 1, a press and the
+// next, so its most is 1.
 Parameters edgeParameters(const irp::Description &description, bool most)
 {
     Parameters given;
-    for (const irp::ParameterSpec &spec : description.parameters)
-        given.emplace_back(spec.name, std::int64_t(most ? spec.most : spec.least));
+    for (const irp::ParameterSpec &spec : description.parameters) {
+        const std::uint64_t top = spec.memory ? std::min<std::uint64_t>(spec.most, 1) : spec.most;
+        given.emplace_back(spec.name, std::int64_t(most ? top : spec.least));
+    }
     return given;
 }
 
