@@ -1,7 +1,7 @@
 #pragma once
 
-#include "commandwords.h"
 #include "failure.h"
+#include "row.h"
 
 #include <cstdio>
 #include <optional>
@@ -9,6 +9,30 @@
 #include <vector>
 
 namespace sampler {
+
+// Button files written to standard output in another tool's format ("flipper", "pronto", ...).
+struct ExportCommand
+{
+    std::string format;
+    std::vector<std::string> files;
+    bool decoded = false; // a signal of one code written as that code, not as its timings
+    static const CommandRow<ExportCommand> row;
+};
+
+// export [--decoded] FORMAT FILE...
+Result<ExportCommand> parseExport(Words words);
+Result<void> runExport(const ExportCommand &command, const StopFlag &stop);
+
+inline constexpr std::string_view exportNames[] = {"export"};
+inline constexpr Usage exportUsages[] = {{"export [--decoded] FORMAT FILE...", "buttons as another tool's file"}};
+inline constexpr CommandRow<ExportCommand> ExportCommand::row{
+    .names = exportNames,
+    .sentBy = SentBy::person,
+    .usages = exportUsages,
+    .notDone = "Buttons not exported",
+    .parse = parseExport,
+    .run = runExport,
+};
 
 // Writes the signals of the command's button files to `out` in the command's format, in the pad's order
 // (by button number; a folder stands for its set buttons), each named by its whole name (the one that
