@@ -403,11 +403,11 @@ void TestCommandWords::theManualPageShowsEveryForm()
     QStringList forms = formsOfTheRows().replaceInStrings(QStringLiteral(" or "), QStringLiteral(" | "));
     shown.sort();
     forms.sort();
-    QCOMPARE(shown, forms);
+    QCOMPARE(shown.join(u'\n'), forms.join(u'\n'));
 }
 
-// Each command is in the documents: a form of the pad's as a row of the table of command forms, the help's
-// and the version's words in that table too, any other command where a line types it.
+// Each command is in the documents: a form of the pad's as a row of the table of command forms, each word
+// of the help in that table too, any other command where a line types it.
 void TestCommandWords::theDocumentsNameEveryCommand()
 {
     const QString documents = fileText(SAMPLER_DOC_PATH) + fileText(IMPORT_EXPORT_DOC_PATH);
