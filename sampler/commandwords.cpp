@@ -110,13 +110,13 @@ const Usage &formOf(const CommandRow<Parsed> &row, Words words)
 
 std::vector<UsageLine> usageLines()
 {
-    // The purposes line up behind the longest form of the pad's, and of the others behind the plot's: a
-    // longer form has its purpose further out, or on a line of its own.
+    // The purposes line up behind the longest form of the pad's, the recording, and of the others behind
+    // the plot's: a longer form has its purpose further out, or on a line of its own.
+    const std::size_t padWidest = std::string_view("quorvane-sampler ").size() + RecordCommand::row.usages[0].words.size();
     std::vector<UsageLine> lines;
-    appendAligned(lines, "usage: ", "       ", usagesSentBy(SentBy::pad),
-                  std::string_view("quorvane-sampler FILE q PORT !s =n +w").size());
+    appendAligned(lines, "usage: ", "       ", usagesSentBy(SentBy::pad), padWidest);
     lines.push_back({"Of its own, which the pad never sends:", "", 0});
-    appendAligned(lines, "  ", "  ", usagesSentBy(SentBy::person), std::string_view("plot FILE... > FILE.svg").size());
+    appendAligned(lines, "  ", "  ", usagesSentBy(SentBy::person), PlotCommand::row.usages[0].words.size());
     return lines;
 }
 
