@@ -22,25 +22,11 @@
 namespace {
 
 // What did not happen, as a notification says it.
-const char *notificationSummary(const sampler::Command *command)
+std::string_view notificationSummary(const sampler::Command *command)
 {
     if (!command)
         return "Sampler command not understood";
-    if (std::holds_alternative<sampler::PlayCommand>(*command))
-        return "Sample not played";
-    if (std::holds_alternative<sampler::RecordCommand>(*command))
-        return "Sample not recorded";
-    if (std::holds_alternative<sampler::DescribeCommand>(*command))
-        return "Button file not described";
-    if (std::holds_alternative<sampler::ImportCommand>(*command))
-        return "Buttons not imported";
-    if (std::holds_alternative<sampler::ExportCommand>(*command))
-        return "Buttons not exported";
-    if (std::holds_alternative<sampler::LearnCommand>(*command))
-        return "Remote not learned";
-    if (std::holds_alternative<sampler::PlotCommand>(*command))
-        return "Buttons not plotted";
-    return "Sample screen not shown";
+    return std::visit([](const auto &parsed) { return parsed.row.notDone; }, *command);
 }
 
 // What the run said stays readable until Enter, laid out again when the window changes size (as a terminal

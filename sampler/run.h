@@ -4,14 +4,12 @@
 #include "failure.h"
 #include "stopsignals.h"
 
-#include <optional>
-
 namespace sampler {
 
-// Carries out a parsed command on the real devices: finds the port's device, opens it and runs the play,
-// the recording, the sample screen or the help screen. Their regular output goes to stdout, notices that
-// do not end the run (a damaged settings line, a carrier the device cannot set) to stderr as they arise;
-// a failure comes back as a value.
+// Carries out a parsed command through its row: a play, a recording, the sample screen, the help or any
+// command of the sampler's own. Their regular output goes to stdout, notices that do not end the run (a
+// damaged settings line, a carrier the device cannot set) to stderr as they arise; a failure comes back
+// as a value.
 Result<void> runCommand(const Command &command, const StopFlag &stop);
 
 } // namespace sampler

@@ -1,1 +1,1 @@
-#include "record.h"
+#include "commands/record.h"

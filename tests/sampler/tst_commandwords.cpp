@@ -1,5 +1,7 @@
 #include "commandwords.h"
 
+#include <QFile>
+#include <QRegularExpression>
 #include <QTest>
 
 #include <numeric>
@@ -18,6 +20,50 @@ sampler::Result<Command> parse(const QStringList &words)
         texts.push_back(word.toStdString());
     const std::vector<std::string_view> views(texts.begin(), texts.end());
     return sampler::parseCommandWords(views);
+}
+
+QString fileText(const char *path)
+{
+    QFile file(QString::fromUtf8(path));
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+// Every form that the commands' rows give, as it is typed: "quorvane-sampler FILE PORT", ...
+QStringList formsOfTheRows()
+{
+    QStringList forms;
+    sampler::anyRow([&](const auto &row) {
+        for (const sampler::Usage &usage : row.usages)
+            forms.append("quorvane-sampler " + QString::fromUtf8(usage.words.data(), usage.words.size()));
+        return false;
+    });
+    return forms;
+}
+
+// The SYNOPSIS of a manual page as text, a form each line: .B and .I give their words in one font, the
+// other font macros alternate fonts between words that join; "\-" is a minus and "\&" nothing.
+QStringList synopsisForms(const QString &page)
+{
+    const qsizetype start = page.indexOf(u"\n.SH SYNOPSIS\n"), end = page.indexOf(u"\n.SH ", start + 1);
+    if (start < 0 || end < 0)
+        return {};
+    static const QRegularExpression argument(QStringLiteral("\"([^\"]*)\"|(\\S+)"));
+    QStringList forms{QString()};
+    for (const QString &line : page.mid(start, end - start).split(u'\n').mid(2)) {
+        if (line == u".br") {
+            forms.append(QString());
+            continue;
+        }
+        const qsizetype blank = line.indexOf(u' ');
+        QStringList arguments;
+        for (const QRegularExpressionMatch &match : argument.globalMatch(line.mid(blank + 1)))
+            arguments.append(match.hasCaptured(1) ? match.captured(1) : match.captured(2));
+        const bool oneFont = line.left(blank) == u".B" || line.left(blank) == u".I";
+        forms.last() += (forms.last().isEmpty() ? "" : " ") + arguments.join(oneFont ? QStringLiteral(" ") : QString());
+    }
+    for (QString &form : forms)
+        form.replace(QStringLiteral("\\-"), QStringLiteral("-")).remove(QStringLiteral("\\&"));
+    return forms;
 }
 
 // A command as one line of text, so that a table can say what each word list gives.
@@ -85,6 +131,8 @@ private slots:
     void theUsageNamesEveryOption();
     void recordingCommandLineFollowsTheRun_data();
     void recordingCommandLineFollowsTheRun();
+    void theManualPageShowsEveryForm();
+    void theDocumentsNameEveryCommand();
 };
 
 void TestCommandWords::commands_data()
@@ -344,6 +392,42 @@ void TestCommandWords::recordingCommandLineFollowsTheRun()
     const auto reparsed = parse(QString::fromStdString(line).remove(u'\'').split(u' ').mid(1));
     QVERIFY(std::holds_alternative<sampler::RecordCommand>(std::get<Command>(reparsed)));
     QCOMPARE(QString::fromStdString(sampler::recordingCommandLine(std::get<Command>(reparsed))), suggested);
+}
+
+// The manual page's synopsis holds the forms of the commands' rows, no more and no fewer; it writes the
+// help's "? or --help" as "? | --help".
+void TestCommandWords::theManualPageShowsEveryForm()
+{
+    QStringList shown = synopsisForms(fileText(MANUAL_PAGE_PATH));
+    QVERIFY2(!shown.isEmpty(), MANUAL_PAGE_PATH);
+    QStringList forms = formsOfTheRows().replaceInStrings(QStringLiteral(" or "), QStringLiteral(" | "));
+    shown.sort();
+    forms.sort();
+    QCOMPARE(shown.join(u'\n'), forms.join(u'\n'));
+}
+
+// Each command is in the documents: a form of the pad's as a row of the table of command forms, each word
+// of the help in that table too, any other command where a line types it.
+void TestCommandWords::theDocumentsNameEveryCommand()
+{
+    const QString documents = fileText(SAMPLER_DOC_PATH) + fileText(IMPORT_EXPORT_DOC_PATH);
+    QVERIFY(documents.contains(QLatin1String("## Command forms")));
+    QStringList missing;
+    sampler::anyRow([&](const auto &row) {
+        QStringList typed;
+        for (const std::string_view name : row.names) {
+            const QString word = QString::fromUtf8(name.data(), name.size());
+            typed.append(row.sentBy == sampler::SentBy::pad ? '`' + word + '`' : "quorvane-sampler " + word);
+        }
+        if (row.names.empty())
+            typed.append("| `" + QString::fromUtf8(row.usages[0].words.data(), row.usages[0].words.size()) + "` |");
+        for (const QString &text : typed) {
+            if (!documents.contains(text))
+                missing.append(text);
+        }
+        return false;
+    });
+    QVERIFY2(missing.isEmpty(), qPrintable("not in the documents: " + missing.join(", ")));
 }
 
 QTEST_APPLESS_MAIN(TestCommandWords)

@@ -1,4 +1,4 @@
-#include "describe.h"
+#include "commands/describe.h"
 
 #include <QFile>
 #include <QTest>

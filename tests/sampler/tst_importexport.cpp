@@ -1,5 +1,5 @@
-#include "exportbuttons.h"
-#include "importbuttons.h"
+#include "commands/exportbuttons.h"
+#include "commands/importbuttons.h"
 #include "samplefile.h"
 #include "textfile.h"
 

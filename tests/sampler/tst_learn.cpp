@@ -1,4 +1,4 @@
-#include "learn.h"
+#include "commands/learn.h"
 #include "protocols.h"
 
 #include <QTest>

@@ -1,5 +1,5 @@
 #include "fakedevice.h"
-#include "play.h"
+#include "commands/play.h"
 
 #include <QTest>
 

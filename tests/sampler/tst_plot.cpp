@@ -1,4 +1,4 @@
-#include "plot.h"
+#include "commands/plot.h"
 #include "samplefile.h"
 
 #include <QTest>

@@ -1,5 +1,5 @@
 #include "fakedevice.h"
-#include "record.h"
+#include "commands/record.h"
 #include "samplefile.h"
 
 #include <QDir>

@@ -1,4 +1,4 @@
-#include "toggles.h"
+#include "commands/toggles.h"
 
 #include <QTemporaryDir>
 #include <QTest>

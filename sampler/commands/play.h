@@ -3,6 +3,7 @@
 #include "clock.h"
 #include "failure.h"
 #include "irdevice.h"
+#include "row.h"
 #include "samplefile.h"
 #include "stopsignals.h"
 
@@ -12,6 +13,29 @@
 #include <vector>
 
 namespace sampler {
+
+// FILE PORT, which the pad sends for a click: the sample stored in FILE played through the port's device.
+struct PlayCommand
+{
+    std::string file;
+    unsigned port = 0; // n of "Cn"
+    static const CommandRow<PlayCommand> row;
+};
+
+Result<PlayCommand> parsePlay(Words words);
+// The file first: a bad file is reported whether or not the device is there. A signal of a protocol with
+// a toggle bit goes out as a new press (toggles.h).
+Result<void> runPlay(const PlayCommand &command, const StopFlag &stop);
+
+inline constexpr Usage playUsages[] = {{"FILE PORT", "play the sample stored in FILE"}};
+inline constexpr CommandRow<PlayCommand> PlayCommand::row{
+    .names = {},
+    .sentBy = SentBy::pad,
+    .usages = playUsages,
+    .notDone = "Sample not played",
+    .parse = parsePlay,
+    .run = runPlay,
+};
 
 // Reads and parses a button file. A missing or unreadable file is EX_NOINPUT; a bad or empty body is
 // the parser's EX_DATAERR.

@@ -1,6 +1,7 @@
 #include "screen.h"
 
 #include "deviceclaim.h"
+#include "portdevice.h"
 #include "protocols.h"
 #include "receiver.h"
 #include "transcript.h"
@@ -177,6 +178,25 @@ Result<void> runSampleScreen(const ScreenCommand &command, const std::vector<IrD
             return std::nullopt;
         return std::get<Failure>(std::move(received));
     }
+}
+
+Result<ScreenCommand> parseScreen(Words words)
+{
+    auto filled = fillForm(words, screenSlots, ScreenCommand::row.usages[0].words);
+    if (auto *failure = std::get_if<Failure>(&filled))
+        return std::move(*failure);
+    const Filled &given = std::get<Filled>(filled);
+    return ScreenCommand{given.port, given.parameters};
+}
+
+Result<void> runScreen(const ScreenCommand &command, const StopFlag &stop)
+{
+    const auto devices = listIrDevices();
+    auto device = openPort(command.port, &devices);
+    if (auto *failure = std::get_if<Failure>(&device))
+        return std::move(*failure);
+    SteadyClock clock;
+    return runSampleScreen(command, devices, *std::get<std::unique_ptr<IrDevice>>(device), clock, stop, stdout);
 }
 
 } // namespace sampler

@@ -1,8 +1,11 @@
 #include "play.h"
 
+#include "portdevice.h"
 #include "quoted.h"
 #include "receiver.h"
 #include "textfile.h"
+#include "toggles.h"
+#include "words.h"
 #include "writeplan.h"
 
 #include <linux/lirc.h>
@@ -43,6 +46,36 @@ Result<void> playSample(const Signal &sample, IrDevice &device, Clock &clock, co
             clock.sleepFor(std::chrono::microseconds(piece.gapAfter));
     }
     return std::nullopt;
+}
+
+Result<PlayCommand> parsePlay(Words words)
+{
+    auto filled = fillForm(words, playSlots, PlayCommand::row.usages[0].words);
+    if (auto *failure = std::get_if<Failure>(&filled))
+        return std::move(*failure);
+    Filled &given = std::get<Filled>(filled);
+    return PlayCommand{std::move(given.file), given.port};
+}
+
+Result<void> runPlay(const PlayCommand &command, const StopFlag &stop)
+{
+    auto sample = loadSample(command.file);
+    if (auto *failure = std::get_if<Failure>(&sample))
+        return std::move(*failure);
+    auto device = openPort(command.port);
+    if (auto *failure = std::get_if<Failure>(&device))
+        return std::move(*failure);
+    IrDevice &opened = *std::get<std::unique_ptr<IrDevice>>(device);
+    const std::string toggles = toggleStatePath();
+    const Press press = nextPress(std::get<Signal>(sample), [&] { return lastToggle(toggles, command.port); });
+    std::vector<std::string> notices;
+    SteadyClock clock;
+    auto failure = playSample(press.signal, opened, clock, stop, "C" + std::to_string(command.port) + ": " + opened.path(),
+                              notices);
+    printNotices(notices);
+    if (!failure && press.toggle)
+        saveToggle(toggles, command.port, *press.toggle);
+    return failure;
 }
 
 } // namespace sampler

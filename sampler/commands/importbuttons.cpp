@@ -1,9 +1,12 @@
 #include "importbuttons.h"
 
 #include "formats/formats.h"
+#include "decimal.h"
+#include "portdevice.h"
 #include "quoted.h"
 #include "samplefile.h"
 #include "textfile.h"
+#include "words.h"
 
 #include <sys/stat.h>
 
@@ -331,6 +334,76 @@ Result<void> importButtons(const ImportCommand &command, std::FILE *out, std::ve
                           + "imports " + (one ? "it" : "them") + " once more)");
     }
     return result;
+}
+
+namespace {
+
+// "N", "N-M" or several of them joined by commas; nothing for any other word.
+std::optional<std::vector<SignalRange>> signalRanges(std::string_view word)
+{
+    constexpr std::uint32_t most = 100000000;
+    std::vector<SignalRange> ranges;
+    for (std::size_t start = 0; start <= word.size();) {
+        const std::size_t end = std::min(word.find(',', start), word.size());
+        const std::string_view range = word.substr(start, end - start);
+        const std::size_t dash = range.find('-');
+        const auto first = positiveDecimal(range.substr(0, dash), most);
+        const auto last = dash == std::string_view::npos ? first : positiveDecimal(range.substr(dash + 1), most);
+        if (!first || !last || *last < *first)
+            return std::nullopt;
+        ranges.push_back({*first, *last});
+        start = end + 1;
+    }
+    return ranges;
+}
+
+} // namespace
+
+Result<ImportCommand> parseImport(Words words)
+{
+    ImportCommand command;
+    std::size_t at = 1;
+    for (; at < words.size() && words[at].starts_with("--"); ++at) {
+        if (words[at] == "--replace") {
+            command.replace = true;
+        } else if (words[at] == "--again") {
+            command.again = true;
+        } else if (words[at] == "--list") {
+            command.list = true;
+        } else if (words[at] == "--signals") {
+            const bool given = at + 1 < words.size();
+            const auto ranges = given ? signalRanges(words[at + 1]) : std::nullopt;
+            if (!ranges)
+                return usageError((given ? "word " + quoted(words[at + 1]) : std::string("after \"--signals\""))
+                                  + ": expected signal numbers as import --list shows them, such as 51-100 or 3,7,9-12");
+            command.signalNumbers = *ranges;
+            ++at;
+        } else if (words[at] == "--from") {
+            const auto number = fromButton(words.subspan(at));
+            if (!number)
+                return fromButtonError(words.subspan(at));
+            command.from = *number;
+            ++at;
+        } else {
+            return usageError("word " + quoted(words[at])
+                              + ": expected --from N, --replace, --again, --signals N-M, --list or a file to import");
+        }
+    }
+    if (command.list && (command.replace || command.again || command.from != 1))
+        return usageError("--list writes no button: it takes no --from, --replace or --again");
+    if (at == words.size())
+        return usageError("after " + quoted(words[at - 1]) + ": missing the files to import");
+    command.files.assign(words.begin() + std::ptrdiff_t(at), words.end());
+    return command;
+}
+
+Result<void> runImport(const ImportCommand &command, const StopFlag &)
+{
+    std::vector<std::string> notices;
+    auto failure = importButtons(command, stdout, notices);
+    std::fflush(stdout);
+    printNotices(notices);
+    return failure;
 }
 
 } // namespace sampler

@@ -1,7 +1,10 @@
 #include "plot.h"
 
+#include "portdevice.h"
 #include "protocols.h"
 #include "quoted.h"
+#include "textfile.h"
+#include "words.h"
 
 #include <algorithm>
 #include <array>
@@ -497,6 +500,38 @@ std::string plotSvg(std::span<const PlottedButton> buttons)
         picture.strip(button);
     picture.legend();
     return picture.svg();
+}
+
+Result<PlotCommand> parsePlot(Words words)
+{
+    if (words.size() < 2)
+        return usageError("after \"plot\": missing the button files");
+    return PlotCommand{{words.begin() + 1, words.end()}};
+}
+
+Result<void> runPlot(const PlotCommand &command, const StopFlag &)
+{
+    std::vector<PlottedButton> buttons;
+    std::vector<std::string> notices;
+    for (const std::string &file : command.files) {
+        auto content = readWholeFile(file, maxSampleFileBytes);
+        auto sample = std::holds_alternative<std::string>(content)
+                          ? parseSampleFile(std::get<std::string>(content), file)
+                          : Result<Signal>(std::get<Failure>(std::move(content)));
+        if (auto *failure = std::get_if<Failure>(&sample)) {
+            notices.push_back(failure->message + "; left out");
+            continue;
+        }
+        buttons.push_back({buttonLabel(std::get<std::string>(content)), file, std::get<Signal>(std::move(sample))});
+    }
+    if (!buttons.empty())
+        std::fputs(plotSvg(buttons).c_str(), stdout);
+    std::fflush(stdout);
+    printNotices(notices);
+    if (notices.empty())
+        return std::nullopt;
+    return Failure{EX_DATAERR, std::to_string(notices.size()) + (notices.size() == 1 ? " file was" : " files were")
+                                   + " not plotted; the lines above say which and why"};
 }
 
 } // namespace sampler

@@ -1,12 +1,14 @@
 #include "learn.h"
 
 #include "deviceclaim.h"
+#include "portdevice.h"
 #include "quoted.h"
 #include "receiver.h"
 #include "transcript.h"
 #include "record.h"
 #include "samplefile.h"
 #include "textfile.h"
+#include "words.h"
 
 #include <algorithm>
 #include <array>
@@ -263,6 +265,38 @@ Result<void> learnRemote(const LearnCommand &command, IrDevice &device, Clock &c
     if (ended)
         return std::move(*ended);
     return std::nullopt;
+}
+
+Result<LearnCommand> parseLearn(Words words)
+{
+    LearnCommand command;
+    Filled filled;
+    if (words.size() < 2)
+        return usageError("after \"learn\": missing " + expected(Slot::Port));
+    if (!fill(Slot::Port, words[1], filled))
+        return usageError("word " + quoted(words[1]) + ": expected " + expected(Slot::Port));
+    command.port = filled.port;
+    const Words rest = words.subspan(2);
+    if (rest.empty())
+        return command;
+    if (rest[0] != "--from")
+        return usageError("word " + quoted(rest[0]) + ": expected --from N or nothing after the port");
+    const std::optional<unsigned> from = fromButton(rest);
+    if (!from)
+        return fromButtonError(rest);
+    if (rest.size() > 2)
+        return usageError("word " + quoted(rest[2]) + ": one word too many for learn PORT [--from N]");
+    command.from = *from;
+    return command;
+}
+
+Result<void> runLearn(const LearnCommand &command, const StopFlag &stop)
+{
+    auto device = openPort(command.port);
+    if (auto *failure = std::get_if<Failure>(&device))
+        return std::move(*failure);
+    SteadyClock clock;
+    return learnRemote(command, *std::get<std::unique_ptr<IrDevice>>(device), clock, stop, stdin, stdout, localMinute());
 }
 
 } // namespace sampler

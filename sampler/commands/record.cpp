@@ -1,6 +1,7 @@
 #include "record.h"
 
 #include "deviceclaim.h"
+#include "portdevice.h"
 #include "quoted.h"
 #include "receiver.h"
 #include "samplefile.h"
@@ -148,6 +149,28 @@ Result<std::string> recordIntoFile(const RecordCommand &command, IrDevice &devic
         summary += "\nThe signal was cut: " + std::to_string(arrived) + " pulses and spaces arrived; raise the "
                    "sample size (=" + std::to_string(parameters.sampleSize) + ") and record again to keep it whole.";
     return summary;
+}
+
+Result<RecordCommand> parseRecord(Words words)
+{
+    auto filled = fillForm(words, recordSlots, RecordCommand::row.usages[0].words);
+    if (auto *failure = std::get_if<Failure>(&filled))
+        return std::move(*failure);
+    Filled &given = std::get<Filled>(filled);
+    return RecordCommand{std::move(given.file), given.port, given.parameters};
+}
+
+Result<void> runRecord(const RecordCommand &command, const StopFlag &stop)
+{
+    auto device = openPort(command.port);
+    if (auto *failure = std::get_if<Failure>(&device))
+        return std::move(*failure);
+    SteadyClock clock;
+    auto summary = recordIntoFile(command, *std::get<std::unique_ptr<IrDevice>>(device), clock, stop, localMinute());
+    if (auto *failure = std::get_if<Failure>(&summary))
+        return std::move(*failure);
+    say(stdout, std::get<std::string>(summary));
+    return std::nullopt;
 }
 
 } // namespace sampler

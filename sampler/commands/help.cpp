@@ -1,6 +1,9 @@
 #include "help.h"
 
 #include "commandwords.h"
+#include "pager.h"
+#include "quoted.h"
+#include "words.h"
 #include "wraptext.h"
 
 #include <algorithm>
@@ -86,6 +89,19 @@ std::string helpText(unsigned width)
     for (const std::string &paragraph : helpParagraphs(width))
         text += paragraph;
     return text;
+}
+
+Result<HelpCommand> parseHelp(Words words)
+{
+    if (words.size() > 1)
+        return usageError("word " + quoted(words[1]) + ": nothing may follow " + std::string(words[0]));
+    return HelpCommand{};
+}
+
+Result<void> runHelp(const HelpCommand &, const StopFlag &stop)
+{
+    showPaged(helpParagraphs, closingWaitAsked(), stop);
+    return std::nullopt;
 }
 
 } // namespace sampler

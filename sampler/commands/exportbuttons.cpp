@@ -2,9 +2,11 @@
 
 #include "formats/formats.h"
 #include "decimal.h"
+#include "portdevice.h"
 #include "quoted.h"
 #include "samplefile.h"
 #include "textfile.h"
+#include "words.h"
 
 #include <sys/stat.h>
 
@@ -166,6 +168,28 @@ Result<void> exportButtons(const ExportCommand &command, std::FILE *out, std::ve
         return std::nullopt;
     return Failure{EX_DATAERR, std::to_string(notices.size()) + (notices.size() == 1 ? " button was" : " buttons were")
                                    + " not exported; the lines above say which and why"};
+}
+
+Result<ExportCommand> parseExport(Words words)
+{
+    constexpr std::string_view formatNames = "flipper, pronto, lircd, broadlink or sendir";
+    const bool decoded = words.size() > 1 && words[1] == "--decoded";
+    const Words rest = words.subspan(decoded ? 1 : 0);
+    if (rest.size() < 3)
+        return usageError("after " + quoted(rest.back()) + ": missing "
+                          + (rest.size() < 2 ? "the format, " + std::string(formatNames) : "the button files"));
+    if (!formats::exportFormat(rest[1]))
+        return usageError("word " + quoted(rest[1]) + ": expected the format, " + std::string(formatNames));
+    return ExportCommand{std::string(rest[1]), {rest.begin() + 2, rest.end()}, decoded};
+}
+
+Result<void> runExport(const ExportCommand &command, const StopFlag &)
+{
+    std::vector<std::string> notices;
+    auto failure = exportButtons(command, stdout, notices);
+    std::fflush(stdout);
+    printNotices(notices);
+    return failure;
 }
 
 } // namespace sampler

@@ -1,12 +1,37 @@
 #pragma once
 
+#include "failure.h"
 #include "irsignal.h"
+#include "row.h"
 #include "samplefile.h"
 
 #include <span>
 #include <string>
+#include <vector>
 
 namespace sampler {
+
+// Button files drawn to standard output as one SVG picture, a strip each.
+struct PlotCommand
+{
+    std::vector<std::string> files;
+    static const CommandRow<PlotCommand> row;
+};
+
+Result<PlotCommand> parsePlot(Words words);
+// The files that hold a sample are drawn; each that does not is a notice, and the run fails after.
+Result<void> runPlot(const PlotCommand &command, const StopFlag &stop);
+
+inline constexpr std::string_view plotNames[] = {"plot"};
+inline constexpr Usage plotUsages[] = {{"plot FILE... > FILE.svg", "signals as an SVG timing picture"}};
+inline constexpr CommandRow<PlotCommand> PlotCommand::row{
+    .names = plotNames,
+    .sentBy = SentBy::person,
+    .usages = plotUsages,
+    .notDone = "Buttons not plotted",
+    .parse = parsePlot,
+    .run = runPlot,
+};
 
 // A button file as the plot shows it: its name (the first field, as caption and tooltip), its file name
 // and its signal.

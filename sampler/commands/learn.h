@@ -1,15 +1,39 @@
 #pragma once
 
 #include "clock.h"
-#include "commandwords.h"
 #include "failure.h"
 #include "irdevice.h"
+#include "row.h"
 #include "stopsignals.h"
 
 #include <cstdio>
 #include <string_view>
 
 namespace sampler {
+
+// A command of the sampler alone: a whole remote learned key by key into the free buttons from `from` on.
+struct LearnCommand
+{
+    unsigned port = 0;
+    unsigned from = 1;
+    static const CommandRow<LearnCommand> row;
+};
+
+// learn PORT [--from N]
+Result<LearnCommand> parseLearn(Words words);
+// Through the port's device, asking on stdin and answering on stdout.
+Result<void> runLearn(const LearnCommand &command, const StopFlag &stop);
+
+inline constexpr std::string_view learnNames[] = {"learn"};
+inline constexpr Usage learnUsages[] = {{"learn PORT [--from N]", "a remote learned key by key"}};
+inline constexpr CommandRow<LearnCommand> LearnCommand::row{
+    .names = learnNames,
+    .sentBy = SentBy::person,
+    .usages = learnUsages,
+    .notDone = "Remote not learned",
+    .parse = parseLearn,
+    .run = runLearn,
+};
 
 // A remote learned key by key: for each key its name, read from `in` (an empty name or the end of input
 // ends the run), then two presses. Two presses alike, the same codes or a raw signal of the same shape,

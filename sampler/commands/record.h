@@ -1,10 +1,11 @@
 #pragma once
 
 #include "clock.h"
-#include "commandwords.h"
 #include "failure.h"
 #include "irdevice.h"
+#include "row.h"
 #include "stopsignals.h"
+#include "words.h"
 
 #include <optional>
 #include <string>
@@ -12,6 +13,29 @@
 #include <variant>
 
 namespace sampler {
+
+// FILE q PORT !s =n +w, which the pad sends for a Shift+click: a new sample recorded into FILE.
+struct RecordCommand
+{
+    std::string file;
+    unsigned port = 0;
+    RecordParameters parameters;
+    static const CommandRow<RecordCommand> row;
+};
+
+Result<RecordCommand> parseRecord(Words words);
+// Records through the port's device, then says what was recorded on stdout.
+Result<void> runRecord(const RecordCommand &command, const StopFlag &stop);
+
+inline constexpr Usage recordUsages[] = {{"FILE q PORT !s =n +w", "record a new sample into FILE"}};
+inline constexpr CommandRow<RecordCommand> RecordCommand::row{
+    .names = {},
+    .sentBy = SentBy::pad,
+    .usages = recordUsages,
+    .notDone = "Sample not recorded",
+    .parse = parseRecord,
+    .run = runRecord,
+};
 
 // Records one signal from the device into the command's file: the file's head kept byte for byte (a new
 // head line for a missing or empty file), then the sample in the keyword format. The file is replaced
