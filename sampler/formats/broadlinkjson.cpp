@@ -181,8 +181,6 @@ Result<Content> readCode(const JsonScalar &scalar, Encoding encoding, const Coll
 
 bool looksLikeJson(std::string_view text)
 {
-    if (text.starts_with("\xef\xbb\xbf"))
-        text.remove_prefix(3);
     // An object's opening brace, then its first member's name or its closing brace.
     const std::size_t brace = text.find_first_not_of(" \t\r\n");
     if (brace == std::string_view::npos || text[brace] != '{')

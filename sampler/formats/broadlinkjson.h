@@ -16,6 +16,7 @@ namespace sampler::formats {
 // SmartIR's commandsEncoding says what a code is: Base64, Broadlink's code (its hexadecimal form is read as
 // well); Pronto, Pronto hex; Raw, signed microseconds, pulses positive, as ESPHome ("[9000, -4500, ...]")
 // and LOOKin ("9000 -4500 ...") take them. Xiaomi's Raw codes, compressed in a way of its own, are refused.
+// Whether a text, its byte-order mark already taken off, starts as a JSON object.
 bool looksLikeJson(std::string_view text);
 Imported readBroadlinkJson(std::string_view text, std::string_view file);
 
