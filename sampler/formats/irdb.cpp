@@ -71,8 +71,12 @@ Result<std::string> codeWords(const std::vector<std::string> &fields)
     if (fields.size() < 5)
         return unreadable(std::to_string(fields.size()) + " fields: expected functionname,protocol,device,subdevice,function");
     const std::size_t last = fields.size() - 1;
-    std::string code = codeProtocol(trimmed(fields[last - 3]));
-    constexpr std::array<char, 3> parameters{'D', 'S', 'F'};
+    const std::string_view protocol = trimmed(fields[last - 3]);
+    std::string code = codeProtocol(protocol);
+    // irdb's three numbers are the reference decoder's device, subdevice and function: the frame's fields in
+    // the order sent. Sejin sends F before S, so there the decoder's subdevice is F and its function S.
+    const bool functionSecond = lowered(protocol).starts_with("sejin-1-");
+    const std::array<char, 3> parameters{'D', functionSecond ? 'F' : 'S', functionSecond ? 'S' : 'F'};
     for (std::size_t i = 0; i < parameters.size(); ++i) {
         const std::string_view value = trimmed(fields[last - 2 + i]);
         if (value == "-1")

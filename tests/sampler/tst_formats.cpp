@@ -438,6 +438,10 @@ void TestFormats::workedExampleImports_data()
                        "KEY_POWER @- mitsubishi:0x230c", "Menu @- tivo:0x2170012",
                        "Mute @- nec1_yamaha:0x1ea146a",  "Aux @- sony20:0x1a0946",
                        "# @- rc5:0x50c"};
+    // irdb's numbers are the reference decoder's device, subdevice and function, the fields in the order
+    // sent: Sejin's second is its F (the decoder reads this frame back as "Sejin-1-56 1 3 2").
+    QTest::newRow("irdb, Sejin's fields in the order sent")
+        << QByteArray("Power,Sejin-1-56,1,3,2\n") << "irdb" << QStringList{"Power @- sejin_1_56:0x102030"};
     // A name with a comma: in quotes as irdb writes it, or bare, the fields before the protocol.
     QTest::newRow("irdb, names with a comma")
         << QByteArray("\"Volume,Up\",NEC1,4,-1,8\nVolume,Down,NEC1,4,-1,9\n") << "irdb"
