@@ -384,6 +384,8 @@ private slots:
     void workedExampleImports();
     void workedExampleExports_data();
     void workedExampleExports();
+    void aCodeThatCannotBeSentIsSkippedByName_data();
+    void aCodeThatCannotBeSentIsSkippedByName();
     void roundTrips_data();
     void roundTrips();
     void malformedEntriesAreNamedAndTheRestKept_data();
@@ -646,6 +648,25 @@ void TestFormats::workedExampleExports()
 // import(export(signals)) gives the signals back: scancodes as scancodes where the format has their
 // protocol and as timings that decode to them otherwise, timings within the format's rounding, names made
 // unique, carriers within the format's rounding (none for Broadlink, which sends its own).
+// A button whose code does not fit its protocol is named and left out; the others are written as ever.
+void TestFormats::aCodeThatCannotBeSentIsSkippedByName_data()
+{
+    QTest::addColumn<QString>("format");
+    for (const char *format : {"flipper", "pronto", "lircd", "broadlink", "sendir"})
+        QTest::newRow(format) << format;
+}
+
+void TestFormats::aCodeThatCannotBeSentIsSkippedByName()
+{
+    QFETCH(QString, format);
+    const Format chosen = *sampler::formats::exportFormat(format.toStdString());
+    const std::vector<Entry> entries{named("Power", {"nec", 0x408}), named("Odd", {"nec", 0x1ffff})};
+    const auto exported = sampler::formats::exportSignals(chosen, entries);
+    QCOMPARE(exported.skipped.size(), std::size_t(1));
+    QCOMPARE(QString::fromStdString(exported.skipped[0].message), "\"Odd\": nec:0x1ffff cannot be sent");
+    QCOMPARE(exported.text, sampler::formats::exportSignals(chosen, std::span(entries).first(1)).text);
+}
+
 void TestFormats::roundTrips_data()
 {
     QTest::addColumn<QString>("format");
