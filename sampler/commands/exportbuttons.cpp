@@ -118,7 +118,7 @@ std::vector<std::string> inPadOrder(const std::vector<std::string> &arguments)
         }
         const std::string folder = argument.ends_with('/') ? argument : argument + '/';
         for (unsigned number = 1; number <= buttonCount; ++number) {
-            const std::string file = folder + "butt" + std::to_string(number) + ".but";
+            const std::string file = buttonFile(number, folder);
             struct stat status = {};
             if (stat(file.c_str(), &status) == 0)
                 files.push_back(file);

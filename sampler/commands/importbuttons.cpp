@@ -8,7 +8,6 @@
 #include "textfile.h"
 #include "words.h"
 
-#include <sys/stat.h>
 
 #include <algorithm>
 #include <map>
@@ -17,17 +16,6 @@
 namespace sampler {
 
 namespace {
-
-std::string buttonFile(unsigned number)
-{
-    return "butt" + std::to_string(number) + ".but";
-}
-
-bool exists(const std::string &path)
-{
-    struct stat status = {};
-    return lstat(path.c_str(), &status) == 0;
-}
 
 std::string baseName(const std::string &path)
 {
@@ -280,7 +268,7 @@ Result<void> importButtons(const ImportCommand &command, std::FILE *out, std::ve
         }
         const formats::Entry &entry = std::get<formats::Entry>(item.content);
         ++total;
-        while (button <= buttonCount && !command.replace && exists(buttonFile(button)))
+        while (button <= buttonCount && !command.replace && isSet(buttonFile(button)))
             ++button;
         const Body body = bodyOf(entry);
         // The same entry of the same file a second time is a second button that plays the same.

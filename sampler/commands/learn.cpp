@@ -16,7 +16,6 @@
 #include <string>
 #include <vector>
 
-#include <sys/stat.h>
 
 namespace sampler {
 
@@ -31,17 +30,6 @@ struct Learned
     std::string name;
     std::string holds;
 };
-
-std::string buttonFile(unsigned number)
-{
-    return "butt" + std::to_string(number) + ".but";
-}
-
-bool isSet(const std::string &file)
-{
-    struct stat status = {};
-    return lstat(file.c_str(), &status) == 0;
-}
 
 // A line typed, blanks around it dropped; nothing at the end of input or when a signal broke the read.
 std::optional<std::string> typedLine(std::FILE *in)

@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <limits>
 
+#include <sys/stat.h>
+
 namespace sampler {
 namespace {
 
@@ -138,6 +140,17 @@ Failure fromButtonError(Words words)
 {
     return usageError((words.size() > 1 ? "word " + quoted(words[1]) : std::string("after \"--from\""))
                       + ": expected a button number from 1 to " + std::to_string(buttonCount));
+}
+
+std::string buttonFile(unsigned number, const std::string &folder)
+{
+    return folder + "butt" + std::to_string(number) + ".but";
+}
+
+bool isSet(const std::string &file)
+{
+    struct stat status = {};
+    return lstat(file.c_str(), &status) == 0;
 }
 
 } // namespace sampler

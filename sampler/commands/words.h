@@ -21,6 +21,13 @@ struct RecordParameters
 // The pad's 50 buttons, which import and learn fill.
 constexpr unsigned buttonCount = 50;
 
+// "buttN.but": the file of button N, in the current folder or, behind a folder and "/", in that one.
+std::string buttonFile(unsigned number, const std::string &folder = {});
+
+// Whether a button is set: its file is there, as a file, a link (one that leads nowhere too) or anything
+// else, which a run that fills free buttons leaves alone.
+bool isSet(const std::string &file);
+
 // The ranges that the parameter words accept. A silence, a sample or a wait of zero would end a run
 // before it begins, so each starts at 1; the tops are far beyond the pad's sliders and keep a recording
 // within what a sample file may hold.
