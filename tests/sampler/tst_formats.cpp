@@ -390,6 +390,8 @@ private slots:
     void roundTrips();
     void malformedEntriesAreNamedAndTheRestKept_data();
     void malformedEntriesAreNamedAndTheRestKept();
+    void eachSignalNamesTheLineItStartsOn_data();
+    void eachSignalNamesTheLineItStartsOn();
     void broadlinkCodesReadAsTheDevicesSendThem_data();
     void broadlinkCodesReadAsTheDevicesSendThem();
     void broadlinkJsonErrorsNameTheCommandAndCountItsSignals_data();
@@ -970,6 +972,35 @@ void TestFormats::malformedEntriesAreNamedAndTheRestKept()
     const Imported imported = sampler::formats::importSignals(text.toStdString(), "f");
     QCOMPARE(errorLines(imported), errors);
     QCOMPARE(int(imported.entries.size()), kept);
+}
+
+// Where each signal starts, as import --list and the button's first line say it: a note, a comment or a
+// blank line before it is no part of it.
+void TestFormats::eachSignalNamesTheLineItStartsOn_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<QList<int>>("lines");
+
+    QTest::newRow("mode2, timeouts between")
+        << QByteArray("Warning: Running as root.\npulse 900\nspace 450\npulse 560\ntimeout 125000\n# next\npulse 900\n"
+                      "space 450\npulse 560\ntimeout 125000\n")
+        << QList<int>{2, 7};
+    QTest::newRow("ir-ctl, blank lines between") << QByteArray("\n+900 -450 +560\n\n\ncarrier 38000\n+900 -450 +560\n")
+                                                 << QList<int>{2, 5};
+    QTest::newRow("irdb") << QByteArray("functionname,protocol,device,subdevice,function\nPower,NEC1,4,-1,8\n"
+                                        "Mute,NEC1,4,-1,9\n")
+                          << QList<int>{2, 3};
+}
+
+void TestFormats::eachSignalNamesTheLineItStartsOn()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(QList<int>, lines);
+    const Imported imported = sampler::formats::importSignals(text.toStdString(), "f");
+    QList<int> found;
+    for (const Entry &entry : imported.entries)
+        found << int(entry.line);
+    QCOMPARE(found, lines);
 }
 
 // Broadlink codes as devices learn them and converters write them, read as python-broadlink reads them and
