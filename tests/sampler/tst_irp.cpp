@@ -208,6 +208,8 @@ void TestIrp::badDescriptionsAreRefusedWhereTheyGoWrong_data()
     QTest::newRow("stream not closed") << "{38k}<1,-1|1,-3>(16,-8,D:8" << "column 27: expected \")\"";
     QTest::newRow("a unit that is not one") << "{38k}<1,-1|1,-3>(16x,-8)" << "column 20: expected a unit of u, m or p";
     QTest::newRow("a range backwards") << "{38k}<1,-1|1,-3>(D:8) [D:9..2]" << "column 29: a range whose end is below its start";
+    QTest::newRow("a bit spec inside without its stream") << "{38k}<1,-1|1,-3>(16,<2,-2|2,-4>D:1)"
+                                                          << "column 32: expected a stream \"(...)\" after the bit spec";
     QTest::newRow("a parameter twice") << "{38k}<1,-1|1,-3>(D:8) [D:0..9,D:0..9]" << "column 37: parameter D given twice";
     QTest::newRow("a duty cycle of 100") << "{38k,100%}<1,-1|1,-3>(1)" << "column 6: a duty cycle outside 0..100 %";
     QTest::newRow("text behind the end") << "{38k}<1,-1|1,-3>(1) x" << "column 21: expected the end of the description";
@@ -285,6 +287,11 @@ void TestIrp::framesAsWritten_data()
     QTest::newRow("pulse distance, lsb first")
         << "{38k,500}<1,-1|1,-3>(16,-8,D:4,~D:4,1,^50m) [D:0..15]" << "D=10" << "intro"
         << Durations{8000, 4000, 500, 500, 500, 1500, 500, 500, 500, 1500, 500, 1500, 500, 500, 500, 1500, 500, 500, 500};
+    // (D+1):4 is a bit field of an expression: D=5 is 1 0 1 0 from the low bit, then 6, 0 1 1 0.
+    QTest::newRow("a bit field of an expression in parentheses")
+        << "{38k,500}<1,-1|1,-3>(16,-8,D:4,(D+1):4,1,^50m) [D:0..14]" << "D=5" << "intro"
+        << Durations{8000, 4000, 500, 1500, 500, 500, 500, 1500, 500, 500,
+                     500, 500, 500, 1500, 500, 1500, 500, 500, 500};
     QTest::newRow("pulse width with a header")
         << "{40k,600}<1,-1|2,-1>(4,-1,D:3,^45m)* [D:0..7]" << "D=5" << "repeat"
         << Durations{2400, 600, 1200, 600, 600, 600, 1200};
