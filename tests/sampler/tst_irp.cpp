@@ -292,6 +292,11 @@ void TestIrp::framesAsWritten_data()
         << "{38k,500}<1,-1|1,-3>(16,-8,D:4,(D+1):4,1,^50m) [D:0..14]" << "D=5" << "intro"
         << Durations{8000, 4000, 500, 1500, 500, 500, 500, 1500, 500, 500,
                      500, 500, 500, 1500, 500, 1500, 500, 500, 500};
+    // Each of the two frames is padded to its own 20 ms: 18.5 ms of frame, then 1.5 ms of space.
+    QTest::newRow("a frame sent twice, each to its extent")
+        << "{38k,500}<1,-1|1,-3>((16,-8,D:4,1,^20m)2) [D:0..15]" << "D=5" << "intro"
+        << Durations{8000, 4000, 500, 1500, 500, 500, 500, 1500, 500, 500, 500, 1500,
+                     8000, 4000, 500, 1500, 500, 500, 500, 1500, 500, 500, 500};
     QTest::newRow("pulse width with a header")
         << "{40k,600}<1,-1|2,-1>(4,-1,D:3,^45m)* [D:0..7]" << "D=5" << "repeat"
         << Durations{2400, 600, 1200, 600, 600, 600, 1200};
