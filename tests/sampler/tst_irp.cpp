@@ -325,6 +325,10 @@ void TestIrp::framesAsWritten_data()
     QTest::newRow("NEC's repeat part")
         << "{38k,562.5}<1,-1|1,-3>(16,-8,D:8,~D:8,F:8,~F:8,1,^108m,(16,-4,1,^108m)*) [D:0..255,F:0..255]"
         << "D=43,F=0" << "repeat" << Durations{9000, 2250, 563};
+    // A variation of durations alone says nothing either; as a repeat, it sends its second alternative.
+    QTest::newRow("a repeat part of a variation, without fields")
+        << "{38k,562.5}<1,-1|1,-3>(16,-8,D:8,~D:8,1,^108m,(16,[-8][-4],1,^108m)*) [D:0..255]"
+        << "D=43" << "repeat" << Durations{9000, 2250, 563};
 }
 
 void TestIrp::framesAsWritten()
@@ -347,7 +351,8 @@ void TestIrp::framesAsWritten()
         if (reading->saysValues)
             QCOMPARE(reading->values.find(name), std::optional(value));
     }
-    QCOMPARE(reading->saysValues, QByteArray(QTest::currentDataTag()) != "NEC's repeat part");
+    const QByteArray tag = QTest::currentDataTag();
+    QCOMPARE(reading->saysValues, tag != "NEC's repeat part" && !tag.endsWith("without fields"));
 }
 
 // Seeded random parameters within every row's ranges, as the scancode that the row makes of them,
